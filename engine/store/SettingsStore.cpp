@@ -1,0 +1,311 @@
+// The settings store's rules: replay on open, recovery from a torn or damaged journal,
+// appends on write, compaction when the journal has grown, and the default location.
+#include "engine/store/SettingsStore.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/store/FileStoreMedium.h"
+#include "engine/store/StoreJournal.h"
+#include "engine/store/StoreMedium.h"
+
+namespace eng {
+namespace {
+
+int ErrorLength(std::string_view error) { return static_cast<int>(error.size()); }
+
+}  // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() { Close(); }
+
+bool SettingsStore::Open(const std::string& path) {
+    return Open(std::make_unique<FileStoreMedium>(path));
+}
+
+bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
+    Close();
+    medium_ = std::move(medium);
+    path_ = medium_->Path();
+    const char* path = path_.c_str();
+
+    std::string bytes;
+    switch (medium_->Load(bytes)) {
+        case StoreMedium::LoadResult::Unusable: {
+            std::string_view error = medium_->LastError();
+            Log::Line("settings: cannot keep settings at %s (%.*s); settings are kept in memory "
+                      "only this session", path, ErrorLength(error), error.data());
+            FallBackToMemory();
+            return false;
+        }
+        case StoreMedium::LoadResult::Absent:
+            return StartFresh(nullptr);
+        case StoreMedium::LoadResult::Unreadable: {
+            std::string_view error = medium_->LastError();
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "cannot be read (%.*s)", ErrorLength(error),
+                          error.data());
+            return StartFresh(reason);
+        }
+        case StoreMedium::LoadResult::Loaded: break;
+    }
+
+    StoreJournal::ReplayResult replay = StoreJournal::Replay(bytes, [this](const StoreJournal::Record& r) {
+        Entry& entry = entries_[std::string(r.key)];
+        entry.kind = r.kind;
+        entry.i = r.i;
+        entry.f = r.f;
+        entry.s.assign(r.s);
+    });
+    switch (replay.status) {
+        case StoreJournal::ReplayStatus::Clean: break;
+        case StoreJournal::ReplayStatus::Empty:
+            Log::Line("settings: %s is empty; starting from defaults", path);
+            return StartFresh(nullptr);
+        case StoreJournal::ReplayStatus::TornTail:
+            Log::Line("settings: %s ended in an incomplete write (%zu bytes at byte %zu, cut off by "
+                      "a crash); dropped it, earlier settings kept", path,
+                      bytes.size() - replay.goodSize, replay.goodSize);
+            break;
+        case StoreJournal::ReplayStatus::BadMagic:
+            return StartFresh("is not a settings file");
+        case StoreJournal::ReplayStatus::Damaged: {
+            char reason[96];
+            std::snprintf(reason, sizeof reason, "is damaged (bad record at byte %zu of %zu)",
+                          replay.badOffset, bytes.size());
+            return StartFresh(reason);
+        }
+    }
+
+    journalBytes_ = replay.goodSize;
+    compactBytes_ = StoreJournal::MagicSize;
+    for (const auto& [key, entry] : entries_) compactBytes_ += EntryRecordSize(key, entry);
+    // A torn tail that cannot be cut off must not have records appended after it.
+    bool mustRewrite = journalBytes_ != bytes.size() && !medium_->Truncate(journalBytes_);
+    if (mustRewrite || (journalBytes_ >= CompactMinBytes && journalBytes_ > CompactRatio * compactBytes_)) {
+        if (!WriteCompactCopy()) {
+            std::string_view error = medium_->LastError();
+            if (mustRewrite) {
+                Log::Line("settings: cannot repair %s (%.*s); settings are kept in memory only this "
+                          "session", path, ErrorLength(error), error.data());
+                FallBackToMemory();
+                return false;
+            }
+            Log::Line("settings: cannot compact %s (%.*s); the journal is kept as it is", path,
+                      ErrorLength(error), error.data());
+        }
+    }
+    Log::Line("settings: loaded %zu keys from %s", entries_.size(), path);
+    return true;
+}
+
+void SettingsStore::OpenInMemory() { Close(); }
+
+void SettingsStore::Close() {
+    if (medium_) {
+        if (writeFailed_ || journalBytes_ != compactBytes_) {
+            if (!WriteCompactCopy()) {
+                std::string_view error = medium_->LastError();
+                if (writeFailed_)
+                    Log::Line("settings: cannot save %s at close (%.*s); changes since the first "
+                              "failed write are lost", path_.c_str(), ErrorLength(error), error.data());
+                else
+                    Log::Line("settings: cannot compact %s at close (%.*s); the journal is kept as "
+                              "it is", path_.c_str(), ErrorLength(error), error.data());
+            }
+        }
+        medium_->Close();
+        medium_.reset();
+    }
+    entries_.clear();
+    path_.clear();
+    journalBytes_ = 0;
+    compactBytes_ = 0;
+    compactRetryBytes_ = 0;
+    writeFailed_ = false;
+}
+
+bool SettingsStore::IsPersistent() const { return medium_ != nullptr && !writeFailed_; }
+
+const SettingsStore::Entry* SettingsStore::Find(std::string_view key) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
+    const Entry* entry = Find(key);
+    return entry && entry->kind == Kind::Int ? entry->i : fallback;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float fallback) const {
+    const Entry* entry = Find(key);
+    return entry && entry->kind == Kind::Float ? entry->f : fallback;
+}
+
+std::string_view SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    const Entry* entry = Find(key);
+    return entry && entry->kind == Kind::String ? std::string_view(entry->s) : fallback;
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    const Entry* entry = Find(key);
+    if (entry && entry->kind == Kind::Int && entry->i == value) return;
+    Write(key, Kind::Int, value, 0.f, {});
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    const Entry* entry = Find(key);
+    // Bits, not ==: -0 and 0 differ, and a NaN is stored as given.
+    if (entry && entry->kind == Kind::Float &&
+        std::bit_cast<uint32_t>(entry->f) == std::bit_cast<uint32_t>(value))
+        return;
+    Write(key, Kind::Float, 0, value, {});
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    const Entry* entry = Find(key);
+    if (entry && entry->kind == Kind::String && entry->s == value) return;
+    Write(key, Kind::String, 0, 0.f, value);
+}
+
+void SettingsStore::Write(std::string_view key, Kind kind, int32_t i, float f, std::string_view s) {
+    std::size_t recordSize = StoreJournal::RecordSize(key.size(), kind, s.size());
+    if (recordSize == 0) {
+        Log::Line("settings: %s: a setting of %zu bytes is too large to store; not set",
+                  path_.c_str(), key.size() + s.size());
+        return;
+    }
+    // The record is formatted before the entry changes: s may point into the old value.
+    if (medium_ && !writeFailed_ && !AppendRecord(key, kind, i, f, s, recordSize)) {
+        writeFailed_ = true;
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: cannot write to %s (%.*s); changes are kept in memory and saved at "
+                  "close if possible", path_.c_str(), ErrorLength(error), error.data());
+    }
+
+    auto it = entries_.lower_bound(key);
+    if (it == entries_.end() || it->first != key)
+        it = entries_.emplace_hint(it, std::string(key), Entry{});
+    else
+        compactBytes_ -= EntryRecordSize(it->first, it->second);
+    Entry& entry = it->second;
+    entry.kind = kind;
+    entry.i = i;
+    entry.f = f;
+    if (kind == Kind::String)
+        entry.s.assign(s);
+    else
+        entry.s.clear();
+    compactBytes_ += recordSize;
+
+    if (IsPersistent() && journalBytes_ >= CompactMinBytes && journalBytes_ >= compactRetryBytes_ &&
+        journalBytes_ > CompactRatio * compactBytes_ && !WriteCompactCopy()) {
+        compactRetryBytes_ = journalBytes_ * 2;  // try again once the journal has doubled
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: cannot compact %s (%.*s); the journal is kept as it is",
+                  path_.c_str(), ErrorLength(error), error.data());
+    }
+}
+
+bool SettingsStore::AppendRecord(std::string_view key, Kind kind, int32_t i, float f,
+                                 std::string_view s, std::size_t recordSize) {
+    StoreJournal::Record record{key, kind, i, f, s};
+    char stack[StackRecordSize];
+    std::unique_ptr<char[]> large;
+    char* buffer = stack;
+    if (recordSize > sizeof stack) {
+        large.reset(new char[recordSize]);
+        buffer = large.get();
+    }
+    StoreJournal::EncodeRecord(buffer, record);
+    if (!medium_->Append(buffer, recordSize)) return false;
+    journalBytes_ += recordSize;
+    return true;
+}
+
+bool SettingsStore::WriteCompactCopy() {
+    if (!medium_->BeginReplace()) return false;
+    char chunk[4096];
+    std::memcpy(chunk, StoreJournal::Magic, StoreJournal::MagicSize);
+    std::size_t used = StoreJournal::MagicSize;
+    std::size_t total = used;
+    for (const auto& [key, entry] : entries_) {
+        StoreJournal::Record record{key, entry.kind, entry.i, entry.f, entry.s};
+        std::size_t size = EntryRecordSize(key, entry);
+        if (size > sizeof chunk - used) {
+            if (!medium_->ReplaceWrite(chunk, used)) return false;
+            used = 0;
+        }
+        if (size <= sizeof chunk) {
+            StoreJournal::EncodeRecord(chunk + used, record);
+            used += size;
+        } else {
+            std::unique_ptr<char[]> large(new char[size]);
+            StoreJournal::EncodeRecord(large.get(), record);
+            if (!medium_->ReplaceWrite(large.get(), size)) return false;
+        }
+        total += size;
+    }
+    if ((used > 0 && !medium_->ReplaceWrite(chunk, used)) || !medium_->CommitReplace()) return false;
+    journalBytes_ = total;
+    compactBytes_ = total;
+    compactRetryBytes_ = 0;
+    writeFailed_ = false;
+    return true;
+}
+
+bool SettingsStore::StartFresh(const char* reason) {
+    const char* path = path_.c_str();
+    entries_.clear();
+    if (reason) {
+        std::string movedTo;
+        if (!medium_->MoveAside(movedTo)) {
+            std::string_view error = medium_->LastError();
+            Log::Line("settings: %s %s and could not be moved aside (%.*s); starting from defaults, "
+                      "kept in memory only this session", path, reason, ErrorLength(error),
+                      error.data());
+            FallBackToMemory();
+            return false;
+        }
+        Log::Line("settings: %s %s; moved it to %s and started from defaults", path, reason,
+                  movedTo.c_str());
+    }
+    if (!WriteCompactCopy()) {
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: cannot create %s (%.*s); settings are kept in memory only this session",
+                  path, ErrorLength(error), error.data());
+        FallBackToMemory();
+        return false;
+    }
+    return true;
+}
+
+void SettingsStore::FallBackToMemory() {
+    if (medium_) medium_->Close();
+    medium_.reset();
+    journalBytes_ = 0;
+    writeFailed_ = false;
+}
+
+std::size_t SettingsStore::EntryRecordSize(std::string_view key, const Entry& entry) {
+    return StoreJournal::RecordSize(key.size(), entry.kind, entry.s.size());
+}
+
+std::string DefaultSettingsPath() {
+    const char* explicitPath = std::getenv("PAPERFALL_SETTINGS");
+    if (explicitPath && *explicitPath) return explicitPath;
+    // A relative XDG_DATA_HOME is invalid by its own rules and ignored.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/paperfall/settings.store";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/paperfall/settings.store";
+    return "paperfall/settings.store";  // no home folder: beside the working folder
+}
+
+}  // namespace eng

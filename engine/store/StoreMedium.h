@@ -1,0 +1,49 @@
+// Where a settings store keeps its journal: a file on desktop, the browser's storage on the
+// web. Its own file so that each platform's medium is a sibling behind this one interface and
+// the store's rules (replay, recovery, compaction) are written once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class StoreMedium {
+public:
+    enum class LoadResult : unsigned char {
+        Loaded,      // bytes hold the whole journal; Append and Truncate work on it from now on
+        Absent,      // nothing stored yet; the store writes a fresh journal with Replace
+        Unreadable,  // something is there but cannot be read or written: move it aside
+        Unusable,    // the place itself cannot hold a journal (no folder, read-only medium)
+    };
+
+    virtual ~StoreMedium() = default;
+
+    // Names the journal in log lines (a file path on desktop).
+    virtual const std::string& Path() const = 0;
+    // Reads the whole journal into bytes. Called once, before any other call.
+    virtual LoadResult Load(std::string& bytes) = 0;
+    // Adds bytes at the end of the journal in one system call where the platform allows it, so
+    // that a process killed at any moment keeps every append that returned. On failure the
+    // journal is left as it was before the call when possible; false means it may not be.
+    virtual bool Append(const char* data, std::size_t size) = 0;
+    // Cuts the journal to its first size bytes (drops a record a crash left incomplete).
+    virtual bool Truncate(std::size_t size) = 0;
+    // Replaces the whole journal atomically: BeginReplace, any number of ReplaceWrite, then
+    // CommitReplace, which makes the new content durable and the target of later appends. A
+    // crash or a failure at any step leaves the old journal in place, and a failed step ends
+    // the replace. No heap allocation.
+    virtual bool BeginReplace() = 0;
+    virtual bool ReplaceWrite(const char* data, std::size_t size) = 0;
+    virtual bool CommitReplace() = 0;
+    // Keeps a damaged journal for the player under a new name ("<path>.corrupt-<n>", never
+    // overwriting an earlier one) and forgets it. movedTo receives the new name.
+    virtual bool MoveAside(std::string& movedTo) = 0;
+    // Makes everything durable and releases the journal. Safe to call twice.
+    virtual void Close() = 0;
+    // The reason the last failed call failed, for the log line.
+    virtual std::string_view LastError() const = 0;
+};
+
+}  // namespace eng
