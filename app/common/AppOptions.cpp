@@ -1,0 +1,142 @@
+// Flag parsing: "--name value" or "--name=value"; every flag is listed in the table below.
+#include "app/common/AppOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace app {
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;   // nullptr: a switch
+    const char* help;
+    std::function<bool(AppOptions&, std::string_view, std::string&)> apply;
+};
+
+bool ParseU64(std::string_view text, uint64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseSize(std::string_view text, int& out, int low, int high) {
+    uint64_t v = 0;
+    if (!ParseU64(text, v) || v < static_cast<uint64_t>(low) || v > static_cast<uint64_t>(high)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", nullptr, "show this help and exit",
+         [](AppOptions& o, std::string_view, std::string&) { return o.help = true; }},
+        {"--headless", nullptr, "run without a window at a fixed frame time of 1/60 s",
+         [](AppOptions& o, std::string_view, std::string&) { return o.headless = true; }},
+        {"--seed", "N", "seed of the game's random source (default 1)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (ParseU64(v, o.seed)) return true;
+             e = "--seed needs a whole number, got '" + std::string(v) + "'";
+             return false;
+         }},
+        {"--frames", "N", "headless: frames to run (default 600)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             uint64_t n = 0;
+             if (ParseU64(v, n) && n > 0 && n <= 100000000) {
+                 o.frames = n;
+                 return true;
+             }
+             e = "--frames needs a whole number from 1 to 100000000, got '" + std::string(v) + "'";
+             return false;
+         }},
+        {"--input", "FILE", "headless: scripted touches (tap/down/move/up/drag lines)",
+         [](AppOptions& o, std::string_view v, std::string&) {
+             o.inputPath = v;
+             return true;
+         }},
+        {"--report", nullptr, "headless: print a JSON report of the run at the end",
+         [](AppOptions& o, std::string_view, std::string&) { return o.report = true; }},
+        {"--verbose", nullptr, "echo the game's log to stderr",
+         [](AppOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
+        {"--settings", "FILE", "settings store file (default $PAPERFALL_SETTINGS or the user's data folder)",
+         [](AppOptions& o, std::string_view v, std::string&) {
+             o.settingsPath = v;
+             return true;
+         }},
+        {"--scene", "NAME", "start in this scene, by name or build index (default 0)",
+         [](AppOptions& o, std::string_view v, std::string&) {
+             o.scene = v;
+             return true;
+         }},
+        {"--screenshot", "FILE", "headless: render the last frame offscreen into this PNG",
+         [](AppOptions& o, std::string_view v, std::string&) {
+             o.screenshotPath = v;
+             o.headless = true;
+             return true;
+         }},
+        {"--width", "PX", "window or offscreen width in pixels (default 540)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (ParseSize(v, o.width, 64, 8192)) return true;
+             e = "--width needs a whole number from 64 to 8192, got '" + std::string(v) + "'";
+             return false;
+         }},
+        {"--height", "PX", "window or offscreen height in pixels (default 960)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (ParseSize(v, o.height, 64, 8192)) return true;
+             e = "--height needs a whole number from 64 to 8192, got '" + std::string(v) + "'";
+             return false;
+         }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg, value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (name == f.name) flag = &f;
+        if (!flag) {
+            error = "unknown flag '" + std::string(arg) + "' (see --help)";
+            return false;
+        }
+        if (flag->value && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = std::string(flag->name) + " needs a value (" + flag->value + ")";
+                return false;
+            }
+            value = argv[++i];
+        } else if (!flag->value && inlineValue) {
+            error = std::string(flag->name) + " takes no value";
+            return false;
+        }
+        if (!flag->apply(options, value, error)) return false;
+    }
+    return true;
+}
+
+std::string HelpText() {
+    std::string text =
+        "Paperfall: cut the flying banknotes, then spend them furnishing rooms.\n\n"
+        "Usage: paperfall [flags]\n\n"
+        "Without --headless the game opens a window (a mouse drag is one touch).\n\nFlags:\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        text += left + f.help + "\n";
+    }
+    text += "\nEnvironment: PAPERFALL_SETTINGS overrides the settings store file.\n";
+    return text;
+}
+
+}  // namespace app

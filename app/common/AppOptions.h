@@ -1,0 +1,29 @@
+// The command line of paperfall: every flag, its help text and its checks in one table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    bool verbose = false;
+    bool report = false;
+    uint64_t seed = 1;
+    std::optional<uint64_t> frames;     // headless: how many frames (default 600)
+    std::string inputPath;              // headless: scripted touches
+    std::string settingsPath;           // default: $PAPERFALL_SETTINGS, else the user's data folder
+    std::string scene;                  // start scene by name or build index (default: 0)
+    std::string screenshotPath;         // headless: PNG of the last frame
+    int width = 540;                    // window or offscreen size in pixels
+    int height = 960;
+};
+
+// Parses argv. On a bad flag returns false with a one-line message in error.
+bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error);
+std::string HelpText();
+
+}  // namespace app

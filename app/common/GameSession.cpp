@@ -1,0 +1,54 @@
+// Wiring of one run.
+#include "app/common/GameSession.h"
+
+#include <charconv>
+
+#include "content/Content.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics) : options_(options) {
+    eng::Log::SetVerbose(options.verbose);
+    std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
+    store_.Open(settings);
+    std::string folder = FolderOf(settings);
+    eng::Log::OpenFile(folder + "/paperfall.log");
+    analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+
+    touches_.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    eng::EngineServices services;
+    services.store = &store_;
+    services.haptics = haptics ? haptics : &haptics_;
+    services.analytics = analytics_.get();
+    services.input = &touches_;
+    services.seed = options.seed;
+    engine_ = std::make_unique<eng::Engine>(services);
+    content::RegisterScenes(*engine_);
+}
+
+GameSession::~GameSession() {
+    engine_.reset();
+    store_.Close();
+    eng::Log::Flush();
+}
+
+bool GameSession::Start(std::string& error) {
+    int index = 0;
+    if (!options_.scene.empty()) {
+        index = content::FindScene(*engine_, options_.scene);
+        if (index < 0) {
+            error = "no scene named '" + options_.scene + "'; scenes: " + content::SceneNames(*engine_);
+            return false;
+        }
+    }
+    engine_->LoadSceneNow(index);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// Everything one run of the game needs, wired the same way for every host (desktop window,
+// headless, web): the settings store and the log beside it, haptics, analytics, touches,
+// the engine with the shipped scenes, and the start scene.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/common/AppOptions.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+class GameSession {
+public:
+    // Opens the store and log and registers the scenes; Start() loads the start scene.
+    // haptics replaces the counting back-end (the web build's vibration API) when given.
+    explicit GameSession(const AppOptions& options, eng::Haptics* haptics = nullptr);
+    ~GameSession();
+
+    // Loads the start scene; false (with a message in error) when --scene names none.
+    bool Start(std::string& error);
+
+    eng::Engine& Engine() { return *engine_; }
+    eng::SettingsStore& Store() { return store_; }
+    eng::CountingHaptics& Haptics() { return haptics_; }
+    eng::RecordingAnalytics& Analytics() { return *analytics_; }
+    eng::TouchTracker& Touches() { return touches_; }
+
+private:
+    AppOptions options_;
+    eng::SettingsStore store_;
+    eng::CountingHaptics haptics_;
+    std::unique_ptr<eng::RecordingAnalytics> analytics_;
+    eng::TouchTracker touches_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+// The folder that holds the settings store file (for the log and events files beside it).
+std::string FolderOf(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,54 @@
+// The headless run.
+#include "app/common/HeadlessMain.h"
+
+#include <cstdio>
+
+#include "app/common/GameSession.h"
+#include "app/common/Report.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/HeadlessHost.h"
+
+namespace app {
+namespace {
+ScreenshotFn screenshotter = nullptr;
+}
+
+void SetScreenshotter(ScreenshotFn fn) { screenshotter = fn; }
+
+int RunHeadless(const AppOptions& options) {
+    eng::InputScript script;
+    if (!options.inputPath.empty()) {
+        std::string error;
+        if (!script.Load(options.inputPath, error)) {
+            std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!options.screenshotPath.empty() && !screenshotter) {
+        std::fprintf(stderr, "paperfall: this build cannot render offscreen; --screenshot is unavailable\n");
+        return 2;
+    }
+    GameSession session(options);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+        return 2;
+    }
+    eng::HeadlessHost host(session.Engine(), session.Touches());
+    host.SetScript(&script);
+    uint64_t frames = options.frames.value_or(600);
+    uint64_t ran = host.Run(frames);
+    int code = 0;
+    if (!options.screenshotPath.empty()) {
+        if (!screenshotter(session, options, error)) {
+            std::fprintf(stderr, "paperfall: screenshot failed: %s\n", error.c_str());
+            eng::Log::Line("screenshot: %s", error.c_str());
+            code = 1;
+        }
+    }
+    if (options.report) std::fputs(BuildReport(session, ran).c_str(), stdout);
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+// Starts one timed routine and one tween per frame on each of 500 objects for 10 000 frames
+// and counts heap allocations per frame after warm-up (target: 0).
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Engine.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Pulser : public eng::Cloneable<Pulser> {
+public:
+    int pulses = 0;
+
+protected:
+    void OnFrame(float) override {
+        StartRoutine(Pulse());
+        GetEngine().Tweens().Scale(Owner(), 1.1f, 0.05f).SetLoops(2, eng::LoopType::Yoyo);
+    }
+
+private:
+    eng::Routine Pulse() {
+        co_await eng::WaitSeconds(0.05f);
+        ++pulses;
+        co_await eng::WaitFrame();
+    }
+};
+
+}  // namespace
+
+int main() {
+    constexpr int Objects = 500;
+    constexpr int Frames = 10000;
+    constexpr int WarmUp = 100;
+    eng::SettingsStore store;
+    store.OpenInMemory();
+    eng::EngineServices services;
+    services.store = &store;
+    eng::Engine engine(services);
+    engine.AddScene("bench", [](eng::Engine& e, eng::Scene&) {
+        for (int i = 0; i < Objects; ++i) e.CreateObject("Object" + std::to_string(i)).AddComponent<Pulser>();
+    });
+    engine.LoadSceneNow(0);
+    for (int i = 0; i < WarmUp; ++i) engine.Tick(1.0f / 60.0f);
+    uint64_t before = allocations.load();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Frames; ++i) engine.Tick(1.0f / 60.0f);
+    auto end = std::chrono::steady_clock::now();
+    uint64_t after = allocations.load();
+    double ms = std::chrono::duration<double, std::milli>(end - start).count() / Frames;
+    std::printf("objects: %d\n", Objects);
+    std::printf("frames: %d\n", Frames);
+    std::printf("routines_running_at_end: %zu\n", engine.Routines().RunningCount());
+    std::printf("tweens_running_at_end: %zu\n", engine.Tweens().ActiveCount());
+    std::printf("frame_ms_mean: %.4f\n", ms);
+    std::printf("heap_allocations_per_frame: %.4f\n", static_cast<double>(after - before) / Frames);
+    return 0;
+}

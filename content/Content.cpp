@@ -1,0 +1,32 @@
+// The build list of scenes.
+#include "content/Content.h"
+
+#include <charconv>
+#include <vector>
+
+#include "content/SceneList.h"
+
+namespace content {
+
+void RegisterScenes(eng::Engine& engine) {
+    for (const SceneEntry& entry : ShippedScenes()) engine.AddScene(entry.name, entry.build);
+}
+
+int FindScene(eng::Engine& engine, std::string_view nameOrIndex) {
+    int index = -1;
+    auto [end, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (ec == std::errc() && end == nameOrIndex.data() + nameOrIndex.size())
+        return index >= 0 && index < engine.SceneCount() ? index : -1;
+    const auto& scenes = ShippedScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (nameOrIndex == scenes[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string SceneNames(eng::Engine&) {
+    std::string names;
+    for (const SceneEntry& entry : ShippedScenes()) names += (names.empty() ? "" : ", ") + entry.name;
+    return names;
+}
+
+}  // namespace content

@@ -1,0 +1,18 @@
+// The shipped scenes of the build, in build order: index 0 opens the app.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+// Adds every shipped scene to the engine's build list.
+void RegisterScenes(eng::Engine& engine);
+// Build index of the scene named name (or given as a number), -1 when there is none.
+int FindScene(eng::Engine& engine, std::string_view nameOrIndex);
+// "boot, level-1, ..." for messages.
+std::string SceneNames(eng::Engine& engine);
+
+}  // namespace content

@@ -1,0 +1,9 @@
+// The boot scene: for now only the app's root object; the level manager and the haptic
+// dispatcher move in with the game's frame components.
+#include "content/scenes/BootScene.h"
+
+namespace content {
+
+void BuildBootScene(eng::Engine& engine, eng::Scene&) { engine.CreateObject("App"); }
+
+}  // namespace content

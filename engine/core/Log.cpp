@@ -1,0 +1,134 @@
+// Buffered log sink: a fixed block in memory, written to the log file when it fills up.
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+constexpr std::size_t BufferSize = 64 * 1024;
+constexpr std::size_t MaxLine = 500;
+
+struct LogState {
+    char buffer[BufferSize];
+    std::size_t used = 0;
+    int fd = -1;
+    std::string path;
+    std::size_t maxBytes = 1u << 20;
+    std::size_t fileBytes = 0;
+    bool verbose = false;
+    LogCapture* capture = nullptr;
+    ~LogState() { Log::CloseFile(); }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void RotateIfFull(LogState& s) {
+    if (s.fileBytes < s.maxBytes) return;
+    ::close(s.fd);
+    std::string old = s.path + ".old";
+    std::rename(s.path.c_str(), old.c_str());
+    s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    s.fileBytes = 0;
+}
+
+}  // namespace
+
+void Log::Line(const char* format, ...) {
+    char line[MaxLine + 1];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0) return;
+    Write(std::string_view(line, std::min<std::size_t>(static_cast<std::size_t>(n), MaxLine)));
+}
+
+void Log::Write(std::string_view line) {
+    LogState& s = State();
+    if (line.size() > MaxLine) line = line.substr(0, MaxLine);
+    if (s.capture) s.capture->lines_.emplace_back(line);
+    if (s.verbose) {
+        WriteAll(2, line.data(), line.size());
+        WriteAll(2, "\n", 1);
+    }
+    if (s.fd < 0) return;
+    if (s.used + line.size() + 1 > BufferSize) Flush();
+    std::memcpy(s.buffer + s.used, line.data(), line.size());
+    s.used += line.size();
+    s.buffer[s.used++] = '\n';
+}
+
+void Log::OpenFile(const std::string& path, std::size_t maxBytes) {
+    LogState& s = State();
+    CloseFile();
+    s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (s.fd < 0) {
+        std::fprintf(stderr, "log: cannot open log file %s; logging to the file is off\n", path.c_str());
+        return;
+    }
+    struct stat st {};
+    s.fileBytes = ::fstat(s.fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    s.path = path;
+    s.maxBytes = maxBytes;
+    RotateIfFull(s);
+}
+
+void Log::CloseFile() {
+    LogState& s = State();
+    if (s.fd < 0) return;
+    Flush();
+    ::close(s.fd);
+    s.fd = -1;
+}
+
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
+bool Log::IsVerbose() { return State().verbose; }
+
+void Log::Flush() {
+    LogState& s = State();
+    if (s.fd < 0 || s.used == 0) {
+        s.used = 0;
+        return;
+    }
+    WriteAll(s.fd, s.buffer, s.used);
+    s.fileBytes += s.used;
+    s.used = 0;
+    RotateIfFull(s);
+}
+
+LogCapture::LogCapture() {
+    previous_ = State().capture;
+    State().capture = this;
+}
+
+LogCapture::~LogCapture() { State().capture = previous_; }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+std::size_t LogCapture::Count(std::string_view text) const {
+    std::size_t n = 0;
+    for (const std::string& line : lines_)
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace eng

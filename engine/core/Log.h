@@ -1,0 +1,51 @@
+// The engine's diagnostic log: plain lines without levels. One place so that every
+// failure path in engine and game ends in the same sink, cheaply enough for per-frame lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Log {
+public:
+    // Formats one line (printf style, no trailing newline needed). No heap allocation and
+    // no system call of its own: lines are buffered and written in blocks. Lines longer than
+    // 500 characters are cut.
+    static void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void Write(std::string_view line);
+
+    // Sends lines to a file as well; the file is kept below maxBytes by moving it to
+    // "<path>.old" when it grows past that. An unopenable path logs one line to stderr.
+    static void OpenFile(const std::string& path, std::size_t maxBytes = 1u << 20);
+    static void CloseFile();
+    // Echo every line to stderr (the --verbose flag).
+    static void SetVerbose(bool verbose);
+    static bool IsVerbose();
+    // Writes buffered lines to the file now (the host calls this at exit and now and then).
+    static void Flush();
+};
+
+// Collects every line logged while it lives; tests read it. Not for use during play.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // True when some captured line contains the given text.
+    bool Contains(std::string_view text) const;
+    std::size_t Count(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<std::string> lines_;
+    LogCapture* previous_ = nullptr;
+};
+
+}  // namespace eng

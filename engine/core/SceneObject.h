@@ -1,0 +1,167 @@
+// A scene object: name, tag, active flag, transform, components and children. It owns its
+// children and components; the engine makes and destroys objects (Engine::CreateObject,
+// Engine::Instantiate, Engine::Destroy), never user code with new/delete.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class Scene;
+
+class SceneObject final : public Object {
+public:
+    explicit SceneObject(std::string name);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Tags are interned: setting a tag that was seen before costs no allocation.
+    std::string_view Tag() const { return *tag_; }
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
+
+    bool IsActiveSelf() const { return activeSelf_; }
+    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
+    // Shows or hides the object and its subtree; deactivation stops their timed routines.
+    void SetActive(bool active);
+    bool IsTemplate() const { return isTemplate_; }
+    // True from Engine::Destroy until the object is gone at the end of the frame.
+    bool IsBeingDestroyed() const { return beingDestroyed_; }
+
+    // Transform. Positions in world units, rotations as quaternions.
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    Mat4 LocalToWorld() const;
+    Mat4 LocalMatrix() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+
+    // Hierarchy.
+    SceneObject* Parent() const { return parent_; }
+    SceneObject& Root();
+    // Moves this object under parent (nullptr: to the scene's roots), keeping its world
+    // placement when keepWorld is true.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    std::size_t ChildCount() const { return children_.size(); }
+    SceneObject& Child(std::size_t index) const { return *children_[index]; }
+    // A direct child by exact name, or a path of names ("Canvas/ImageBg"); nullptr when absent.
+    SceneObject* FindChild(std::string_view nameOrPath) const;
+    // The first object of that name anywhere below this one (depth first).
+    SceneObject* FindDescendant(std::string_view name) const;
+    // "Parent/Child/Name", for log lines.
+    std::string Path() const;
+    Scene* GetScene() const { return scene_; }
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t index) const { return *components_[index]; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInHierarchy(bool parentActive);
+    std::unique_ptr<SceneObject> DetachFromParent();
+
+    std::string name_;
+    const std::string* tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool isTemplate_ = false;
+    bool beingDestroyed_ = false;
+    bool keptAcrossLoads_ = false;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// While copying a template: the copy of each template object, for OnCloned.
+class CloneMap {
+public:
+    void Add(const SceneObject* original, SceneObject* copy) { pairs_.push_back({original, copy}); }
+    // The copy of original, or original itself when it lies outside the copied subtree.
+    SceneObject* Find(const SceneObject* original) const;
+    template <class T>
+    T* FindComponent(const T* original) const {
+        if (!original) return nullptr;
+        SceneObject* copy = Find(&original->Owner());
+        if (copy == &original->Owner()) return const_cast<T*>(original);
+        std::size_t index = 0;
+        const SceneObject& from = original->Owner();
+        for (; index < from.ComponentCount(); ++index)
+            if (&from.ComponentAt(index) == original) break;
+        return index < copy->ComponentCount() ? dynamic_cast<T*>(&copy->ComponentAt(index)) : nullptr;
+    }
+    template <class T>
+    void Remap(Ref<T>& ref) const {
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            if (ref) ref = Find(ref.Get());
+        } else {
+            if (ref) ref = FindComponent<T>(ref.Get());
+        }
+    }
+
+private:
+    struct Pair {
+        const SceneObject* original;
+        SceneObject* copy;
+    };
+    std::vector<Pair> pairs_;
+};
+
+}  // namespace eng

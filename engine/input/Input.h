@@ -1,0 +1,73 @@
+// What the player's fingers (or the mouse) did, sampled once at the start of a frame: every
+// physics step and frame call of that frame sees the same state. Positions are screen pixels
+// with the origin at the bottom left, y up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int32_t id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0.0f};
+    Vec2 deltaPosition{0.0f};   // movement since the last frame, pixels
+};
+
+struct InputState {
+    static constexpr int MaxTouches = 10;
+    std::array<Touch, MaxTouches> touches{};
+    int touchCount = 0;
+    // The primary pointer: the first touch, also reported as mouse button 0.
+    Vec2 pointerPosition{0.0f};
+    bool pointerDown = false;      // went down this frame
+    bool pointerHeld = false;      // is down now
+    bool pointerUp = false;        // went up this frame
+    Vec2 screenSize{1080.0f, 1920.0f};
+
+    const Touch& GetTouch(int index) const { return touches[static_cast<std::size_t>(index)]; }
+};
+
+// Where a platform's raw pointer events go; Sample() turns them into the frame's InputState.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Fills state for the frame about to run.
+    virtual void Sample(InputState& state) = 0;
+};
+
+// Collects raw contact events (finger or mouse) between frames and derives phases and movement.
+// Desktop, web and scripted input all feed one of these.
+class TouchTracker : public InputSource {
+public:
+    void Press(int32_t id, Vec2 position);
+    void MoveTo(int32_t id, Vec2 position);
+    void Release(int32_t id, Vec2 position);
+    void Release(int32_t id);   // where it last was
+    void ReleaseAll();
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    Vec2 ScreenSize() const { return screenSize_; }
+    void Sample(InputState& state) override;
+
+private:
+    struct Contact {
+        int32_t id = 0;
+        Vec2 position{0.0f};
+        Vec2 lastSampled{0.0f};
+        bool down = false;         // currently pressed
+        bool began = false;        // pressed since the last sample
+        bool ended = false;        // released since the last sample
+        bool used = false;
+    };
+    Contact* Find(int32_t id);
+    std::array<Contact, InputState::MaxTouches> contacts_{};
+    Vec2 screenSize_{1080.0f, 1920.0f};
+    int primaryId_ = -1;
+};
+
+}  // namespace eng

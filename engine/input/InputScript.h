@@ -1,0 +1,45 @@
+// Scripted touches for headless runs, tests and bots: a text file of timed contact events,
+// fed into a TouchTracker frame by frame. Coordinates are fractions of the screen (0..1),
+// origin at the bottom left.
+//
+//   # comment
+//   tap  <frame> <x> <y>                      press, release one frame later
+//   down <frame> <x> <y> [id]
+//   move <frame> <x> <y> [id]
+//   up   <frame> [id]
+//   drag <frame> <x0> <y0> <x1> <y1> <frames> [id]   press, move evenly, release
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace eng {
+
+class InputScript {
+public:
+    enum class Action : uint8_t { Down, Move, Up };
+    struct Event {
+        uint64_t frame;
+        Action action;
+        int32_t id;
+        Vec2 at;   // fraction of the screen
+    };
+
+    // Parses text; on a bad line returns false and sets error to "line N: what is wrong".
+    bool Parse(std::string_view text, std::string& error);
+    bool Load(const std::string& path, std::string& error);
+    // Feeds every event of that frame (1-based, as the engine counts) into tracker.
+    void Feed(uint64_t frame, TouchTracker& tracker);
+    const std::vector<Event>& Events() const { return events_; }
+    uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+private:
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+// Keeps every running routine: who owns it, what it waits for, and resumes it at the right
+// phase of the frame. Records live in a pooled table; starting and ending allocate nothing
+// once the table has grown to the peak number of routines.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routines/Routine.h"
+
+namespace eng {
+
+class Component;
+
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+
+    // Adopts the routine for owner and runs it at once up to its first wait.
+    RoutineId Start(Component& owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopAllOf(const Component& owner);
+    // Ends the routines of every component of the object whose id is given.
+    void StopAllOnObject(ObjectId object);
+    void StopAll();
+    bool IsRunning(RoutineId id) const;
+    std::size_t RunningCount() const { return running_; }
+
+    // Frame-loop phases. now is the game clock in seconds, frame the frame number.
+    void ResumeAfterPhysicsStep();
+    void ResumeFrame(double now, uint64_t frame);
+
+    // Used by the awaiters.
+    void WaitSeconds(uint32_t slot, float seconds);
+    void WaitFrame(uint32_t slot);
+    void WaitPhysicsStep(uint32_t slot);
+    void WaitChild(uint32_t parentSlot, Routine::Handle child);
+    void Finished(uint32_t slot);
+    void Failed(uint32_t slot);
+
+    // The clock the scheduler last saw (set by ResumeFrame and by the engine each frame).
+    void SetClock(double now, uint64_t frame) {
+        now_ = now;
+        frame_ = frame;
+    }
+
+private:
+    enum class State : uint8_t { Free, Ready, Seconds, Frame, Physics, Child, Done };
+
+    struct Record {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        ObjectId ownerId;        // the component's id, to notice its destruction
+        ObjectId objectId;       // the id of the component's scene object
+        uint32_t generation = 1;
+        uint32_t parent = 0;     // slot of the routine waiting on this one, 0 when none
+        uint32_t child = 0;
+        State state = State::Free;
+        bool running = false;    // inside resume() right now
+        bool stopRequested = false;
+        double wakeTime = 0.0;
+        uint64_t waitFrame = 0;  // frame in which the wait began
+    };
+
+    uint32_t Adopt(Component& owner, Routine::Handle handle, uint32_t parent);
+    void Resume(uint32_t slot);
+    void DrainReady();
+    void EndRecord(uint32_t slot);
+    void StopSlot(uint32_t slot);
+    void Compact();
+
+    std::vector<Record> records_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> order_;   // live slots in start order; 0 marks a removed entry
+    std::vector<uint32_t> ready_;
+    std::size_t readyHead_ = 0;
+    std::size_t running_ = 0;
+    double now_ = 0.0;
+    uint64_t frame_ = 0;
+    int depth_ = 0;                 // nesting of Resume calls
+};
+
+}  // namespace eng
