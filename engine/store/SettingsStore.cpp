@@ -2,7 +2,6 @@
 // appends on write, compaction when the journal has grown, and the default location.
 #include "engine/store/SettingsStore.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +28,10 @@ bool SettingsStore::Open(const std::string& path) {
 
 bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
     Close();
+    if (!medium) {
+        Log::Line("settings: no medium given to open; settings are kept in memory only this session");
+        return false;
+    }
     medium_ = std::move(medium);
     path_ = medium_->Path();
     const char* path = path_.c_str();
@@ -163,7 +166,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
     const Entry* entry = Find(key);
     // Bits, not ==: -0 and 0 differ, and a NaN is stored as given.
     if (entry && entry->kind == Kind::Float &&
-        std::bit_cast<uint32_t>(entry->f) == std::bit_cast<uint32_t>(value))
+        StoreJournal::FloatBits(entry->f) == StoreJournal::FloatBits(value))
         return;
     Write(key, Kind::Float, 0, value, {});
 }

@@ -1,7 +1,7 @@
 // The player's settings (volume, options, progress flags) kept across runs: a sorted map in
 // memory and an append-only journal behind it, so that a write is one cheap system call and
 // a crash at any moment keeps every write that returned. The journal's format is in
-// StoreJournal.h, where it lives in StoreMedium.h.
+// StoreJournal.h, where it lives in StoreMedium.h. Used from the main thread only.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,6 @@
 #include "engine/store/StoreJournal.h"
 
 #include <array>
-#include <bit>
 
 namespace eng {
 namespace {
@@ -63,7 +62,7 @@ void StoreJournal::EncodeRecord(char* out, const Record& record) {
     p += record.key.size();
     switch (record.kind) {
         case Kind::Int: PutU32(p, static_cast<uint32_t>(record.i)); break;
-        case Kind::Float: PutU32(p, std::bit_cast<uint32_t>(record.f)); break;
+        case Kind::Float: PutU32(p, FloatBits(record.f)); break;
         case Kind::String:
             if (!record.s.empty()) std::memcpy(p, record.s.data(), record.s.size());
             break;
@@ -105,7 +104,7 @@ StoreJournal::Check StoreJournal::CheckRecord(std::string_view bytes, std::size_
         case KindCode(Kind::Float):
             if (valueSize != 4) return Check::Bad;
             record.kind = Kind::Float;
-            record.f = std::bit_cast<float>(ReadU32(value));
+            record.f = FloatFromBits(ReadU32(value));
             break;
         case KindCode(Kind::String):
             record.kind = Kind::String;

@@ -68,6 +68,17 @@ public:
     // Writes one record into out, which holds at least RecordSize(...) bytes.
     static void EncodeRecord(char* out, const Record& record);
     static uint32_t Crc32(const char* data, std::size_t size);
+    // A float's bits and back (std::bit_cast is missing from the web build's library).
+    static uint32_t FloatBits(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    static float FloatFromBits(uint32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
 
     // Reads the journal in bytes and hands each good record, oldest first, to onRecord
     // (string_views point into bytes). Stops at the first bad record.

@@ -61,6 +61,8 @@ struct Damage {
     bool needsNonRoot = false;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 void WriteBytes(const std::string& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
 
 const Damage Damages[] = {
