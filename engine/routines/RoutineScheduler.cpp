@@ -62,6 +62,7 @@ uint32_t RoutineScheduler::Adopt(Component& owner, Routine::Handle handle, uint3
     r.stopRequested = false;
     handle.promise().scheduler = this;
     handle.promise().slot = slot;
+    r.orderIndex = static_cast<uint32_t>(order_.size());
     order_.push_back(slot);
     ++running_;
     return slot;
@@ -117,8 +118,7 @@ void RoutineScheduler::EndRecord(uint32_t slot) {
     ++r.generation;
     --running_;
     freeSlots_.push_back(slot);
-    for (uint32_t& entry : order_)
-        if (entry == slot) entry = 0;
+    if (r.orderIndex < order_.size() && order_[r.orderIndex] == slot) order_[r.orderIndex] = 0;
     if (parent && records_[parent].child == slot) records_[parent].child = 0;
     handle.destroy();
 }
@@ -195,7 +195,10 @@ void RoutineScheduler::ResumeFrame(double now, uint64_t frame) {
 void RoutineScheduler::Compact() {
     std::size_t out = 0;
     for (uint32_t slot : order_)
-        if (slot) order_[out++] = slot;
+        if (slot) {
+            records_[slot].orderIndex = static_cast<uint32_t>(out);
+            order_[out++] = slot;
+        }
     order_.resize(out);
 }
 

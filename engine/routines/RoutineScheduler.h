@@ -62,6 +62,7 @@ private:
         bool stopRequested = false;
         double wakeTime = 0.0;
         uint64_t waitFrame = 0;  // frame in which the wait began
+        uint32_t orderIndex = 0; // position in order_
     };
 
     uint32_t Adopt(Component& owner, Routine::Handle handle, uint32_t parent);
