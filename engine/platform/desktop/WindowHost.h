@@ -1,0 +1,39 @@
+// The desktop window: a resizable GLFW window with a GL 3.3 core context and vsync, a frame
+// loop that ticks the engine with the real (clamped) frame time, and the mouse's left button
+// fed to the touch tracker as touch 0.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Engine;
+class RenderSystem;
+class TouchTracker;
+
+class WindowHost {
+public:
+    static constexpr float MaxFrameTime = 0.1f;   // a stall never becomes one huge step
+
+    WindowHost(Engine& engine, TouchTracker& touches);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window (width x height screen units) and its renderer. False with a one-line
+    // reason in error (for example when there is no display).
+    bool Open(int width, int height, const std::string& title, std::string& error);
+    // Runs frames until the window is closed, or until maxFrames frames when it is above 0.
+    // afterFrame runs after each frame with the frame's number (screenshots, tests).
+    uint64_t Run(uint64_t maxFrames = 0, std::function<void(uint64_t)> afterFrame = nullptr);
+    RenderSystem* Renderer();
+    void Close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
