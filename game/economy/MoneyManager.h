@@ -1,0 +1,64 @@
+// The two balances: the run's money (currentMoney) and the bank (money). Every change goes
+// through here, is shown on its label in "F0" and is stored at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "game/frame/Singleton.h"
+
+namespace eng {
+class Label;
+class Camera;
+}  // namespace eng
+
+namespace game {
+
+class MoneyManager : public Singleton<MoneyManager> {
+public:
+    eng::Ref<eng::SceneObject> moneyObject;              // money icon template, copied into moneyList
+    std::vector<eng::Ref<eng::SceneObject>> moneyList;   // moneyPoolCount inactive icon copies
+    int moneyPoolCount = 100;
+    eng::Ref<eng::SceneObject> moneyTargetInUI;          // scene data; nothing reads it
+    eng::Ref<eng::Label> moneyText;                      // the bank's label
+    eng::Ref<eng::SceneObject> moneyBG;                  // scene data; nothing reads it
+    eng::Ref<eng::SceneObject> currentMoneyTargetInUI;   // scene data; nothing reads it
+    eng::Ref<eng::Label> currentMoneyText;               // the run's money label
+    eng::Ref<eng::SceneObject> currentMoneyBG;           // scene data; nothing reads it
+    float money = 0.0f;                                  // the bank
+    float currentMoney = 0.0f;                           // the run's money
+    // Value of one unit added by the create operations; callers write it just before calling them.
+    float moneyObjectValue = 5.0f;
+    eng::Ref<eng::Camera> cam;                           // the scene's main camera
+    std::string moneyFormat = "F0";                      // whole number, no separators
+
+    // money += addingMoney (negative takes), shown and stored as "Money".
+    void IncreaseMoneyAndWrite(float addingMoney);
+    // currentMoney += addingMoney (negative takes), shown and stored as "CurrentMoney".
+    void IncreaseCurrentMoneyAndWrite(float addingMoney);
+    void SaveMoney();          // stores money under "Money"
+    void SaveCurrentMoney();   // stores currentMoney under "CurrentMoney"
+
+    // count times CreateCurrentMoneyInUI; count <= 0 does nothing. position: world position of the source.
+    void CreateCurrentMoney(int count, bool saveMoneyImmediately, eng::Vec3 position);
+    // count times CreateMoneyInUI; count <= 0 does nothing.
+    void CreateMoney(int count, bool saveMoneyImmediately, eng::Vec3 position);
+    void CreateMoney(int count, bool saveMoneyImmediately);
+    // Adds moneyObjectValue to the run's money and pulses the run's label.
+    void CreateCurrentMoneyInUI(float time, eng::Vec3 position, bool saveMoney);
+    // Adds moneyObjectValue to the bank and pulses the run's label.
+    void CreateMoneyInUI(float time, eng::Vec3 position, bool saveMoney);
+
+protected:
+    void OnCreate() override;
+    void OnCloned(const eng::CloneMap& map) override;
+
+private:
+    void PulseCurrentMoneyText();
+    void ShowMoney(eng::Label* label, float value);
+};
+
+}  // namespace game
