@@ -294,6 +294,7 @@ void Engine::Tick(float dt) {
     ++time_.frameCount;
     if (services_.input) services_.input->Sample(input_);
     routines_.SetClock(time_.time, time_.frameCount);
+    for (Subsystem* s : subsystems_) s->InputSampled(input_);
 
     RunPendingStarts();
     RunPhysicsSteps(dt);

@@ -1,7 +1,8 @@
 // The engine: scenes, objects, the fixed frame order and the services components use.
 //
 // One frame, in order:
-//   1. input is sampled (every call of the frame sees the same input);
+//   1. input is sampled (every call of the frame sees the same input) and subsystems see it
+//      (the interface hit-tests touches and runs its press handlers);
 //   2. components that became live start;
 //   3. the physics steps due (each: physics-step calls, simulation and trigger contacts,
 //      routines waiting for the step);

@@ -5,10 +5,14 @@
 namespace eng {
 
 class SceneObject;
+struct InputState;
 
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // Right after input is sampled, before anything else of the frame: the interface hit-tests
+    // touches here, so its press handlers run before components see the frame.
+    virtual void InputSampled(InputState& input) { (void)input; }
     // After the components' physics-step calls: simulate one fixed step and deliver contacts.
     virtual void PhysicsStep(float dt) { (void)dt; }
     // After the after-frame calls: draw the frame.

@@ -1,0 +1,92 @@
+// The interface's place in the frame: right after input is sampled it hit-tests every touch
+// against the canvases (topmost first), presses and releases buttons and drives joysticks, so a
+// press handler runs before any component's frame call sees the frame; after the after-frame
+// calls it applies button colours and builds the draw list. The host (or test) makes one per
+// engine; it registers itself with the engine and leaves when destroyed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Subsystem.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRect.h"
+
+namespace eng {
+
+class Engine;
+class Canvas;
+class Button;
+class Joystick;
+class SceneObject;
+
+class UiSystem : public Subsystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The interface of that engine, or nullptr when none was made.
+    static UiSystem* Find(const Engine& engine);
+
+    // --- Questions the game asks (valid from the start of a frame, for the touches of that frame).
+    // The primary pointer is over something of the interface that takes touches (a raycast
+    // target: a button's image, a panel, the joystick's area) this frame.
+    bool IsPointerOverInterface() const;
+    bool IsTouchOverInterface(int32_t touchId) const;
+    // The touch went down on the interface and has not ended: the interface owns it even after
+    // the finger slides off, so a drag that starts on a button never cuts.
+    bool IsTouchOwnedByInterface(int32_t touchId) const;
+    // The topmost raycast target under a screen point, or nullptr.
+    SceneObject* HitTest(Vec2 screenPoint) const;
+
+    // This frame's draw list, built now when not yet built this frame. The renderer calls it
+    // from its Render turn, whichever subsystem runs first.
+    const UiDrawList& DrawList();
+
+    // Canvases call these when they are enabled and disabled.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+    // Subsystem turns.
+    void InputSampled(InputState& input) override;
+    void Render() override;
+    void SceneUnloading() override;
+
+private:
+    struct TouchSlot {
+        int32_t id = -1;
+        bool overInterface = false;
+        bool owned = false;
+        bool seen = false;
+        Ref<Button> pressed;
+        Ref<Button> hovered;
+        Ref<Joystick> joystick;
+    };
+    struct Hit {
+        SceneObject* target = nullptr;
+        bool interactable = true;    // no non-interactable group above the target
+    };
+    TouchSlot* SlotFor(int32_t id, bool create);
+    const TouchSlot* FindSlot(int32_t id) const;
+    Hit HitTestDetailed(Vec2 screenPoint) const;
+    void HandleTouch(const Touch& touch);
+    void ApplyButtonStates();
+    void Build();
+    void SortCanvases();
+
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;          // enabled canvases, by sort order
+    std::array<TouchSlot, InputState::MaxTouches> slots_{};
+    int32_t primaryId_ = -1;
+    bool primaryOver_ = false;
+    UiDrawList drawList_;
+    std::vector<Button*> scratchButtons_;
+};
+
+}  // namespace eng
