@@ -1,0 +1,11 @@
+// Objects the scene at build index 0 makes once and keeps for the whole app.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+// Makes the haptic dispatcher ("HapticManager"); it keeps itself across scene loads.
+eng::SceneObject& BuildBootObjects(eng::Engine& engine);
+
+}  // namespace content
