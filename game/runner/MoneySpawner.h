@@ -1,0 +1,83 @@
+// The runner's money spawner: once the start tap came and the tutorial is over, it launches
+// banknotes from the pools in timed waves, and a tax note and a bomb every 10 to 14 s.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/routines/Routine.h"
+
+namespace game {
+
+class MoneySpawner : public eng::Cloneable<MoneySpawner> {
+public:
+    std::string moneyTag = "OneDollar";                    // denomination of the next note; drawn by MoneyUpgrade
+    eng::Ref<eng::SceneObject> moneyTemplate;              // the opening object, copied once when spawning starts
+    std::vector<eng::Ref<eng::SceneObject>> spawnPoints;   // note and tax spawn points (world position and rotation)
+    std::vector<eng::Ref<eng::SceneObject>> bombSpawnPoints;
+    eng::Ref<eng::SceneObject> taxTemplate;
+    eng::Ref<eng::SceneObject> bombTemplate;
+    int32_t updradeCount = 0;                              // highest denomination index drawn, 0..8 ("MoneyUpgrade")
+    int32_t upgradeMoneyCount = 1;                         // notes per wave, 1..4 ("UpgradeMoneyCount")
+    float spawnTime = 2.75f;                               // seconds between waves of 1 or 2 notes
+    float threeSpawnTime = 3.5f;                           // seconds between waves of 3
+    float fourSpawnTime = 4.5f;                            // seconds between waves of 4
+    float time = 0.0f;                                     // seconds since the last wave began
+    std::vector<eng::Ref<eng::SceneObject>> moneys;        // notes handed out by the pools, oldest first
+    bool isGameStart = false;                              // set by the start tap
+    bool started = false;                                  // spawning has begun
+    bool finish = true;                                    // tax and bomb keep coming while true
+
+    // Draws moneyTag uniformly among the first updradeCount + 1 denominations.
+    void MoneyUpgrade();
+    // One more note per wave, up to 4; stored as "UpgradeMoneyCount".
+    void MoneyCreateDelayUpgrade();
+    // One more denomination in the draw, up to 8; stored as "MoneyUpgrade".
+    void MoneyUpgradeCount();
+
+    // Steps of the every-frame main step.
+    void StartSpawn();
+    void SpawnMoney();
+    void OneMoneySpawner();
+    void TwoMoneySpawner();
+    void ThreeMoneySpawner();
+    void FourMoneySpawner();
+
+    // Timed routines, all run on the spawner's own object.
+    eng::Routine SpawnTax();
+    eng::Routine SpawnBomb();
+    eng::Routine TwoMoneySpawnDelayed();
+    eng::Routine TwoMoneySpawnNonDelay();
+    eng::Routine ThreeMoneySpawnDelayed();
+    eng::Routine TwoAndOneSpawn();
+    eng::Routine ThreeSpawnNonDelay();
+    eng::Routine OneAndTwoSpawn();
+    eng::Routine FourSpawnDelayed();
+    eng::Routine FourSpawnNonDelay();
+    eng::Routine OneAndThreeSpawn();
+    eng::Routine TwoAndTwoSpawn();
+
+    // The denomination tags by draw index, 0 "OneDollar" .. 8 "ThousandDollar".
+    static constexpr int DenominationCount = 9;
+    static const char* const DenominationTags[DenominationCount];
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame(float dt) override;
+    void OnCloned(const eng::CloneMap& map) override;
+
+private:
+    // Launches one note of moneyTag from a random spawn point.
+    void LaunchNote();
+    // MoneyUpgrade, then LaunchNote: one note of a wave.
+    void WaveNote();
+    eng::SceneObject& RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points, const char* which);
+    eng::Routine SpawnHazard(bool bomb);
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The queue of one pool: a fixed ring of copies made when the level starts. Taking the front
+// and putting it back at the end is one index step, so a hand-out never allocates.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+class PoolQueue {
+public:
+    // Makes room for capacity copies; only Append while the pool is built.
+    void Reserve(std::size_t capacity) { slots_.reserve(capacity); }
+    void Append(eng::SceneObject& copy) { slots_.push_back(Slot{copy, false}); }
+
+    std::size_t Count() const { return slots_.size(); }
+    bool IsEmpty() const { return slots_.empty(); }
+
+    // The copy handed out longest ago (or never); nullptr when it was destroyed.
+    eng::SceneObject* Front() const { return slots_[front_].copy.Get(); }
+    // Whether the front copy has been used up by a one-use hand-out.
+    bool IsFrontSpent() const { return slots_[front_].spent; }
+    void MarkFrontSpent() { slots_[front_].spent = true; }
+    // Puts a fresh copy in the front slot in place of the one there.
+    void ReplaceFront(eng::SceneObject& copy) { slots_[front_] = Slot{copy, false}; }
+    // Moves the front copy to the end of the queue.
+    void Rotate() { front_ = (front_ + 1) % slots_.size(); }
+
+    // The copy at position i counted from the front (0 is the front).
+    eng::SceneObject* At(std::size_t i) const { return slots_[(front_ + i) % slots_.size()].copy.Get(); }
+
+private:
+    struct Slot {
+        eng::Ref<eng::SceneObject> copy;
+        bool spent = false;
+    };
+    std::vector<Slot> slots_;
+    std::size_t front_ = 0;
+};
+
+}  // namespace game
