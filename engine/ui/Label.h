@@ -35,6 +35,8 @@ public:
     Vec2 PreferredSize(float maxWidth = 0.0f) const;
     // The layout for the current text, style and rectangle (laid out again only when they change).
     const TextLayout& Layout() const;
+    // The same for a known box size (the draw pass has the placement at hand).
+    const TextLayout& LayoutInBox(Vec2 boxSize) const;
 
 private:
     std::string text_;

@@ -55,7 +55,6 @@ public:
     static Vec2 Measure(const Font& font, std::string_view text, const TextStyle& style, float maxWidth = 0.0f);
 
 private:
-    struct Token;
     std::vector<LaidGlyph> glyphs_;
     std::vector<LaidLine> lines_;
     Vec2 contentSize_{0.0f};

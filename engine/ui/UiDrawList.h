@@ -1,6 +1,7 @@
 // What the interface hands the renderer each frame: screen-space quads in draw order (canvases
 // by sort order, parents before children), drawn over the 3D scene with straight-alpha blending
-// (src alpha, one minus src alpha), no depth test. Built by UiSystem after the after-frame calls.
+// (src alpha, one minus src alpha), no depth test and no face culling (mirrored or
+// radial-fill quads may wind either way). Built by UiSystem after the after-frame calls.
 #pragma once
 
 #include <cstdint>

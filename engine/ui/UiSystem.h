@@ -60,33 +60,35 @@ public:
 
 private:
     struct TouchSlot {
-        int32_t id = -1;
+        int32_t id = -1;             // -1: free
         bool overInterface = false;
         bool owned = false;
+        bool ended = false;          // ended this frame: still answers queries, freed next frame
         bool seen = false;
-        Ref<Button> pressed;
-        Ref<Button> hovered;
-        Ref<Joystick> joystick;
+        Ref<Button> pressed;         // the button this touch went down on
+        Ref<Button> hovered;         // the button under it now
+        Ref<Joystick> joystick;      // the joystick it steers
     };
     struct Hit {
         SceneObject* target = nullptr;
         bool interactable = true;    // no non-interactable group above the target
     };
-    TouchSlot* SlotFor(int32_t id, bool create);
+    TouchSlot* SlotFor(int32_t id);
     const TouchSlot* FindSlot(int32_t id) const;
     Hit HitTestDetailed(Vec2 screenPoint) const;
     void HandleTouch(const Touch& touch);
+    void EndTouch(TouchSlot& slot, const Hit& hit, bool completed);
     void ApplyButtonStates();
     void Build();
     void SortCanvases();
+    bool IsRootCanvas(const Canvas& canvas) const;
 
     Engine& engine_;
-    std::vector<Canvas*> canvases_;          // enabled canvases, by sort order
+    std::vector<Ref<Canvas>> canvases_;      // enabled canvases, by sort order
     std::array<TouchSlot, InputState::MaxTouches> slots_{};
-    int32_t primaryId_ = -1;
-    bool primaryOver_ = false;
+    int32_t primaryId_ = -1;                 // the first finger down, as the input's primary pointer
     UiDrawList drawList_;
-    std::vector<Button*> scratchButtons_;
+    bool built_ = false;
 };
 
 }  // namespace eng

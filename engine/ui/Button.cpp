@@ -1,0 +1,30 @@
+// A button's state and its target image.
+#include "engine/ui/Button.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
+
+namespace eng {
+
+bool Button::IsInteractableInHierarchy() const {
+    if (!interactable) return false;
+    for (const SceneObject* o = &Owner(); o; o = o->Parent()) {
+        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->IsEnabled() && !g->interactable) return false;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return true;
+}
+
+ButtonState Button::State() const { return IsInteractableInHierarchy() ? inputState_ : ButtonState::Disabled; }
+
+void Button::OnCloned(const CloneMap& map) { map.Remap(targetImage); }
+
+void Button::OnCreate() {
+    if (!targetImage) targetImage = Owner().GetComponent<UiImage>();
+}
+
+void Button::OnEnable() { inputState_ = ButtonState::Normal; }
+
+}  // namespace eng

@@ -1,0 +1,205 @@
+// The font behind labels: metrics from the TrueType data and two glyph atlases baked at load.
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+#define STBTT_STATIC   // keep the library's symbols inside this file
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace eng {
+
+namespace embedded {
+extern const uint8_t DejaVuSansBoldData[];
+extern const std::size_t DejaVuSansBoldSize;
+}  // namespace embedded
+
+namespace {
+
+// Printable ASCII and the few signs the game's texts use.
+constexpr uint32_t ExtraCodepoints[] = {0x00B0, 0x00D7, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2713};
+
+struct AtlasSpec {
+    int width;
+    int height;
+    float bakeSize;   // pixels per em
+};
+// ~44 px in 512 x 512 is crisp for counters and buttons; titles use the large one.
+constexpr AtlasSpec SmallSpec{512, 512, 44.0f};
+constexpr AtlasSpec LargeSpec{1024, 1024, 104.0f};
+constexpr float LargeAtlasFrom = 58.0f;   // screen pixels per em at which the large atlas takes over
+constexpr int Padding = 2;                // empty pixels around each glyph, so filtering never bleeds
+
+struct AtlasGlyph {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // box relative to the pen, atlas pixels, y down (stb's convention)
+    Vec2 uvMin{0.0f}, uvMax{0.0f};
+    bool blank = true;
+};
+
+struct Atlas {
+    AtlasSpec spec{};
+    Image image;
+    std::vector<AtlasGlyph> glyphs;   // parallel to Impl::codepoints
+};
+
+}  // namespace
+
+struct Font::Impl {
+    stbtt_fontinfo info{};
+    bool loaded = false;
+    float unitsToEm = 0.0f;           // font units -> pixels at size 1
+    int ascent = 0, descent = 0, lineGap = 0;
+    std::vector<uint32_t> codepoints;
+    std::vector<int> glyphIndex;      // parallel to codepoints
+    std::vector<int> advance;         // font units
+    std::array<int16_t, 128> asciiSlot{};
+    Atlas small, large;
+
+    int Slot(uint32_t cp) const {
+        if (cp < 128) return asciiSlot[cp];
+        for (std::size_t i = 95; i < codepoints.size(); ++i)
+            if (codepoints[i] == cp) return static_cast<int>(i);
+        return -1;
+    }
+    bool Bake(Atlas& atlas, AtlasSpec spec);
+};
+
+bool Font::Impl::Bake(Atlas& atlas, AtlasSpec spec) {
+    atlas.spec = spec;
+    atlas.glyphs.assign(codepoints.size(), AtlasGlyph{});
+    std::vector<uint8_t> coverage(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height), 0);
+    const float scale = unitsToEm * spec.bakeSize;
+    int penX = Padding, penY = Padding, rowHeight = 0;
+    bool fits = true;
+    for (std::size_t i = 0; i < codepoints.size(); ++i) {
+        AtlasGlyph& g = atlas.glyphs[i];
+        stbtt_GetGlyphBitmapBox(&info, glyphIndex[i], scale, scale, &g.x0, &g.y0, &g.x1, &g.y1);
+        const int w = g.x1 - g.x0, h = g.y1 - g.y0;
+        if (w <= 0 || h <= 0) continue;
+        if (penX + w + Padding > spec.width) {
+            penX = Padding;
+            penY += rowHeight + Padding;
+            rowHeight = 0;
+        }
+        if (penY + h + Padding > spec.height) {
+            fits = false;
+            break;
+        }
+        stbtt_MakeGlyphBitmap(&info, &coverage[static_cast<std::size_t>(penY) * spec.width + penX], w, h, spec.width,
+                              scale, scale, glyphIndex[i]);
+        g.blank = false;
+        const float W = static_cast<float>(spec.width), H = static_cast<float>(spec.height);
+        // The image stores the bottom row first, so the coverage rows flip.
+        g.uvMin = Vec2(static_cast<float>(penX) / W, (H - static_cast<float>(penY + h)) / H);
+        g.uvMax = Vec2(static_cast<float>(penX + w) / W, (H - static_cast<float>(penY)) / H);
+        penX += w + Padding;
+        rowHeight = std::max(rowHeight, h);
+    }
+    atlas.image.Resize(spec.width, spec.height, Rgba8{255, 255, 255, 0});
+    for (int row = 0; row < spec.height; ++row)
+        for (int x = 0; x < spec.width; ++x) {
+            const uint8_t a = coverage[static_cast<std::size_t>(row) * spec.width + x];
+            if (a) atlas.image.pixels[(static_cast<std::size_t>(spec.height - 1 - row) * spec.width + x) * 4 + 3] = a;
+        }
+    atlas.image.MarkChanged();
+    return fits;
+}
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+Font& Font::Default() {
+    static Font font;
+    static const bool loaded = font.Load(embedded::DejaVuSansBoldData, embedded::DejaVuSansBoldSize, "DejaVu Sans Bold");
+    (void)loaded;
+    return font;
+}
+
+bool Font::Load(const uint8_t* data, std::size_t size, const char* name) {
+    impl_ = std::make_unique<Impl>();
+    Impl& f = *impl_;
+    const int offset = data && size >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&f.info, data, offset)) {
+        Log::Line("Font '%s': not a TrueType font (%zu bytes); labels draw nothing", name, size);
+        return false;
+    }
+    f.unitsToEm = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+    stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
+    f.asciiSlot.fill(-1);
+    auto add = [&](uint32_t cp) {
+        const int glyph = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
+        if (glyph == 0 && cp != ' ') return;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
+        if (cp < 128) f.asciiSlot[cp] = static_cast<int16_t>(f.codepoints.size());
+        f.codepoints.push_back(cp);
+        f.glyphIndex.push_back(glyph);
+        f.advance.push_back(adv);
+    };
+    for (uint32_t cp = 32; cp < 127; ++cp) add(cp);
+    if (f.codepoints.size() != 95 || f.asciiSlot['?'] < 0) {
+        Log::Line("Font '%s': lacks printable ASCII glyphs; labels draw nothing", name);
+        impl_ = std::make_unique<Impl>();
+        return false;
+    }
+    for (uint32_t cp : ExtraCodepoints) add(cp);
+    const bool smallFits = f.Bake(f.small, SmallSpec);
+    const bool largeFits = f.Bake(f.large, LargeSpec);
+    if (!smallFits || !largeFits)
+        Log::Line("Font '%s': glyphs overflow the %s atlas; some characters will not show", name,
+                  smallFits ? "large" : "small");
+    f.loaded = true;
+    return true;
+}
+
+bool Font::IsLoaded() const { return impl_->loaded; }
+
+float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * impl_->unitsToEm * size; }
+float Font::Descent(float size) const { return static_cast<float>(impl_->descent) * impl_->unitsToEm * size; }
+float Font::LineHeight(float size) const {
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->unitsToEm * size;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const { return impl_->loaded && impl_->Slot(codepoint) >= 0; }
+
+float Font::Advance(uint32_t codepoint, float size) const {
+    if (!impl_->loaded) return 0.0f;
+    int slot = impl_->Slot(codepoint);
+    if (slot < 0) slot = impl_->asciiSlot['?'];
+    return static_cast<float>(impl_->advance[static_cast<std::size_t>(slot)]) * impl_->unitsToEm * size;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right, float size) const {
+    if (!impl_->loaded) return 0.0f;
+    const int a = impl_->Slot(left), b = impl_->Slot(right);
+    if (a < 0 || b < 0) return 0.0f;
+    const int units = stbtt_GetGlyphKernAdvance(&impl_->info, impl_->glyphIndex[static_cast<std::size_t>(a)],
+                                                impl_->glyphIndex[static_cast<std::size_t>(b)]);
+    return static_cast<float>(units) * impl_->unitsToEm * size;
+}
+
+bool Font::Quad(uint32_t codepoint, float screenSize, GlyphQuad& out) const {
+    if (!impl_->loaded) return false;
+    int slot = impl_->Slot(codepoint);
+    if (slot < 0) slot = impl_->asciiSlot['?'];
+    const Atlas& atlas = screenSize >= LargeAtlasFrom ? impl_->large : impl_->small;
+    const AtlasGlyph& g = atlas.glyphs[static_cast<std::size_t>(slot)];
+    if (g.blank) return false;
+    const float k = screenSize / atlas.spec.bakeSize;
+    out.min = Vec2(static_cast<float>(g.x0), static_cast<float>(-g.y1)) * k;
+    out.max = Vec2(static_cast<float>(g.x1), static_cast<float>(-g.y0)) * k;
+    out.uvMin = g.uvMin;
+    out.uvMax = g.uvMax;
+    out.atlas = &atlas.image;
+    return true;
+}
+
+const Image& Font::SmallAtlas() const { return impl_->small.image; }
+const Image& Font::LargeAtlas() const { return impl_->large.image; }
+
+}  // namespace eng

@@ -1,0 +1,158 @@
+// Interface layout: each rectangle resolved inside its parent's, up to the canvas, and mapped to screen pixels.
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+Affine2 Affine2::Then(const Affine2& inner) const {
+    Affine2 out;
+    out.axisX = ApplyVector(inner.axisX);
+    out.axisY = ApplyVector(inner.axisY);
+    out.origin = Apply(inner.origin);
+    return out;
+}
+
+Affine2 Affine2::Inverse() const {
+    const float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    Affine2 out;
+    if (std::fabs(det) < 1e-12f) {
+        out.axisX = out.axisY = out.origin = Vec2(0.0f);
+        return out;
+    }
+    const float inv = 1.0f / det;
+    out.axisX = Vec2(axisY.y, -axisX.y) * inv;
+    out.axisY = Vec2(-axisY.x, axisX.x) * inv;
+    out.origin = -(out.axisX * origin.x + out.axisY * origin.y);
+    return out;
+}
+
+void UiRect::Pin(Vec2 anchor, Vec2 position, Vec2 rectSize) {
+    anchorMin = anchorMax = pivot = anchor;
+    anchoredPosition = position;
+    size = rectSize;
+}
+
+void UiRect::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = Vec2(0.0f);
+    anchorMax = Vec2(1.0f);
+    pivot = Vec2(0.5f);
+    size = Vec2(-(left + right), -(bottom + top));
+    anchoredPosition = Vec2((left - right) * 0.5f, (bottom - top) * 0.5f);
+}
+
+UiPlacement UiRect::Placement() const { return UiLayout::Of(Owner()); }
+
+PixelRect UiRect::ScreenRect() const { return UiLayout::Bounds(Placement()); }
+
+Vec2 UiRect::RectSize() const { return Placement().Size(); }
+
+bool UiRect::ContainsScreenPoint(Vec2 screenPoint) const {
+    const UiPlacement p = Placement();
+    const Vec2 local = p.toScreen.Inverse().Apply(screenPoint);
+    return local.x >= p.min.x && local.y >= p.min.y && local.x <= p.max.x && local.y <= p.max.y;
+}
+
+void UiRect::SetScreenPosition(Vec2 screenPoint) {
+    const UiPlacement current = Placement();
+    // The pivot sits at local (0, 0); move it by the difference expressed in the parent's space.
+    const SceneObject* parent = Owner().Parent();
+    const UiPlacement parentPlacement = parent ? UiLayout::Of(*parent) : current;
+    const Affine2 toParent = parentPlacement.toScreen.Inverse();
+    const Vec2 delta = toParent.ApplyVector(screenPoint - current.toScreen.origin);
+    anchoredPosition += delta;
+}
+
+namespace UiLayout {
+
+namespace {
+Vec2 ScreenSizeNow() {
+    const Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Input().screenSize : Vec2(1080.0f, 1920.0f);
+}
+}  // namespace
+
+UiPlacement CanvasRoot(const Canvas& canvas, Vec2 screenSize) {
+    const float scale = canvas.ScaleFactor(screenSize);
+    UiPlacement p;
+    p.min = Vec2(0.0f);
+    p.max = screenSize / scale;
+    p.toScreen.axisX = Vec2(scale, 0.0f);
+    p.toScreen.axisY = Vec2(0.0f, scale);
+    p.toScreen.origin = Vec2(0.0f);
+    return p;
+}
+
+UiPlacement Child(const UiPlacement& parent, const SceneObject& child) {
+    const UiRect* rect = child.GetComponent<UiRect>();
+    const Vec2 parentSize = parent.max - parent.min;
+    Vec2 anchorMin(0.0f), anchorMax(1.0f), pivot(0.5f), anchored(0.0f), grow(0.0f);
+    if (rect) {
+        anchorMin = rect->anchorMin;
+        anchorMax = rect->anchorMax;
+        pivot = rect->pivot;
+        anchored = rect->anchoredPosition;
+        grow = rect->size;
+    }
+    const Vec2 boxMin = parent.min + anchorMin * parentSize;
+    const Vec2 boxMax = parent.min + anchorMax * parentSize;
+    const Vec2 size = glm::max(boxMax - boxMin + grow, Vec2(0.0f));
+    const Vec3 localPosition = child.LocalPosition();
+    const Vec2 pivotInParent = boxMin + (boxMax - boxMin) * pivot + anchored + Vec2(localPosition.x, localPosition.y);
+
+    // Rotation about z and scale, applied about the pivot.
+    const Quat q = child.LocalRotation();
+    const Vec3 rotatedX = q * Vec3(1.0f, 0.0f, 0.0f);
+    const float angle = std::atan2(rotatedX.y, rotatedX.x);
+    const Vec3 scale = child.LocalScale();
+    const float c = std::cos(angle), s = std::sin(angle);
+    Affine2 local;
+    local.axisX = Vec2(c, s) * scale.x;
+    local.axisY = Vec2(-s, c) * scale.y;
+    local.origin = pivotInParent;
+
+    UiPlacement out;
+    out.min = -pivot * size;
+    out.max = (Vec2(1.0f) - pivot) * size;
+    out.toScreen = parent.toScreen.Then(local);
+    return out;
+}
+
+Canvas* CanvasOf(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent())
+        if (Canvas* canvas = o->GetComponent<Canvas>()) return canvas;
+    return nullptr;
+}
+
+UiPlacement Of(const SceneObject& object) {
+    const Vec2 screen = ScreenSizeNow();
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) return CanvasRoot(*canvas, screen);
+    const SceneObject* parent = object.Parent();
+    if (!parent) {
+        // Outside any canvas: placed on a default canvas.
+        static const Canvas fallback;
+        return Child(CanvasRoot(fallback, screen), object);
+    }
+    return Child(Of(*parent), object);
+}
+
+PixelRect Bounds(const UiPlacement& placement) {
+    const Vec2 corners[4] = {placement.toScreen.Apply(placement.min),
+                             placement.toScreen.Apply({placement.max.x, placement.min.y}),
+                             placement.toScreen.Apply(placement.max),
+                             placement.toScreen.Apply({placement.min.x, placement.max.y})};
+    PixelRect r{corners[0], corners[0]};
+    for (const Vec2& c : corners) {
+        r.min = glm::min(r.min, c);
+        r.max = glm::max(r.max, c);
+    }
+    return r;
+}
+
+}  // namespace UiLayout
+}  // namespace eng
