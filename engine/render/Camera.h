@@ -51,6 +51,8 @@ public:
     // World to view (GL convention: view looks along -z) and view to clip matrices.
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
+    // The same for a given width / height (the renderer passes its framebuffer's).
+    Mat4 ProjectionMatrix(float aspect) const;
 
     // A pose offset added to the object's pose while drawing and converting (the rig's noise).
     // Position in the camera's own axes (world units), rotation applied after the object's.

@@ -36,7 +36,7 @@ void Shelf(Engine& engine, SceneObject& parent, Color wood);
 // A kitchen knife lying along +x with its edge down: a handle and a metal blade.
 void Knife(Engine& engine, SceneObject& parent);
 // A friendly capsule character about 1.8 units tall: child "Body" holds a capsule torso and
-// "Head" a sphere with eyes, so an Animator can bob "Body".
+// "Body/Head" a sphere with eyes facing +z (its forward), so an Animator can bob "Body".
 void Character(Engine& engine, SceneObject& parent, Color body, Color head);
 }  // namespace Models
 

@@ -36,7 +36,8 @@ public:
     const Point& PointAt(int i) const { return points_[static_cast<std::size_t>((head_ + MaxPoints - count_ + 1 + i) % MaxPoints)]; }
     // The fraction of its life point i has used at game time now (0 new, 1 gone).
     float AgeFraction(int i, double now) const;
-    // Lays or moves the head point and drops expired points; the engine calls it after every frame.
+    // Lays a point when the object moved far enough and drops expired points; the engine
+    // calls it after every frame. While emitting, the ribbon ends at the object itself.
     void Advance(double now);
 
 protected:
@@ -48,7 +49,6 @@ private:
     std::array<Point, MaxPoints> points_{};
     int head_ = MaxPoints - 1;      // index of the newest point
     int count_ = 0;
-    bool headPinned_ = false;       // the newest point is a fixed point (else it tracks the object)
 };
 
 }  // namespace eng

@@ -1,0 +1,138 @@
+// The GLFW window and its frame loop. The mouse's left button is touch 0: GLFW reports window
+// coordinates from the top left, y down; the game wants framebuffer pixels from the bottom
+// left, y up, so positions are scaled by the framebuffer/window ratio and flipped.
+#include "engine/platform/desktop/WindowHost.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+
+namespace eng {
+namespace {
+std::string lastGlfwError;
+void OnGlfwError(int, const char* description) { lastGlfwError = description ? description : "unknown GLFW error"; }
+}  // namespace
+
+struct WindowHost::Impl {
+    Engine& engine;
+    TouchTracker& touches;
+    GLFWwindow* window = nullptr;
+    std::unique_ptr<RenderSystem> renderer;
+    bool glfwStarted = false;
+    bool mouseDown = false;
+
+    Impl(Engine& e, TouchTracker& t) : engine(e), touches(t) {}
+
+    Vec2 MouseInPixels() const {
+        double x = 0, y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        int ww = 1, wh = 1, fw = 1, fh = 1;
+        glfwGetWindowSize(window, &ww, &wh);
+        glfwGetFramebufferSize(window, &fw, &fh);
+        float sx = static_cast<float>(fw) / std::max(ww, 1), sy = static_cast<float>(fh) / std::max(wh, 1);
+        return Vec2(static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy);
+    }
+};
+
+WindowHost::WindowHost(Engine& engine, TouchTracker& touches) : impl_(std::make_unique<Impl>(engine, touches)) {}
+
+WindowHost::~WindowHost() { Close(); }
+
+bool WindowHost::Open(int width, int height, const std::string& title, std::string& error) {
+    Impl& s = *impl_;
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) {
+        error = "cannot open a window: " + (lastGlfwError.empty() ? std::string("GLFW failed to start") : lastGlfwError);
+        Log::Line("window: %s", error.c_str());
+        return false;
+    }
+    s.glfwStarted = true;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    s.window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!s.window) {
+        error = "cannot open a window: " + (lastGlfwError.empty() ? std::string("no GL 3.3 core context") : lastGlfwError);
+        Log::Line("window: %s", error.c_str());
+        Close();
+        return false;
+    }
+    glfwSetWindowUserPointer(s.window, &s);
+    glfwMakeContextCurrent(s.window);
+    glfwSwapInterval(1);
+    s.renderer = std::make_unique<RenderSystem>(s.engine);
+    if (!s.renderer->Initialize(error)) {
+        error = "the renderer cannot start: " + error;
+        Close();
+        return false;
+    }
+    s.engine.AddSubsystem(*s.renderer);
+    Log::Line("window: %d x %d, %s", width, height, s.renderer->ContextDescription().c_str());
+    return true;
+}
+
+uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> afterFrame) {
+    Impl& s = *impl_;
+    if (!s.window) return 0;
+    uint64_t frames = 0;
+    double last = glfwGetTime();
+    while (!glfwWindowShouldClose(s.window) && (maxFrames == 0 || frames < maxFrames)) {
+        glfwPollEvents();
+        int fw = 1, fh = 1;
+        glfwGetFramebufferSize(s.window, &fw, &fh);
+        if (fw <= 0 || fh <= 0) {   // minimised: keep the game clock still
+            glfwWaitEvents();
+            last = glfwGetTime();
+            continue;
+        }
+        s.touches.SetScreenSize(Vec2(static_cast<float>(fw), static_cast<float>(fh)));
+        s.renderer->SetTarget(fw, fh, 0);
+        bool down = glfwGetMouseButton(s.window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+        Vec2 p = s.MouseInPixels();
+        if (down && !s.mouseDown)
+            s.touches.Press(0, p);
+        else if (down)
+            s.touches.MoveTo(0, p);
+        else if (s.mouseDown)
+            s.touches.Release(0, p);
+        s.mouseDown = down;
+
+        double now = glfwGetTime();
+        float dt = std::clamp(static_cast<float>(now - last), 0.0f, MaxFrameTime);
+        last = now;
+        s.engine.Tick(dt);   // the renderer draws in the engine's render step
+        ++frames;
+        if (afterFrame) afterFrame(frames);
+        glfwSwapBuffers(s.window);
+        if (frames % 300 == 0) Log::Flush();
+    }
+    if (s.mouseDown) s.touches.Release(0);
+    return frames;
+}
+
+RenderSystem* WindowHost::Renderer() { return impl_->renderer.get(); }
+
+void WindowHost::Close() {
+    Impl& s = *impl_;
+    if (s.renderer) {
+        s.engine.RemoveSubsystem(*s.renderer);
+        if (s.window) {
+            glfwMakeContextCurrent(s.window);
+            s.renderer->Shutdown();
+        }
+        s.renderer.reset();
+    }
+    if (s.window) glfwDestroyWindow(s.window);
+    s.window = nullptr;
+    if (s.glfwStarted) glfwTerminate();
+    s.glfwStarted = false;
+}
+
+}  // namespace eng

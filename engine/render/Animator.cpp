@@ -1,0 +1,197 @@
+// Parameters, state choice, blending and the ready-made clips of the animation controller.
+#include "engine/render/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace eng {
+
+AnimPose AnimPose::Blend(const AnimPose& a, const AnimPose& b, float t) {
+    AnimPose r;
+    r.position = glm::mix(a.position, b.position, t);
+    r.eulerDegrees = glm::mix(a.eulerDegrees, b.eulerDegrees, t);
+    r.scale = glm::mix(a.scale, b.scale, t);
+    r.tint = Color::Lerp(a.tint, b.tint, t);
+    return r;
+}
+
+void Animator::AddBool(std::string name, bool initial) {
+    for (Param& p : params_)
+        if (p.name == name) {
+            p.value = initial;
+            return;
+        }
+    params_.push_back({std::move(name), initial});
+}
+
+void Animator::AddState(AnimState state) { states_.push_back(std::move(state)); }
+
+const Animator::Param* Animator::Find(std::string_view name) const {
+    for (const Param& p : params_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (const Param* p = Find(name)) {
+        const_cast<Param*>(p)->value = value;
+        return;
+    }
+    Log::Line("Animator on '%s': no bool parameter '%.*s'", Owner().Path().c_str(), static_cast<int>(name.size()),
+              name.data());
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    if (const Param* p = Find(name)) return p->value;
+    Log::Line("Animator on '%s': no bool parameter '%.*s'", Owner().Path().c_str(), static_cast<int>(name.size()),
+              name.data());
+    return false;
+}
+
+const std::string& Animator::CurrentState() const {
+    static const std::string none;
+    return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : none;
+}
+
+int Animator::ChooseState() const {
+    int fallback = -1;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const AnimState& s = states_[i];
+        if (s.whenBool.empty()) {
+            if (fallback < 0) fallback = static_cast<int>(i);
+            continue;
+        }
+        const Param* p = Find(s.whenBool);
+        if (p && p->value == s.whenValue) return static_cast<int>(i);
+    }
+    return fallback;
+}
+
+Animator::Target* Animator::TargetOf(const AnimState& s) {
+    for (Target& t : targets_)
+        if (t.path == s.target) return t.object ? &t : nullptr;
+    return nullptr;
+}
+
+void Animator::OnStart() {
+    targets_.clear();
+    for (const AnimState& s : states_) {
+        bool known = false;
+        for (const Target& t : targets_) known = known || t.path == s.target;
+        if (known) continue;
+        Target t;
+        t.path = s.target;
+        t.object = s.target.empty() ? &Owner() : Owner().FindChild(s.target);
+        if (!t.object)
+            Log::Line("Animator on '%s': state '%s' animates a missing child '%s'", Owner().Path().c_str(), s.name.c_str(),
+                      s.target.c_str());
+        else {
+            t.restPosition = t.object->LocalPosition();
+            t.restRotation = t.object->LocalRotation();
+            t.restScale = t.object->LocalScale();
+        }
+        targets_.push_back(t);
+    }
+    started_ = true;
+}
+
+void Animator::Apply(Target& target, const AnimPose& pose) {
+    SceneObject& o = *target.object;
+    o.SetLocalPosition(target.restPosition + pose.position);
+    o.SetLocalRotation(target.restRotation * EulerDegrees(pose.eulerDegrees.x, pose.eulerDegrees.y, pose.eulerDegrees.z));
+    o.SetLocalScale(target.restScale * pose.scale);
+    // Tints every renderer below the target; no allocation (a walk with an explicit stack would need one).
+    struct Tinter {
+        static void Run(SceneObject& node, Color c) {
+            if (auto* r = node.GetComponent<MeshRenderer>()) r->tint = c;
+            for (std::size_t i = 0; i < node.ChildCount(); ++i) Run(node.Child(i), c);
+        }
+    };
+    Tinter::Run(o, pose.tint);
+}
+
+void Animator::Advance(float dt) {
+    if (!started_ || states_.empty()) return;
+    int next = ChooseState();
+    if (next != current_) {
+        // Blend from the pose shown now, unless the new state animates another object.
+        fadeFrom_ = current_ >= 0 && states_[static_cast<std::size_t>(current_)].target ==
+                                         states_[static_cast<std::size_t>(std::max(next, 0))].target
+                        ? pose_
+                        : AnimPose{};
+        if (current_ >= 0 && next >= 0 &&
+            states_[static_cast<std::size_t>(current_)].target != states_[static_cast<std::size_t>(next)].target) {
+            if (Target* old = TargetOf(states_[static_cast<std::size_t>(current_)])) Apply(*old, AnimPose{});
+        }
+        current_ = next;
+        stateTime_ = 0.0f;
+    } else {
+        stateTime_ += dt;
+    }
+    if (current_ < 0) return;
+    const AnimState& s = states_[static_cast<std::size_t>(current_)];
+    AnimPose target = s.clip ? s.clip(stateTime_) : AnimPose{};
+    float w = s.fade > 0.0f ? std::min(1.0f, stateTime_ / s.fade) : 1.0f;
+    pose_ = AnimPose::Blend(fadeFrom_, target, w);
+    if (Target* t = TargetOf(s)) Apply(*t, pose_);
+}
+
+void Animator::OnAfterFrame(float dt) { Advance(dt); }
+
+void Animator::OnDisable() {
+    // Leave the targets at rest, as a stopped controller would.
+    for (Target& t : targets_)
+        if (t.object) Apply(t, AnimPose{});
+    current_ = -1;
+}
+
+namespace AnimClips {
+
+AnimClip Still() {
+    return [](float) { return AnimPose{}; };
+}
+
+AnimClip Bob(float height, float stepsPerSecond, float leanDegrees) {
+    return [=](float t) {
+        AnimPose p;
+        float phase = 2.0f * Pi * stepsPerSecond * t;
+        p.position.y = height * std::abs(std::sin(phase * 0.5f));
+        p.eulerDegrees = Vec3(leanDegrees, 0.0f, 4.0f * std::sin(phase * 0.5f));
+        return p;
+    };
+}
+
+AnimClip Breathe(float amount, float perSecond) {
+    return [=](float t) {
+        AnimPose p;
+        float s = 0.5f - 0.5f * std::cos(2.0f * Pi * perSecond * t);
+        p.scale = Vec3(1.0f - 0.5f * amount * s, 1.0f + amount * s, 1.0f - 0.5f * amount * s);
+        return p;
+    };
+}
+
+AnimClip Flash(Color color, float flashesPerSecond) {
+    return [=](float t) {
+        AnimPose p;
+        float s = 0.5f - 0.5f * std::cos(2.0f * Pi * flashesPerSecond * t);
+        p.tint = Color::Lerp(Color::White(), color, s);
+        return p;
+    };
+}
+
+AnimClip Pulse(float amount, float perSecond) {
+    return [=](float t) {
+        AnimPose p;
+        float s = 0.5f - 0.5f * std::cos(2.0f * Pi * perSecond * t);
+        p.scale = Vec3(1.0f + amount * s);
+        return p;
+    };
+}
+
+}  // namespace AnimClips
+}  // namespace eng

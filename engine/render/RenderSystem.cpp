@@ -1,0 +1,684 @@
+// The renderer. One frame: clear or gradient; opaque meshes, instanced by (mesh, texture, lit,
+// sides, emission); blob shadows; blended meshes back to front; particles and trails; then the
+// interface's draw list. Everything placed on the CPU (sprites, trails, shadows, interface) goes
+// into one streamed vertex buffer uploaded once per frame. Scratch arrays keep their capacity,
+// so a steady scene allocates nothing per frame.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Textures.h"
+#include "engine/render/Trail.h"
+#if PF_HAS_UI
+#include "engine/ui/UiSystem.h"
+#endif
+
+namespace eng {
+namespace {
+
+constexpr int MaxStreamQuads = 32768;        // particles + trail segments + shadows + interface quads
+constexpr uint64_t EvictAfterFrames = 600;   // GPU copies unused this long are freed
+
+struct SpriteVertex {
+    float x, y, z;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+static_assert(sizeof(SpriteVertex) == 24);
+
+struct InstanceData {
+    float model[16];
+    float color[4];
+};
+static_assert(sizeof(InstanceData) == 80);
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint32_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    uint32_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+// One mesh renderer to draw this frame.
+struct DrawItem {
+    const Mesh* mesh;
+    const Image* texture;
+    const Material* material;   // for the batch's uniforms (lit, emission); any member of the batch
+    uint64_t key;               // equal keys draw in one instanced call
+    float depth;                // distance along the camera's forward (blended items sort on it)
+    InstanceData instance;
+};
+
+// A run of streamed quads that share texture, blending and space.
+enum class StreamSpace : uint8_t { Clip, World, Screen };
+struct StreamRun {
+    const Image* texture;
+    BlendMode blend;
+    StreamSpace space;
+    bool depthTest;
+    uint32_t firstQuad, quadCount;
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+uint64_t HashBits(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& prefix, const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+    Engine& engine;
+    bool ready = false;
+    bool gles = false;
+    int width = 1, height = 1;
+    GLuint framebuffer = 0;
+    uint64_t frame = 0;
+    RenderSettings settings;
+    RenderStats stats;
+
+    GLuint meshProgram = 0, spriteProgram = 0;
+    GLint meshViewProj = -1, meshTexture = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
+          meshLit = -1, meshEmission = -1;
+    GLint spriteViewProj = -1, spriteTexture = -1;
+    GLuint instanceVbo = 0;
+    std::size_t instanceCapacity = 0;
+    GLuint streamVao = 0, streamVbo = 0, quadIbo = 0;
+    GLuint whiteTexture = 0;
+    std::shared_ptr<Image> softSpot;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::vector<uint64_t> evictScratch;
+    std::vector<DrawItem> opaque, blended;
+    std::vector<InstanceData> instances;
+    std::vector<SpriteVertex> stream;
+    std::vector<StreamRun> runs;
+    std::size_t barrier = 0;   // runs before this index are closed (drawn at another point of the frame)
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    // --- GPU copies.
+    GpuMesh* MeshFor(const Mesh& mesh) {
+        GpuMesh& g = meshes[mesh.Id()];
+        g.lastUsed = frame;
+        if (g.vao && g.version == mesh.version) return &g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            for (int i = 0; i < 5; ++i) {
+                glEnableVertexAttribArray(3 + i);
+                glVertexAttribDivisor(3 + i, 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+        g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        g.version = mesh.version;
+        return &g;
+    }
+
+    GLuint TextureFor(const Image* image) {
+        if (!image || image->IsEmpty() || image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * 4)
+            return whiteTexture;
+        GpuTexture& g = textures[image->Id()];
+        g.lastUsed = frame;
+        if (g.texture && g.version == image->version) return g.texture;
+        if (!g.texture) {
+            glGenTextures(1, &g.texture);
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        g.version = image->version;
+        ++stats.textureUploads;
+        return g.texture;
+    }
+
+    void Evict() {
+        if (frame % 120 != 0) return;
+        evictScratch.clear();
+        for (auto& [id, g] : meshes)
+            if (frame - g.lastUsed > EvictAfterFrames) evictScratch.push_back(id);
+        for (uint64_t id : evictScratch) {
+            GpuMesh& g = meshes[id];
+            glDeleteVertexArrays(1, &g.vao);
+            glDeleteBuffers(1, &g.vbo);
+            glDeleteBuffers(1, &g.ibo);
+            meshes.erase(id);
+        }
+        evictScratch.clear();
+        for (auto& [id, g] : textures)
+            if (frame - g.lastUsed > EvictAfterFrames) evictScratch.push_back(id);
+        for (uint64_t id : evictScratch) {
+            glDeleteTextures(1, &textures[id].texture);
+            textures.erase(id);
+        }
+    }
+
+    // --- Streamed quads.
+    void BeginRun(const Image* texture, BlendMode blend, StreamSpace space, bool depthTest) {
+        uint32_t quad = static_cast<uint32_t>(stream.size() / 4);
+        if (runs.size() > barrier) {
+            StreamRun& last = runs.back();
+            if (last.texture == texture && last.blend == blend && last.space == space && last.depthTest == depthTest) return;
+            if (last.quadCount == 0) {
+                last = StreamRun{texture, blend, space, depthTest, quad, 0};
+                return;
+            }
+        }
+        runs.push_back(StreamRun{texture, blend, space, depthTest, quad, 0});
+    }
+    bool Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c, const SpriteVertex& d) {
+        if (stream.size() / 4 >= static_cast<std::size_t>(MaxStreamQuads)) return false;
+        stream.push_back(a);
+        stream.push_back(b);
+        stream.push_back(c);
+        stream.push_back(d);
+        ++runs.back().quadCount;
+        return true;
+    }
+    static SpriteVertex V(Vec3 p, Vec2 uv, Color c) {
+        return SpriteVertex{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    }
+
+    void CollectMeshes(const Camera& camera) {
+        opaque.clear();
+        blended.clear();
+        Vec3 camPos = camera.ViewPosition(), camFwd = camera.ViewRotation() * Vec3(0, 0, 1);
+        for (MeshRenderer* r : render_registry::List<MeshRenderer>()) {
+            const Mesh* mesh = r->GetMesh().get();
+            if (!mesh || mesh->indices.empty() || !r->IsActiveAndEnabled()) continue;
+            const Material* m = r->SharedMaterial().get();
+            static const Material fallback;
+            if (!m) m = &fallback;
+            DrawItem item;
+            item.mesh = mesh;
+            item.texture = m->texture.get();
+            item.material = m;
+            uint64_t key = 0xCBF29CE484222325ull;
+            key = HashBits(key, mesh->Id());
+            key = HashBits(key, item.texture ? item.texture->Id() : 0);
+            key = HashBits(key, (m->lit ? 1u : 0u) | (m->doubleSided ? 2u : 0u) | (static_cast<unsigned>(m->blend) << 2));
+            key = HashBits(key, (uint64_t(ToByte(m->emission.r)) << 16) | (uint64_t(ToByte(m->emission.g)) << 8) | ToByte(m->emission.b));
+            item.key = key;
+            Mat4 model = r->Owner().LocalToWorld();
+            std::memcpy(item.instance.model, &model[0][0], sizeof item.instance.model);
+            Color c = m->color * r->tint;
+            item.instance.color[0] = c.r;
+            item.instance.color[1] = c.g;
+            item.instance.color[2] = c.b;
+            item.instance.color[3] = c.a;
+            item.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
+            (m->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
+        }
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+        std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    }
+
+    void CollectShadows(const Camera&) {
+        BeginRun(softSpot.get(), BlendMode::Transparent, StreamSpace::World, true);
+        for (MeshRenderer* r : render_registry::List<MeshRenderer>()) {
+            if (!r->castBlobShadow || !r->GetMesh() || !r->IsActiveAndEnabled()) continue;
+            const SceneObject& o = r->Owner();
+            Vec3 lo = r->GetMesh()->BoundsMin(), hi = r->GetMesh()->BoundsMax();
+            Vec3 extent = (hi - lo) * glm::abs(o.LossyScale());
+            Vec3 centre = o.TransformPoint((lo + hi) * 0.5f);
+            float height = centre.y - extent.y * 0.5f - settings.groundHeight;
+            if (height < -0.05f) continue;   // below the floor: nothing to shade
+            float size = std::max(extent.x, extent.z) * settings.shadowSize * 0.5f;
+            float alpha = settings.shadowOpacity * std::clamp(1.0f - height / 6.0f, 0.25f, 1.0f);
+            Color c(0, 0, 0, alpha);
+            float y = settings.groundHeight + 0.01f;
+            Quad(V({centre.x - size, y, centre.z - size}, {0, 0}, c), V({centre.x + size, y, centre.z - size}, {1, 0}, c),
+                 V({centre.x + size, y, centre.z + size}, {1, 1}, c), V({centre.x - size, y, centre.z + size}, {0, 1}, c));
+        }
+    }
+
+    void CollectParticles(const Camera& camera) {
+        Quat q = camera.ViewRotation();
+        Vec3 right = q * Vec3(1, 0, 0), up = q * Vec3(0, 1, 0);
+        for (ParticleEffect* e : render_registry::List<ParticleEffect>()) {
+            if (e->LiveCount() == 0 || !e->IsActiveAndEnabled()) continue;
+            const Image* tex = e->settings.texture ? e->settings.texture.get() : softSpot.get();
+            BeginRun(tex, e->settings.blend, StreamSpace::World, true);
+            for (int i = 0; i < e->LiveCount(); ++i) {
+                const auto& p = e->LiveParticle(i);
+                float h = 0.5f * e->SizeOf(p);
+                if (h <= 0.0f) continue;
+                Color c = e->ColorOf(p);
+                Vec3 rx = right * h, uy = up * h;
+                if (!Quad(V(p.position - rx - uy, {0, 0}, c), V(p.position + rx - uy, {1, 0}, c),
+                          V(p.position + rx + uy, {1, 1}, c), V(p.position - rx + uy, {0, 1}, c)))
+                    return;
+            }
+        }
+    }
+
+    void CollectTrails(const Camera& camera) {
+        double now = engine.GetTime().time;
+        Vec3 camPos = camera.ViewPosition(), camFwd = camera.ViewRotation() * Vec3(0, 0, 1);
+        for (Trail* t : render_registry::List<Trail>()) {
+            if (!t->IsActiveAndEnabled()) continue;
+            int n = t->PointCount();
+            bool withHead = t->emitting;
+            int total = n + (withHead ? 1 : 0);
+            if (total < 2) continue;
+            auto pointAt = [&](int i) { return i < n ? t->PointAt(i).position : t->Owner().Position(); };
+            auto ageAt = [&](int i) { return i < n ? t->AgeFraction(i, now) : 0.0f; };
+            BeginRun(nullptr, t->blend, StreamSpace::World, true);
+            Vec3 prevLeft{}, prevRight{};
+            Color prevColor;
+            for (int i = 0; i < total; ++i) {
+                Vec3 p = pointAt(i);
+                Vec3 tangent = pointAt(std::min(i + 1, total - 1)) - pointAt(std::max(i - 1, 0));
+                Vec3 view = camera.IsOrthographic() ? camFwd : p - camPos;
+                Vec3 side = glm::cross(tangent, view);
+                float len = glm::length(side);
+                side = len > 1e-6f ? side / len : Vec3(0, 1, 0);
+                float a = ageAt(i);
+                float w = 0.5f * (t->startWidth + (t->endWidth - t->startWidth) * a);
+                Color c = Color::Lerp(t->startColor, t->endColor, a);
+                Vec3 left = p - side * w, rightP = p + side * w;
+                if (i > 0 && !Quad(V(prevLeft, {0, 0}, prevColor), V(prevRight, {1, 0}, prevColor), V(rightP, {1, 1}, c),
+                                   V(left, {0, 1}, c)))
+                    return;
+                prevLeft = left;
+                prevRight = rightP;
+                prevColor = c;
+            }
+        }
+    }
+
+    void CollectInterface(Mat4& screenProj) {
+        screenProj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+#if PF_HAS_UI
+        UiSystem* ui = UiSystem::Find(engine);
+        if (!ui) return;
+        const UiDrawList& list = ui->DrawList();
+        Vec2 size = list.ScreenSize();
+        if (size.x > 0.0f && size.y > 0.0f) screenProj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+        const auto& verts = list.Vertices();
+        for (const UiDrawBatch& b : list.Batches()) {
+            BeginRun(b.texture, BlendMode::Transparent, StreamSpace::Screen, false);
+            for (uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount && (q + 1) * 4 <= verts.size(); ++q) {
+                SpriteVertex sv[4];
+                for (int k = 0; k < 4; ++k) {
+                    const UiVertex& u = verts[q * 4 + k];
+                    sv[k] = SpriteVertex{u.position.x, u.position.y, 0.0f, u.uv.x, u.uv.y, u.color.r, u.color.g, u.color.b, u.color.a};
+                }
+                if (!Quad(sv[0], sv[1], sv[2], sv[3])) return;
+                ++stats.uiQuads;
+            }
+        }
+#endif
+    }
+
+    void SetBlend(BlendMode mode) {
+        if (mode == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+            return;
+        }
+        glEnable(GL_BLEND);
+        if (mode == BlendMode::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void DrawMeshItems(const std::vector<DrawItem>& items, const Mat4& viewProj, bool blendedPass) {
+        if (items.empty()) return;
+        instances.clear();
+        for (const DrawItem& d : items) instances.push_back(d.instance);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        std::size_t bytes = instances.size() * sizeof(InstanceData);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(meshTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(blendedPass ? GL_FALSE : GL_TRUE);
+        for (std::size_t start = 0; start < items.size();) {
+            std::size_t end = start + 1;
+            while (end < items.size() && items[end].key == items[start].key) ++end;
+            const DrawItem& d = items[start];
+            const Material& m = *d.material;
+            GpuMesh* g = MeshFor(*d.mesh);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+            glUniform1f(meshLit, m.lit ? 1.0f : 0.0f);
+            glUniform3f(meshEmission, m.emission.r, m.emission.g, m.emission.b);
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            SetBlend(m.blend);
+            glBindVertexArray(g->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            std::size_t base = start * sizeof(InstanceData);
+            for (int col = 0; col < 4; ++col)
+                glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(base + sizeof(float) * 4 * col));
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+            ++stats.drawCalls;
+            stats.instances += static_cast<int>(end - start);
+            start = end;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void DrawRuns(std::size_t from, std::size_t to, const Mat4& viewProj, const Mat4& screenProj) {
+        glUseProgram(spriteProgram);
+        glUniform1i(spriteTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(streamVao);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        StreamSpace bound = StreamSpace::Clip;
+        bool first = true;
+        for (std::size_t i = from; i < to; ++i) {
+            const StreamRun& r = runs[i];
+            if (r.quadCount == 0) continue;
+            if (first || r.space != bound) {
+                Mat4 identity(1.0f);
+                const Mat4& m = r.space == StreamSpace::World ? viewProj : (r.space == StreamSpace::Screen ? screenProj : identity);
+                glUniformMatrix4fv(spriteViewProj, 1, GL_FALSE, &m[0][0]);
+                bound = r.space;
+                first = false;
+            }
+            if (r.depthTest)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
+            SetBlend(r.blend);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(r.texture));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(r.firstQuad) * 6 * sizeof(uint32_t)));
+            ++stats.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void Frame() {
+        ++frame;
+        stats = RenderStats{};
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        glFrontFace(GL_CW);   // the view flips handedness: outward faces wind clockwise on screen
+        glCullFace(GL_BACK);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        Camera* camera = Camera::Main();
+        Color bg = camera ? camera->background : Color::Black();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        stream.clear();
+        runs.clear();
+        barrier = 0;
+        Mat4 viewProj(1.0f), screenProj(1.0f);
+        std::size_t sceneRunsEnd = 0, backgroundRuns = 0, shadowEnd = 0;
+        if (camera) {
+            float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+            viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+            if (camera->clearMode == ClearMode::VerticalGradient) {
+                BeginRun(nullptr, BlendMode::Opaque, StreamSpace::Clip, false);
+                Color top = camera->gradientTop, bottom = camera->gradientBottom;
+                Quad(V({-1, -1, 0}, {0, 0}, bottom), V({1, -1, 0}, {1, 0}, bottom), V({1, 1, 0}, {1, 1}, top),
+                     V({-1, 1, 0}, {0, 1}, top));
+            }
+            backgroundRuns = barrier = runs.size();
+            CollectMeshes(*camera);
+            CollectShadows(*camera);
+            if (runs.size() > backgroundRuns && runs.back().quadCount == 0) runs.pop_back();
+            shadowEnd = barrier = runs.size();
+            CollectParticles(*camera);
+            CollectTrails(*camera);
+            sceneRunsEnd = barrier = runs.size();
+        }
+        CollectInterface(screenProj);
+        for (ParticleEffect* e : render_registry::List<ParticleEffect>()) stats.particles += e->LiveCount();
+
+        if (!stream.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(SpriteVertex)), stream.data(), GL_STREAM_DRAW);
+        }
+        if (camera) {
+            DrawRuns(0, backgroundRuns, viewProj, screenProj);
+            Light* light = Light::Active();
+            Vec3 dir = light ? light->Owner().Forward() : glm::normalize(Vec3(0.35f, -1.0f, 0.6f));
+            Color lc = light ? light->color : Color::Hex(0xFFF4E0);
+            float intensity = light ? light->intensity : 1.0f;
+            Color amb = light ? light->ambient : Color(0.45f, 0.47f, 0.52f, 1.0f);
+            glUseProgram(meshProgram);
+            glUniform3f(meshLightDir, dir.x, dir.y, dir.z);
+            glUniform3f(meshLightColor, lc.r * intensity, lc.g * intensity, lc.b * intensity);
+            glUniform3f(meshAmbient, amb.r, amb.g, amb.b);
+            DrawMeshItems(opaque, viewProj, false);
+            // Shadows lie on the floor under everything blended.
+            DrawRuns(backgroundRuns, shadowEnd, viewProj, screenProj);
+            DrawMeshItems(blended, viewProj, true);
+            DrawRuns(shadowEnd, sceneRunsEnd, viewProj, screenProj);
+        }
+        DrawRuns(sceneRunsEnd, runs.size(), viewProj, screenProj);
+        glBindVertexArray(0);
+        Evict();
+    }
+};
+
+RenderSystem::RenderSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::Initialize(std::string& error) {
+    Impl& s = *impl_;
+    if (s.ready) return true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no current GL context";
+        Log::Line("renderer: %s", error.c_str());
+        return false;
+    }
+    s.gles = std::strstr(version, "OpenGL ES") != nullptr;
+    std::string prefix = s.gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
+    s.meshProgram = Link(prefix, shaders::MeshVertex, shaders::MeshFragment, error);
+    if (s.meshProgram) s.spriteProgram = Link(prefix, shaders::SpriteVertex, shaders::SpriteFragment, error);
+    if (!s.meshProgram || !s.spriteProgram) {
+        Log::Line("renderer: %s", error.c_str());
+        return false;
+    }
+    s.meshViewProj = glGetUniformLocation(s.meshProgram, "uViewProj");
+    s.meshTexture = glGetUniformLocation(s.meshProgram, "uTexture");
+    s.meshLightDir = glGetUniformLocation(s.meshProgram, "uLightDirection");
+    s.meshLightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
+    s.meshAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
+    s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
+    s.meshEmission = glGetUniformLocation(s.meshProgram, "uEmission");
+    s.spriteViewProj = glGetUniformLocation(s.spriteProgram, "uViewProj");
+    s.spriteTexture = glGetUniformLocation(s.spriteProgram, "uTexture");
+
+    glGenBuffers(1, &s.instanceVbo);
+    glGenVertexArrays(1, &s.streamVao);
+    glGenBuffers(1, &s.streamVbo);
+    glGenBuffers(1, &s.quadIbo);
+    glBindVertexArray(s.streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    std::vector<uint32_t> quadIndices;
+    quadIndices.reserve(static_cast<std::size_t>(MaxStreamQuads) * 6);
+    for (uint32_t q = 0; q < static_cast<uint32_t>(MaxStreamQuads); ++q)
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices.push_back(q * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)), quadIndices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &s.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    s.softSpot = Textures::SoftSpot(64);
+    s.stream.reserve(4096);
+    s.runs.reserve(256);
+    s.opaque.reserve(512);
+    s.blended.reserve(128);
+    s.instances.reserve(512);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(err) + " while setting up the renderer";
+        Log::Line("renderer: %s", error.c_str());
+        return false;
+    }
+    s.ready = true;
+    return true;
+}
+
+bool RenderSystem::IsReady() const { return impl_->ready; }
+
+std::string RenderSystem::ContextDescription() const {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(v ? v : "no context") + ", " + (r ? r : "unknown renderer");
+}
+
+void RenderSystem::Shutdown() {
+    Impl& s = *impl_;
+    if (!s.ready) return;
+    for (auto& [id, g] : s.meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    for (auto& [id, g] : s.textures) glDeleteTextures(1, &g.texture);
+    s.meshes.clear();
+    s.textures.clear();
+    glDeleteBuffers(1, &s.instanceVbo);
+    glDeleteBuffers(1, &s.streamVbo);
+    glDeleteBuffers(1, &s.quadIbo);
+    glDeleteVertexArrays(1, &s.streamVao);
+    glDeleteTextures(1, &s.whiteTexture);
+    glDeleteProgram(s.meshProgram);
+    glDeleteProgram(s.spriteProgram);
+    s.instanceCapacity = 0;
+    s.ready = false;
+}
+
+void RenderSystem::SetTarget(int width, int height, uint32_t framebuffer) {
+    impl_->width = std::max(width, 1);
+    impl_->height = std::max(height, 1);
+    impl_->framebuffer = framebuffer;
+}
+
+void RenderSystem::Render() {
+    if (impl_->ready) impl_->Frame();
+}
+
+bool RenderSystem::ReadPixels(Image& out) const {
+    const Impl& s = *impl_;
+    if (!s.ready) return false;
+    out.Resize(s.width, s.height, Rgba8{0, 0, 0, 0});
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    out.MarkChanged();
+    return glGetError() == GL_NO_ERROR;
+}
+
+RenderSettings& RenderSystem::Settings() { return impl_->settings; }
+const RenderStats& RenderSystem::LastFrameStats() const { return impl_->stats; }
+
+}  // namespace eng

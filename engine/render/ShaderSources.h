@@ -1,0 +1,73 @@
+// The renderer's two shader programs, written once for GLSL 3.30 core and GLSL ES 3.00: the
+// version line and precision are put in front at build time. Private to engine/render.
+#pragma once
+
+namespace eng::shaders {
+
+// Lit, coloured, textured meshes, one instance per renderer (model matrix and colour per instance).
+inline constexpr const char* MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vNormal = mat3(iModel) * aNormal;
+    vUv = aUv;
+    vColor = iColor;
+    gl_Position = uViewProj * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* MeshFragment = R"(
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;   // the way the light travels, world space, unit length
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform vec3 uEmission;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
+}
+)";
+
+// Coloured, textured vertices already placed by the CPU: particles, trails, blob shadows,
+// the background gradient and the interface.
+inline constexpr const char* SpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* SpriteFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace eng::shaders

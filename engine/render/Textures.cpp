@@ -1,0 +1,236 @@
+// The code-made textures and the text painter behind the banknote faces. stb_truetype is
+// compiled static here so that it cannot clash with the interface's own copy.
+#include "engine/render/Textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace eng::Textures {
+namespace {
+
+constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct Font {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    bool ok = false;
+};
+
+const Font& LoadFont() {
+    static Font font = [] {
+        Font f;
+        std::FILE* file = std::fopen(FontPath, "rb");
+        if (!file) {
+            Log::Line("textures: cannot open the font %s; notes show no digits", FontPath);
+            return f;
+        }
+        unsigned char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) f.data.insert(f.data.end(), buffer, buffer + n);
+        std::fclose(file);
+        f.ok = !f.data.empty() && stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0));
+        if (!f.ok) Log::Line("textures: %s is not a usable font", FontPath);
+        return f;
+    }();
+    return font;
+}
+
+float Smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Paints colour c over pixel (x, y) with coverage a (0..1), straight alpha.
+void Blend(Image& img, int x, int y, Color c, float a) {
+    if (!img.Contains(x, y) || a <= 0.0f) return;
+    uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    float sa = std::clamp(a * c.a, 0.0f, 1.0f), da = p[3] / 255.0f;
+    float oa = sa + da * (1.0f - sa);
+    auto mix = [&](float src, uint8_t dst) {
+        float d = dst / 255.0f;
+        float v = oa > 0.0f ? (src * sa + d * da * (1.0f - sa)) / oa : 0.0f;
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    p[0] = mix(c.r, p[0]);
+    p[1] = mix(c.g, p[1]);
+    p[2] = mix(c.b, p[2]);
+    p[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
+}
+
+void FillRoundedRect(Image& img, float x0, float y0, float x1, float y1, float radius, Color c) {
+    for (int y = static_cast<int>(y0); y < static_cast<int>(std::ceil(y1)); ++y)
+        for (int x = static_cast<int>(x0); x < static_cast<int>(std::ceil(x1)); ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float qx = std::max(std::max(x0 + radius - px, px - (x1 - radius)), 0.0f);
+            float qy = std::max(std::max(y0 + radius - py, py - (y1 - radius)), 0.0f);
+            float d = std::sqrt(qx * qx + qy * qy) - radius;
+            Blend(img, x, y, c, std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+}
+
+void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Color c) {
+    for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
+        for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
+            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            float d = (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
+            Blend(img, x, y, c, std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+}
+
+}  // namespace
+
+bool DrawText(Image& image, std::string_view text, float cx, float cy, float pixelHeight, Color fill, Color outline,
+              int outlinePx) {
+    const Font& font = LoadFont();
+    if (!font.ok) return false;
+    float scale = stbtt_ScaleForPixelHeight(&font.info, pixelHeight);
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
+    // Width of the line, to centre it.
+    float width = 0.0f;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&font.info, static_cast<unsigned char>(text[i]), &adv, &lsb);
+        width += adv * scale;
+        if (i + 1 < text.size())
+            width += scale * stbtt_GetCodepointKernAdvance(&font.info, static_cast<unsigned char>(text[i]),
+                                                           static_cast<unsigned char>(text[i + 1]));
+    }
+    // Coverage of the whole line in image space (top-down rows while painting, flipped at the end).
+    int w = image.width, h = image.height;
+    std::vector<float> cover(static_cast<std::size_t>(w) * h, 0.0f);
+    float capHeight = (ascent * 0.72f) * scale;   // digits are about cap height
+    float baselineTop = (h - cy) + capHeight * 0.5f;   // baseline in top-down rows
+    float penX = cx - width * 0.5f;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int cp = static_cast<unsigned char>(text[i]);
+        int gw = 0, gh = 0, xoff = 0, yoff = 0;
+        unsigned char* bmp = stbtt_GetCodepointBitmapSubpixel(&font.info, scale, scale, penX - std::floor(penX), 0.0f, cp,
+                                                              &gw, &gh, &xoff, &yoff);
+        int ox = static_cast<int>(std::floor(penX)) + xoff, oy = static_cast<int>(std::lround(baselineTop)) + yoff;
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                int tx = ox + x, ty = oy + y;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                float& c = cover[static_cast<std::size_t>(ty) * w + tx];
+                c = std::min(1.0f, c + bmp[y * gw + x] / 255.0f);
+            }
+        stbtt_FreeBitmap(bmp, nullptr);
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&font.info, cp, &adv, &lsb);
+        penX += adv * scale;
+        if (i + 1 < text.size()) penX += scale * stbtt_GetCodepointKernAdvance(&font.info, cp, static_cast<unsigned char>(text[i + 1]));
+    }
+    if (outlinePx > 0) {
+        std::vector<float> ring(cover.size(), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float m = 0.0f;
+                for (int dy = -outlinePx; dy <= outlinePx && m < 1.0f; ++dy)
+                    for (int dx = -outlinePx; dx <= outlinePx; ++dx) {
+                        if (dx * dx + dy * dy > outlinePx * outlinePx) continue;
+                        int sx = x + dx, sy = y + dy;
+                        if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                        m = std::max(m, cover[static_cast<std::size_t>(sy) * w + sx]);
+                    }
+                ring[static_cast<std::size_t>(y) * w + x] = m;
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) Blend(image, x, h - 1 - y, outline, ring[static_cast<std::size_t>(y) * w + x]);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) Blend(image, x, h - 1 - y, fill, cover[static_cast<std::size_t>(y) * w + x]);
+    image.MarkChanged();
+    return true;
+}
+
+std::shared_ptr<Image> Banknote(int value, Color paper, Color border, int width, int height) {
+    auto img = std::make_shared<Image>(width, height, Rgba8{0, 0, 0, 0});
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    float r = h * 0.08f;
+    FillRoundedRect(*img, 0, 0, w, h, r, border);
+    float inset = h * 0.07f;
+    FillRoundedRect(*img, inset, inset, w - inset, h - inset, r * 0.6f, paper);
+    // A thin line inside the border, and the light centre oval.
+    Color line = Color::Lerp(paper, border, 0.55f);
+    FillRoundedRect(*img, inset * 1.8f, inset * 1.8f, w - inset * 1.8f, h - inset * 1.8f, r * 0.4f, line);
+    FillRoundedRect(*img, inset * 2.2f, inset * 2.2f, w - inset * 2.2f, h - inset * 2.2f, r * 0.3f, paper);
+    FillEllipse(*img, w * 0.5f, h * 0.5f, w * 0.3f, h * 0.34f, Color::Lerp(paper, Color::White(), 0.55f));
+    std::string digits = std::to_string(value);
+    float size = digits.size() >= 4 ? h * 0.42f : h * 0.55f;
+    Color dark = Color::Lerp(border, Color::Black(), 0.55f);
+    DrawText(*img, digits, w * 0.5f, h * 0.5f, size, Color::White(), dark, std::max(2, height / 40));
+    // Small values in two corners, as real notes have.
+    DrawText(*img, digits, w * 0.14f, h * 0.76f, h * 0.18f, dark);
+    DrawText(*img, digits, w * 0.86f, h * 0.24f, h * 0.18f, dark);
+    img->MarkChanged();
+    return img;
+}
+
+std::shared_ptr<Image> TaxNote(int width, int height) {
+    Color red = Color::Hex(0xE5484D), dark = Color::Hex(0x9B1C20);
+    auto img = std::make_shared<Image>(width, height, Rgba8{0, 0, 0, 0});
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    FillRoundedRect(*img, 0, 0, w, h, h * 0.08f, dark);
+    FillRoundedRect(*img, h * 0.07f, h * 0.07f, w - h * 0.07f, h - h * 0.07f, h * 0.05f, red);
+    DrawText(*img, "TAX", w * 0.5f, h * 0.5f, h * 0.55f, Color::White(), dark, std::max(2, height / 40));
+    return img;
+}
+
+std::shared_ptr<Image> SoftSpot(int size, float hardness) {
+    auto img = std::make_shared<Image>(size, size, Rgba8{255, 255, 255, 0});
+    float c = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+            float a = 1.0f - Smooth(std::clamp(hardness, 0.0f, 0.99f), 1.0f, d);
+            img->SetPixel(x, y, Rgba8{255, 255, 255, static_cast<uint8_t>(a * 255.0f + 0.5f)});
+        }
+    img->MarkChanged();
+    return img;
+}
+
+std::shared_ptr<Image> Checker(Color a, Color b, int size, int cells) {
+    auto img = std::make_shared<Image>(size, size);
+    int cell = std::max(1, size / std::max(cells, 1));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) img->SetPixel(x, y, (((x / cell) + (y / cell)) % 2 ? b : a).ToRgba8());
+    img->MarkChanged();
+    return img;
+}
+
+std::shared_ptr<Image> WoodPlanks(Color light, Color dark, int size, int planks) {
+    auto img = std::make_shared<Image>(size, size);
+    int plank = std::max(2, size / std::max(planks, 1));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int row = y / plank;
+            float grain = 0.5f + 0.5f * std::sin(x * 0.09f + row * 1.7f + std::sin(x * 0.023f + row) * 2.0f);
+            Color c = Color::Lerp(light, dark, 0.15f + 0.25f * grain + (row % 2) * 0.08f);
+            if (y % plank == 0) c = Color::Lerp(c, dark, 0.7f);
+            img->SetPixel(x, y, c.ToRgba8());
+        }
+    img->MarkChanged();
+    return img;
+}
+
+std::shared_ptr<Image> NoteIcon(int size) {
+    auto img = std::make_shared<Image>(size, size, Rgba8{0, 0, 0, 0});
+    float s = static_cast<float>(size);
+    FillRoundedRect(*img, s * 0.04f, s * 0.22f, s * 0.96f, s * 0.78f, s * 0.08f, Color::Hex(0x3E8E41));
+    FillRoundedRect(*img, s * 0.1f, s * 0.28f, s * 0.9f, s * 0.72f, s * 0.05f, Color::Hex(0x7BC67E));
+    FillEllipse(*img, s * 0.5f, s * 0.5f, s * 0.16f, s * 0.16f, Color::Hex(0xD9F2DA));
+    img->MarkChanged();
+    return img;
+}
+
+}  // namespace eng::Textures
