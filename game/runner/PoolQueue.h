@@ -14,7 +14,10 @@ class PoolQueue {
 public:
     // Makes room for capacity copies; only Append while the pool is built.
     void Reserve(std::size_t capacity) { slots_.reserve(capacity); }
-    void Append(eng::SceneObject& copy) { slots_.push_back(Slot{copy, false}); }
+    void Append(eng::SceneObject& copy) { slots_.push_back(Slot{copy, false, nullptr}); }
+
+    // The template the copies were made from (a one-use pool makes fresh copies from it).
+    eng::Ref<eng::SceneObject> templateObject;
 
     std::size_t Count() const { return slots_.size(); }
     bool IsEmpty() const { return slots_.empty(); }
@@ -23,9 +26,14 @@ public:
     eng::SceneObject* Front() const { return slots_[front_].copy.Get(); }
     // Whether the front copy has been used up by a one-use hand-out.
     bool IsFrontSpent() const { return slots_[front_].spent; }
-    void MarkFrontSpent() { slots_[front_].spent = true; }
+    // What the front copy's use left behind in the scene (a cut effect); empty when nothing.
+    eng::SceneObject* FrontLeftBehind() const { return slots_[front_].leftBehind.Get(); }
+    void MarkFrontSpent(eng::SceneObject* leftBehind) {
+        slots_[front_].spent = true;
+        slots_[front_].leftBehind = leftBehind;
+    }
     // Puts a fresh copy in the front slot in place of the one there.
-    void ReplaceFront(eng::SceneObject& copy) { slots_[front_] = Slot{copy, false}; }
+    void ReplaceFront(eng::SceneObject& copy) { slots_[front_] = Slot{copy, false, nullptr}; }
     // Moves the front copy to the end of the queue.
     void Rotate() { front_ = (front_ + 1) % slots_.size(); }
 
@@ -35,7 +43,8 @@ public:
 private:
     struct Slot {
         eng::Ref<eng::SceneObject> copy;
-        bool spent = false;
+        bool spent = false;                      // used by a one-use hand-out
+        eng::Ref<eng::SceneObject> leftBehind;   // its detached cut effect
     };
     std::vector<Slot> slots_;
     std::size_t front_ = 0;

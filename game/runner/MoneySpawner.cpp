@@ -1,0 +1,278 @@
+// The money spawner's gate, wave timer, wave routines, denomination draw and hazard routines.
+#include "game/runner/MoneySpawner.h"
+
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/core/Stats.h"
+#include "game/frame/SettingsKeys.h"
+#include "game/guidance/Vibrations.h"
+#include "game/runner/ObjectPooler.h"
+
+namespace game {
+namespace {
+
+// Report counters, one per denomination, in draw order (named ahead so counting never allocates).
+constexpr const char* LaunchedStat[MoneySpawner::DenominationCount] = {
+    "launched.OneDollar",        "launched.TwoDollar",        "launched.FiveDollar",
+    "launched.TenDollar",        "launched.FiftyDollar",      "launched.OneHundredDollar",
+    "launched.TwoHundredDollar", "launched.FiveHundredDollar", "launched.ThousandDollar",
+};
+
+// Room for the notes of a long level: moneys keeps expired notes and repeats, so it only grows.
+constexpr std::size_t MoneysCapacity = 4096;
+
+}  // namespace
+
+const char* const MoneySpawner::DenominationTags[MoneySpawner::DenominationCount] = {
+    "OneDollar",        "TwoDollar",        "FiveDollar",        "TenDollar",      "FiftyDollar",
+    "OneHundredDollar", "TwoHundredDollar", "FiveHundredDollar", "ThousandDollar",
+};
+
+void MoneySpawner::OnCreate() {
+    moneys.reserve(MoneysCapacity);
+    moneyTag.reserve(32);   // the longest tag fits, so a new draw never allocates
+}
+
+void MoneySpawner::OnCloned(const eng::CloneMap& map) {
+    map.Remap(moneyTemplate);
+    map.Remap(taxTemplate);
+    map.Remap(bombTemplate);
+    for (auto& p : spawnPoints) map.Remap(p);
+    for (auto& p : bombSpawnPoints) map.Remap(p);
+}
+
+void MoneySpawner::OnStart() {
+    eng::SettingsStore& store = GetEngine().Store();
+    updradeCount = store.GetInt(SettingsKeys::MoneyUpgrade, 0);
+    upgradeMoneyCount = store.GetInt(SettingsKeys::UpgradeMoneyCount, SettingsKeys::UpgradeMoneyCountDefault);
+    MoneyUpgrade();
+}
+
+void MoneySpawner::OnFrame(float dt) {
+    if (!isGameStart || GetEngine().Store().GetInt(SettingsKeys::TutorialShowed, 0) != 2) return;
+    if (!started) {
+        started = true;
+        // A broken opening object must not keep the tax notes and bombs from coming.
+        GetEngine().Guard(*this, "StartSpawn", [this] { StartSpawn(); });
+        StartRoutine(SpawnTax());
+        StartRoutine(SpawnBomb());
+    }
+    time += dt;
+    SpawnMoney();
+}
+
+void MoneySpawner::MoneyUpgrade() {
+    int32_t i = GetEngine().GetRandom().RangeInclusive(0, updradeCount);
+    // A stored count outside 0..8 would index past the table: keep the draw inside it.
+    if (i < 0) i = 0;
+    if (i >= DenominationCount) i = DenominationCount - 1;
+    moneyTag = DenominationTags[i];
+}
+
+void MoneySpawner::MoneyCreateDelayUpgrade() {
+    if (upgradeMoneyCount == 4) return;
+    eng::SettingsStore& store = GetEngine().Store();
+    store.SetInt(SettingsKeys::UpgradeMoneyCount, upgradeMoneyCount + 1);
+    upgradeMoneyCount = store.GetInt(SettingsKeys::UpgradeMoneyCount, SettingsKeys::UpgradeMoneyCountDefault);
+}
+
+void MoneySpawner::MoneyUpgradeCount() {
+    if (updradeCount >= 8) return;
+    eng::SettingsStore& store = GetEngine().Store();
+    store.SetInt(SettingsKeys::MoneyUpgrade, updradeCount + 1);
+    updradeCount = store.GetInt(SettingsKeys::MoneyUpgrade, 0);
+}
+
+void MoneySpawner::StartSpawn() {
+    if (!moneyTemplate) eng::FailSetup("MoneySpawner on %s: no opening object (moneyTemplate)", Owner().Path().c_str());
+    eng::SceneObject& point = RandomPoint(spawnPoints, "spawnPoints");
+    eng::Engine& engine = GetEngine();
+    eng::SceneObject& copy = engine.Instantiate(*moneyTemplate, point.Position(), point.Rotation());
+    engine.Destroy(copy, 5.0f);
+}
+
+void MoneySpawner::SpawnMoney() {
+    switch (upgradeMoneyCount) {
+        case 1: OneMoneySpawner(); break;
+        case 2: TwoMoneySpawner(); break;
+        case 3: ThreeMoneySpawner(); break;
+        case 4: FourMoneySpawner(); break;
+        default: break;   // a stored count outside 1..4 launches nothing
+    }
+}
+
+void MoneySpawner::OneMoneySpawner() {
+    if (time > spawnTime) {
+        // The wave itself may fail (no spawn point, no pool); the timer restarts either way.
+        time = 0.0f;
+        LaunchNote();
+    }
+}
+
+void MoneySpawner::TwoMoneySpawner() {
+    if (time > spawnTime) {
+        int32_t r = GetEngine().GetRandom().RangeInclusive(1, 2);
+        if (r == 2) StartRoutine(TwoMoneySpawnDelayed());
+        else StartRoutine(TwoMoneySpawnNonDelay());
+        time = 0.0f;
+    }
+}
+
+void MoneySpawner::ThreeMoneySpawner() {
+    if (time > threeSpawnTime) {
+        int32_t r = GetEngine().GetRandom().RangeInclusive(1, 4);
+        eng::Log::Line("Random%d", r);
+        switch (r) {
+            case 1: StartRoutine(ThreeMoneySpawnDelayed()); break;
+            case 2: StartRoutine(TwoAndOneSpawn()); break;
+            case 3: StartRoutine(ThreeSpawnNonDelay()); break;
+            default: StartRoutine(OneAndTwoSpawn()); break;
+        }
+        time = 0.0f;
+    }
+}
+
+void MoneySpawner::FourMoneySpawner() {
+    if (time > fourSpawnTime) {
+        int32_t r = GetEngine().GetRandom().RangeInclusive(1, 4);
+        switch (r) {
+            case 1: StartRoutine(FourSpawnDelayed()); break;
+            case 2: StartRoutine(FourSpawnNonDelay()); break;
+            case 3: StartRoutine(OneAndThreeSpawn()); break;
+            default: StartRoutine(TwoAndTwoSpawn()); break;
+        }
+        time = 0.0f;
+    }
+}
+
+eng::SceneObject& MoneySpawner::RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points,
+                                            const char* which) {
+    if (points.empty()) eng::FailSetup("MoneySpawner on %s: %s is empty", Owner().Path().c_str(), which);
+    int32_t i = GetEngine().GetRandom().RangeInclusive(0, static_cast<int32_t>(points.size()) - 1);
+    eng::SceneObject* point = points[static_cast<std::size_t>(i)].Get();
+    if (!point) eng::FailSetup("MoneySpawner on %s: %s[%d] is gone", Owner().Path().c_str(), which, i);
+    return *point;
+}
+
+void MoneySpawner::LaunchNote() {
+    eng::SceneObject& point = RandomPoint(spawnPoints, "spawnPoints");
+    ObjectPooler* pooler = ObjectPooler::Instance.Get();
+    if (!pooler) eng::FailSetup("MoneySpawner on %s: no ObjectPooler in the scene", Owner().Path().c_str());
+    pooler->SpawnFromPool(moneyTag, point.Position(), point.Rotation());
+    Vibrations::Light();
+    for (int i = 0; i < DenominationCount; ++i)
+        if (moneyTag == DenominationTags[i]) eng::Stats::Add(LaunchedStat[i]);
+}
+
+void MoneySpawner::WaveNote() {
+    MoneyUpgrade();
+    LaunchNote();
+}
+
+eng::Routine MoneySpawner::SpawnHazard(bool bomb) {
+    eng::Engine& engine = GetEngine();
+    while (finish) {
+        int32_t seconds = engine.GetRandom().RangeInclusive(10, 14);
+        co_await eng::WaitSeconds(static_cast<float>(seconds));
+        const eng::Ref<eng::SceneObject>& templ = bomb ? bombTemplate : taxTemplate;
+        if (!templ)
+            eng::FailSetup("MoneySpawner on %s: no %s", Owner().Path().c_str(), bomb ? "bombTemplate" : "taxTemplate");
+        eng::SceneObject& point = bomb ? RandomPoint(bombSpawnPoints, "bombSpawnPoints")
+                                       : RandomPoint(spawnPoints, "spawnPoints");
+        eng::SceneObject& copy = engine.Instantiate(*templ, point.Position(), point.Rotation());
+        Vibrations::Soft();
+        engine.Destroy(copy, 5.0f);
+        eng::Stats::Add(bomb ? "spawned.Bomb" : "spawned.Tax");
+    }
+}
+
+eng::Routine MoneySpawner::SpawnTax() { return SpawnHazard(false); }
+eng::Routine MoneySpawner::SpawnBomb() { return SpawnHazard(true); }
+
+// The ten waves: each note draws its own denomination; the waits follow each note.
+
+eng::Routine MoneySpawner::TwoMoneySpawnNonDelay() {
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+}
+
+eng::Routine MoneySpawner::TwoMoneySpawnDelayed() {
+    WaveNote();
+    co_await eng::WaitSeconds(1.2f);
+    WaveNote();
+    co_await eng::WaitSeconds(1.2f);
+}
+
+eng::Routine MoneySpawner::ThreeMoneySpawnDelayed() {
+    for (int i = 0; i < 3; ++i) {
+        WaveNote();
+        co_await eng::WaitSeconds(0.75f);
+    }
+}
+
+eng::Routine MoneySpawner::TwoAndOneSpawn() {
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    co_await eng::WaitSeconds(1.0f);
+    WaveNote();   // the last note ends the wave without a wait
+}
+
+eng::Routine MoneySpawner::ThreeSpawnNonDelay() {
+    for (int i = 0; i < 3; ++i) {
+        WaveNote();
+        co_await eng::WaitSeconds(0.15f);
+    }
+}
+
+eng::Routine MoneySpawner::OneAndTwoSpawn() {
+    WaveNote();
+    co_await eng::WaitSeconds(1.0f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+}
+
+eng::Routine MoneySpawner::FourSpawnDelayed() {
+    for (int i = 0; i < 4; ++i) {
+        WaveNote();
+        co_await eng::WaitSeconds(0.65f);
+    }
+}
+
+eng::Routine MoneySpawner::FourSpawnNonDelay() {
+    for (int i = 0; i < 4; ++i) {
+        WaveNote();
+        co_await eng::WaitSeconds(0.1f);
+    }
+}
+
+eng::Routine MoneySpawner::OneAndThreeSpawn() {
+    WaveNote();
+    co_await eng::WaitSeconds(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        WaveNote();
+        co_await eng::WaitSeconds(0.15f);
+    }
+}
+
+eng::Routine MoneySpawner::TwoAndTwoSpawn() {
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    co_await eng::WaitSeconds(1.25f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+    WaveNote();
+    co_await eng::WaitSeconds(0.15f);
+}
+
+}  // namespace game

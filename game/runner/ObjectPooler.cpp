@@ -1,0 +1,196 @@
+// Building the pools when the level starts, and the three hand-outs.
+#include "game/runner/ObjectPooler.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SetupError.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/runner/IPooledObject.h"
+#include "game/runner/MoneySpawner.h"
+
+namespace game {
+namespace {
+
+// The parts of a sliced or second-cut note that its hand-out touches, looked up before anything
+// changes so that a broken copy fails without being half set up.
+struct SlicedParts {
+    eng::SceneObject* right = nullptr;   // "RightBanknote/Banknote"
+    eng::SceneObject* left = nullptr;    // "LeftBanknote/Banknote"
+    eng::MeshRenderer* rightRenderer = nullptr;
+    eng::MeshRenderer* leftRenderer = nullptr;
+    eng::SceneObject* cut = nullptr;     // "MoneyCut", the cut effect
+    eng::ParticleEffect* burst = nullptr;   // "MoneyCut/MoneyCut"
+    eng::ParticleEffect* decal = nullptr;   // "MoneyCut/MoneyExplosionDecalGreen"
+};
+
+eng::SceneObject& Need(eng::SceneObject& root, const char* path) {
+    eng::SceneObject* child = root.FindChild(path);
+    if (!child) eng::FailSetup("ObjectPooler: %s has no child \"%s\"", root.Path().c_str(), path);
+    return *child;
+}
+
+template <class T>
+T& NeedComponent(eng::SceneObject& object, const char* what) {
+    T* c = object.GetComponent<T>();
+    if (!c) eng::FailSetup("ObjectPooler: %s has no %s", object.Path().c_str(), what);
+    return *c;
+}
+
+SlicedParts FindSlicedParts(eng::SceneObject& note) {
+    SlicedParts p;
+    p.right = &Need(note, "RightBanknote/Banknote");
+    p.left = &Need(note, "LeftBanknote/Banknote");
+    p.rightRenderer = &NeedComponent<eng::MeshRenderer>(*p.right, "mesh renderer");
+    p.leftRenderer = &NeedComponent<eng::MeshRenderer>(*p.left, "mesh renderer");
+    p.cut = &Need(note, "MoneyCut");
+    p.burst = &NeedComponent<eng::ParticleEffect>(Need(*p.cut, "MoneyCut"), "particle effect");
+    p.decal = &NeedComponent<eng::ParticleEffect>(Need(*p.cut, "MoneyExplosionDecalGreen"), "particle effect");
+    return p;
+}
+
+// The push that drives the two pieces apart joins with the physics layer.
+void PushApart(eng::SceneObject&, eng::Vec3) {}
+
+void CallPooledObject(eng::SceneObject& object) {
+    if (auto* pooled = object.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
+}
+
+}  // namespace
+
+void ObjectPooler::OnCreate() { Instance = this; }
+
+void ObjectPooler::OnCloned(const eng::CloneMap& map) {
+    for (Pool& pool : pools) map.Remap(pool.templateObject);
+}
+
+void ObjectPooler::OnStart() {
+    moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();
+    BuildPools();
+}
+
+void ObjectPooler::BuildPools() {
+    eng::Engine& engine = GetEngine();
+    poolDictionary.clear();
+    for (const Pool& pool : pools) {
+        if (poolDictionary.contains(pool.tag))
+            eng::FailSetup("ObjectPooler on %s: two pools are tagged \"%s\"; this and later pools are not built",
+                           Owner().Path().c_str(), pool.tag.c_str());
+        if (pool.size > 0 && !pool.templateObject)
+            eng::FailSetup("ObjectPooler on %s: pool \"%s\" has no template", Owner().Path().c_str(), pool.tag.c_str());
+        PoolQueue queue;
+        queue.templateObject = pool.templateObject;
+        if (pool.size > 0) queue.Reserve(static_cast<std::size_t>(pool.size));
+        for (int32_t i = 0; i < pool.size; ++i) {
+            eng::SceneObject& copy = engine.Instantiate(*pool.templateObject);
+            copy.SetActive(false);
+            queue.Append(copy);
+        }
+        poolDictionary.emplace(pool.tag, std::move(queue));
+    }
+}
+
+PoolQueue& ObjectPooler::QueueFor(std::string_view tag) {
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end())
+        eng::FailSetup("ObjectPooler: no pool tagged \"%.*s\"", static_cast<int>(tag.size()), tag.data());
+    if (it->second.IsEmpty())
+        eng::FailSetup("ObjectPooler: pool \"%.*s\" is empty", static_cast<int>(tag.size()), tag.data());
+    if (!it->second.Front())
+        eng::FailSetup("ObjectPooler: the next copy of pool \"%.*s\" was destroyed", static_cast<int>(tag.size()),
+                       tag.data());
+    return it->second;
+}
+
+eng::SceneObject* ObjectPooler::SpawnFromPool(std::string_view tag, eng::Vec3 position, eng::Quat rotation) {
+    PoolQueue& queue = QueueFor(tag);
+    if (!moneySpawner) eng::FailSetup("ObjectPooler on %s: no MoneySpawner in the scene", Owner().Path().c_str());
+    eng::SceneObject& note = *queue.Front();
+    note.SetActive(true);
+    note.SetPosition(position);
+    note.SetRotation(rotation);
+    moneySpawner->moneys.push_back(note);
+    // Back at the end of the ring before the callback, so a failing callback cannot jam the queue.
+    queue.Rotate();
+    CallPooledObject(note);
+    return &note;
+}
+
+// A sliced note serves one cut: its cut effect stays behind and its pieces join the pile. When
+// the ring comes back to a used copy, that copy keeps its pieces where they lie (they are the
+// player's pile) and a fresh copy of the template takes its slot.
+eng::SceneObject& ObjectPooler::TakeOneUseCopy(PoolQueue& queue, std::string_view tag) {
+    if (!queue.IsFrontSpent()) return *queue.Front();
+    if (!queue.templateObject)
+        eng::FailSetup("ObjectPooler: pool \"%.*s\" lost its template", static_cast<int>(tag.size()), tag.data());
+    eng::Engine& engine = GetEngine();
+    if (eng::SceneObject* effect = queue.FrontLeftBehind()) engine.Destroy(*effect);
+    eng::SceneObject& used = *queue.Front();
+    if (!used.FindDescendant("Banknote")) engine.Destroy(used);   // both pieces were cut again: an empty husk
+    eng::SceneObject& fresh = engine.Instantiate(*queue.templateObject);
+    fresh.SetActive(false);
+    queue.ReplaceFront(fresh);
+    return fresh;
+}
+
+eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, eng::Quat rotation, std::string_view tag,
+                                                 eng::Vec3 position, std::string_view valueTag, eng::Vec3 expPos,
+                                                 eng::Quat vfxRot) {
+    PoolQueue& queue = QueueFor(tag);
+    eng::SceneObject& note = TakeOneUseCopy(queue, tag);
+    SlicedParts parts = FindSlicedParts(note);
+
+    note.SetActive(true);
+    note.SetRotation(rotation);
+    note.SetPosition(position);
+    parts.rightRenderer->SetMaterial(mat);
+    parts.leftRenderer->SetMaterial(mat);
+    PushApart(*parts.right, expPos);
+    PushApart(*parts.left, expPos);
+
+    // The cut effect stays where the cut happened, in front of the notes, turned a quarter about up.
+    eng::SceneObject& cut = *parts.cut;
+    cut.SetParent(nullptr, true);
+    eng::Vec3 at = cut.Position();
+    cut.SetPosition(eng::Vec3(at.x, at.y, 5.0f));
+    eng::Quat current = cut.Rotation();
+    cut.SetRotation(eng::EulerDegrees(current.x, 90.0f, vfxRot.z));
+    parts.burst->Play();
+    parts.decal->Play();
+
+    parts.right->SetTag(valueTag);
+    parts.left->SetTag(valueTag);
+
+    queue.MarkFrontSpent(&cut);
+    queue.Rotate();
+    CallPooledObject(note);
+    return &note;
+}
+
+eng::SceneObject* ObjectPooler::SpawnSlicedMoneyTwo(const eng::MaterialPtr& mat, eng::Quat rotation,
+                                                    std::string_view tag, eng::Vec3 position, eng::Vec3 expPos) {
+    PoolQueue& queue = QueueFor(tag);
+    eng::SceneObject& note = TakeOneUseCopy(queue, tag);
+    SlicedParts parts = FindSlicedParts(note);
+
+    note.SetActive(true);
+    note.SetRotation(rotation);
+    note.SetPosition(position);
+    parts.rightRenderer->SetMaterial(mat);
+    parts.leftRenderer->SetMaterial(mat);
+    PushApart(*parts.left, expPos);
+    PushApart(*parts.right, expPos);
+
+    eng::SceneObject& cut = *parts.cut;
+    eng::Vec3 at = cut.Position();
+    cut.SetPosition(eng::Vec3(at.x, at.y, 5.0f));
+    cut.SetParent(nullptr, true);
+    parts.burst->Play();
+    parts.decal->Play();
+
+    queue.MarkFrontSpent(&cut);
+    queue.Rotate();
+    CallPooledObject(note);
+    return &note;
+}
+
+}  // namespace game
