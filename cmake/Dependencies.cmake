@@ -17,3 +17,7 @@ if(NOT PF_WEB)
     find_package(benchmark REQUIRED)
   endif()
 endif()
+
+if(PF_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+endif()

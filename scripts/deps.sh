@@ -7,7 +7,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config libbullet-dev libglm-dev libstb-dev
             libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
             libglfw3-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev)
-web_pkgs=(emscripten dpkg-dev chromium python3)
+web_pkgs=(emscripten dpkg-dev chromium python3 nodejs)
 window_pkgs=(xvfb)
 
 wanted=("${build_pkgs[@]}")

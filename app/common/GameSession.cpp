@@ -13,19 +13,26 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics) : options_(options) {
+GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::Analytics* analytics,
+                         std::unique_ptr<eng::StoreMedium> storeMedium)
+    : options_(options) {
     eng::Log::SetVerbose(options.verbose);
-    std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
-    store_.Open(settings);
-    std::string folder = FolderOf(settings);
-    eng::Log::OpenFile(folder + "/paperfall.log");
-    analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+    if (storeMedium) {
+        store_.Open(std::move(storeMedium));
+        analytics_ = std::make_unique<eng::RecordingAnalytics>();
+    } else {
+        std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
+        store_.Open(settings);
+        std::string folder = FolderOf(settings);
+        eng::Log::OpenFile(folder + "/paperfall.log");
+        analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+    }
 
     touches_.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     eng::EngineServices services;
     services.store = &store_;
     services.haptics = haptics ? haptics : &haptics_;
-    services.analytics = analytics_.get();
+    services.analytics = analytics ? analytics : analytics_.get();
     services.input = &touches_;
     services.seed = options.seed;
     engine_ = std::make_unique<eng::Engine>(services);

@@ -8,14 +8,19 @@
 
 #include "app/common/AppOptions.h"
 #include "engine/core/Engine.h"
+#include "engine/store/StoreMedium.h"
 
 namespace app {
 
 class GameSession {
 public:
     // Opens the store and log and registers the scenes; Start() loads the start scene.
-    // haptics replaces the counting back-end (the web build's vibration API) when given.
-    explicit GameSession(const AppOptions& options, eng::Haptics* haptics = nullptr);
+    // haptics replaces the counting back-end (the web build's vibration API) when given;
+    // analytics and storeMedium replace the events file and the settings file (the web
+    // build's console and local storage), and with a medium no log file is opened.
+    explicit GameSession(const AppOptions& options, eng::Haptics* haptics = nullptr,
+                         eng::Analytics* analytics = nullptr,
+                         std::unique_ptr<eng::StoreMedium> storeMedium = nullptr);
     ~GameSession();
 
     // Loads the start scene; false (with a message in error) when --scene names none.

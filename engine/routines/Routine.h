@@ -85,6 +85,9 @@ private:
 // Resumes after at least this many seconds of game time have passed, at a later frame's
 // routine phase (a wait of 0 resumes on the next frame).
 struct WaitSeconds {
+    // Not an aggregate: clang 14 (the web build's compiler) has no parenthesised aggregate
+    // initialisation, and WaitSeconds(0.25f) must compile there too.
+    constexpr WaitSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

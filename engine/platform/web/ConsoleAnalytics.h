@@ -1,0 +1,22 @@
+// The web build's analytics: every event kept in memory as a JSON line (the local buffer a
+// debug page or test reads) and printed to the browser's console.
+#pragma once
+
+#include "engine/core/Analytics.h"
+
+namespace eng {
+
+class ConsoleAnalytics final : public Analytics {
+public:
+    void MainMenuLoaded() override;
+    void LevelStarted(int32_t level) override;
+    void LevelCompleted() override;
+    void LevelFailed() override;
+    const RecordingAnalytics& Buffer() const { return buffer_; }
+
+private:
+    void PrintLast();
+    RecordingAnalytics buffer_;
+};
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the phone page with Emscripten into build-web/: the folder build-web/web/ (index.html,
+# index.js, index.wasm) and the single self-contained page build-web/paperfall.html.
+#   scripts/web-build.sh                 build (incrementally; Bullet's web build is cached)
+#   scripts/web-build.sh --serve [PORT]  build, then serve build-web/web on 127.0.0.1 (default 8080)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=no
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=yes
+             if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi ;;
+    -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web-build.sh: unknown argument '$1' (use --serve [PORT])" >&2; exit 2 ;;
+  esac
+  shift
+done
+if [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "web-build.sh: port $port is not between 1 and 65535" >&2; exit 2
+fi
+
+scripts/deps.sh build web
+# Debian's emscripten runs its JavaScript tools with the machine's node; point that node at
+# Debian's JavaScript modules (acorn and friends), which optimised links need.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs" --target paperfall_web paperfall_web_single
+
+size() { stat -c %s "$1"; }
+echo "web build: build-web/web/ (index.wasm $(size build-web/web/index.wasm) bytes," \
+     "index.js $(size build-web/web/index.js) bytes); build-web/paperfall.html $(size build-web/paperfall.html) bytes"
+
+if [ "$serve" = yes ]; then
+  echo "web build: serving the game at http://127.0.0.1:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web
+fi

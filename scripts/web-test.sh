@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the web pages and runs their browser test in the system's headless Chromium. Ends
+# with "web: N passed, M failed"; exits non-zero when a test failed or nothing could run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! scripts/web-build.sh; then
+  echo "web: 0 passed, 1 failed (the web build failed)"
+  exit 1
+fi
+
+# playwright-core from the committed lock file, only when the lock changed; it downloads no
+# browser (the test uses /usr/bin/chromium).
+for tool in node npm; do
+  command -v "$tool" >/dev/null || { echo "web: 0 passed, 1 failed ($tool is missing; install Node.js 20 with npm)"; exit 1; }
+done
+cd tests/web
+stamp=node_modules/.package-lock.json.installed
+if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
+  if ! PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; then
+    echo "web: 0 passed, 1 failed (npm ci in tests/web failed)"
+    exit 1
+  fi
+  cp package-lock.json "$stamp"
+fi
+cd ../..
+
+export PF_WEB_DIR=$PWD/build-web/web PF_SINGLE=$PWD/build-web/paperfall.html PF_OUT=$PWD/build-web
+export PF_CHROMIUM=/usr/bin/chromium
+exec node tests/web/run.mjs
