@@ -24,6 +24,9 @@ void Joystick::OnEnable() {
     ShowVisuals(!hideWhenReleased);
 }
 
+// The references are usually set after the component is added, so hide the visuals again here.
+void Joystick::OnStart() { ShowVisuals(IsHeld() || !hideWhenReleased); }
+
 void Joystick::OnDisable() { Release(); }
 
 void Joystick::OnCloned(const CloneMap& map) {

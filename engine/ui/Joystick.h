@@ -42,6 +42,7 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
+    void OnStart() override;
     void OnDisable() override;
 
 private:
