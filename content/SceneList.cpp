@@ -1,6 +1,7 @@
 // The shipped scenes. Index 0 opens the app; the level scenes follow.
 #include "content/SceneList.h"
 
+#include "content/demo/EngineDemoScene.h"
 #include "content/scenes/BootScene.h"
 
 namespace content {
@@ -8,6 +9,7 @@ namespace content {
 const std::vector<SceneEntry>& ShippedScenes() {
     static const std::vector<SceneEntry> scenes = {
         {"boot", BuildBootScene},
+        {"engine-demo", BuildEngineDemoScene},   // engine features on show; not a level
     };
     return scenes;
 }

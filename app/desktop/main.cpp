@@ -1,8 +1,57 @@
-// paperfall: the desktop entry point. Opens the game window, or runs headless with --headless.
+// paperfall: the desktop entry point. Opens the game window, or runs headless with --headless
+// (and when no window can be opened). --screenshot renders the last headless frame offscreen.
 #include <cstdio>
 
 #include "app/common/AppOptions.h"
+#include "app/common/GameSession.h"
 #include "app/common/HeadlessMain.h"
+#include "engine/core/Log.h"
+#include "engine/platform/desktop/OffscreenHost.h"
+#include "engine/platform/desktop/WindowHost.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+// Draws the session's current frame into a surfaceless EGL framebuffer and writes it as a PNG.
+bool OffscreenScreenshot(app::GameSession& session, const app::AppOptions& options, std::string& error) {
+    eng::OffscreenHost host;
+    if (!host.Open(options.width, options.height, error)) return false;
+    eng::RenderSystem renderer(session.Engine());
+    if (!renderer.Initialize(error)) return false;
+    renderer.SetTarget(options.width, options.height, host.Framebuffer());
+    renderer.Render();
+    eng::Image frame;
+    bool ok = renderer.ReadPixels(frame);
+    renderer.Shutdown();
+    if (!ok) {
+        error = "cannot read the frame back";
+        return false;
+    }
+    if (!eng::WritePng(frame, options.screenshotPath, error)) return false;
+    eng::Log::Line("screenshot: %s (%d x %d)", options.screenshotPath.c_str(), frame.width, frame.height);
+    return true;
+}
+
+// The windowed run. Returns false (with the reason) when no window could be opened, before
+// any frame ran, so the caller can fall back to a headless run.
+bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reason) {
+    app::GameSession session(options);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+        exitCode = 2;
+        return true;
+    }
+    eng::WindowHost window(session.Engine(), session.Touches());
+    if (!window.Open(options.width, options.height, "Paperfall", reason)) return false;
+    window.Run(options.frames.value_or(0));
+    window.Close();
+    exitCode = 0;
+    return true;   // the session closes the store as it goes out of scope
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::AppOptions options;
@@ -15,8 +64,12 @@ int main(int argc, char** argv) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    app::SetScreenshotter(OffscreenScreenshot);
     if (!options.headless) {
-        std::fprintf(stderr, "paperfall: this build has no game window yet; running headless (--headless)\n");
+        int code = 0;
+        std::string reason;
+        if (RunWindow(options, code, reason)) return code;
+        std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());
         options.headless = true;
     }
     return app::RunHeadless(options);

@@ -20,6 +20,8 @@ Camera* Camera::Main() {
     return list.empty() ? nullptr : list.front();
 }
 
+Camera::~Camera() { render_registry::Remove(this); }
+
 void Camera::OnEnable() { render_registry::Add(this); }
 void Camera::OnDisable() { render_registry::Remove(this); }
 

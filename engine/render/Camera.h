@@ -18,6 +18,7 @@ enum class ClearMode : uint8_t { SolidColor, VerticalGradient };
 
 class Camera : public Cloneable<Camera> {
 public:
+    ~Camera() override;   // leaves the renderer's lists even when destroyed without being disabled
     Projection projection = Projection::Perspective;
     float orthographicSize = 5.0f;     // half the view's height in world units (orthographic)
     float fieldOfView = 60.0f;         // vertical, degrees (perspective)

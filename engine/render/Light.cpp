@@ -10,6 +10,8 @@ Light* Light::Active() {
     return list.empty() ? nullptr : list.front();
 }
 
+Light::~Light() { render_registry::Remove(this); }
+
 void Light::OnEnable() { render_registry::Add(this); }
 void Light::OnDisable() { render_registry::Remove(this); }
 

@@ -9,6 +9,7 @@ namespace eng {
 
 class Light : public Cloneable<Light> {
 public:
+    ~Light() override;   // leaves the renderer's lists even when destroyed without being disabled
     Color color = Color::Hex(0xFFF4E0);   // warm white
     float intensity = 1.0f;
     Color ambient = Color(0.45f, 0.47f, 0.52f, 1.0f);

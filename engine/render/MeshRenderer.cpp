@@ -27,6 +27,8 @@ void MeshRenderer::SetMaterial(MaterialPtr material) {
     ownsInstance_ = material_ != nullptr;
 }
 
+MeshRenderer::~MeshRenderer() { render_registry::Remove(this); }
+
 void MeshRenderer::OnEnable() { render_registry::Add(this); }
 void MeshRenderer::OnDisable() { render_registry::Remove(this); }
 

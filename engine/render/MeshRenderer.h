@@ -10,6 +10,7 @@ namespace eng {
 
 class MeshRenderer : public Cloneable<MeshRenderer> {
 public:
+    ~MeshRenderer() override;   // leaves the renderer's lists even when destroyed without being disabled
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh_(std::move(mesh)), material_(std::move(material)) {}
     // A template's copy shares the template's material until it asks for its own instance.

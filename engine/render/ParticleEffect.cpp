@@ -111,6 +111,8 @@ void ParticleEffect::OnStart() {
 }
 
 void ParticleEffect::OnFrame(float dt) { Simulate(dt); }
+ParticleEffect::~ParticleEffect() { render_registry::Remove(this); }
+
 void ParticleEffect::OnEnable() { render_registry::Add(this); }
 void ParticleEffect::OnDisable() { render_registry::Remove(this); }
 

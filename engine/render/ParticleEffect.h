@@ -39,6 +39,7 @@ struct ParticleSettings {
 
 class ParticleEffect : public Cloneable<ParticleEffect> {
 public:
+    ~ParticleEffect() override;   // leaves the renderer's lists even when destroyed without being disabled
     static constexpr int MaxParticles = 256;
 
     struct Particle {

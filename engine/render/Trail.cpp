@@ -26,6 +26,8 @@ void Trail::Advance(double now) {
 }
 
 void Trail::OnAfterFrame(float) { Advance(GetEngine().GetTime().time); }
+Trail::~Trail() { render_registry::Remove(this); }
+
 void Trail::OnEnable() { render_registry::Add(this); }
 void Trail::OnDisable() { render_registry::Remove(this); }
 

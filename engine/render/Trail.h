@@ -13,6 +13,7 @@ namespace eng {
 
 class Trail : public Cloneable<Trail> {
 public:
+    ~Trail() override;   // leaves the renderer's lists even when destroyed without being disabled
     static constexpr int MaxPoints = 96;
 
     struct Point {
