@@ -2,8 +2,13 @@
 // dispatcher move in with the game's frame components.
 #include "content/scenes/BootScene.h"
 
+#include "content/runner/BootObjects.h"
+
 namespace content {
 
-void BuildBootScene(eng::Engine& engine, eng::Scene&) { engine.CreateObject("App"); }
+void BuildBootScene(eng::Engine& engine, eng::Scene&) {
+    engine.CreateObject("App");
+    BuildBootObjects(engine);
+}
 
 }  // namespace content

@@ -1,0 +1,16 @@
+// Pictures of the runner's interface drawn in code: the note icon of the money counters, the
+// hand of the hints, and the pointer's arrow and sign. Each is drawn once and shared.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Image.h"
+
+namespace content::InterfaceSprites {
+
+std::shared_ptr<const eng::Image> NoteIcon();   // a green banknote with a light centre oval
+std::shared_ptr<const eng::Image> Hand();       // a white pointing hand with a dark outline, finger up
+std::shared_ptr<const eng::Image> Arrow();      // a white arrow pointing right (+x), dark outline
+std::shared_ptr<const eng::Image> Sign();       // a round marker with a downward tip
+
+}  // namespace content::InterfaceSprites
