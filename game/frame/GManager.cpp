@@ -1,0 +1,215 @@
+// The run controller's start, frame watch, transition and stepwise transfer into the bank.
+#include "game/frame/GManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/SettingsKeys.h"
+#include "game/runner/Blade.h"
+#include "game/runner/MoneySpawner.h"
+
+namespace game {
+namespace {
+
+// The whole text as a number; false for empty text or anything after the number.
+bool ParseNumber(const std::string& text, float& out) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    float value = std::strtof(begin, &end);
+    if (end == begin || errno == ERANGE || !std::isfinite(value)) return false;
+    while (*end == ' ') ++end;
+    if (*end != '\0') return false;
+    out = value;
+    return true;
+}
+
+void Show(const eng::Ref<eng::SceneObject>& object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+}  // namespace
+
+int32_t GManager::TargetForLevel(int32_t level, int32_t sceneValue) {
+    switch (level) {
+        case 1: return 500;
+        case 2: return 5000;
+        case 3: return 20000;
+        case 4: return 50000;
+        case 5: return 75000;
+        default: break;
+    }
+    if (level <= 0) return sceneValue;
+    eng::SettingsStore& store = eng::Engine::Current().Store();
+    int32_t a = store.GetInt(SettingsKeys::TargetMoney, SettingsKeys::TargetMoneyDefault);
+    // Every start above level 5 raises the target; it stops growing where an int would overflow.
+    int32_t raised = a <= std::numeric_limits<int32_t>::max() - 50000 ? a + 50000 : a;
+    store.SetInt(SettingsKeys::TargetMoney, raised);
+    return store.GetInt(SettingsKeys::TargetMoney);
+}
+
+void GManager::OnCreate() { slicedMoneyList.reserve(PileCapacity); }
+
+void GManager::OnStart() {
+    eng::Engine& engine = GetEngine();
+    blade = engine.FindFirstObjectOfType<Blade>();
+    moneySpawner = engine.FindFirstObjectOfType<MoneySpawner>();
+
+    eng::SettingsStore& store = engine.Store();
+    const int32_t level = store.GetInt(SettingsKeys::Level);
+    eng::Log::Line("%d", level);
+    targetMoney = TargetForLevel(level, targetMoney);
+
+    whichIdle = store.GetInt(SettingsKeys::IdleArea, SettingsKeys::IdleAreaDefault);
+    if (store.GetInt(SettingsKeys::IdleArea) == 0) {
+        store.SetInt(SettingsKeys::IdleArea, 1);
+        whichIdle = 1;
+    }
+
+    eng::SceneObject* canvas = engine.FindByName("Canvas");
+    eng::SceneObject* buttons = canvas ? canvas->FindChild("UpgradeButtons") : nullptr;
+    if (!buttons) eng::FailSetup("GManager on '%s': no object \"Canvas\" with a child \"UpgradeButtons\"",
+                                 Owner().Path().c_str());
+    upgradeButtons = buttons;
+
+    if (!targetMoneyText) eng::FailSetup("GManager on '%s': targetMoneyText is not set", Owner().Path().c_str());
+    targetMoneyText->SetNumber(targetMoney);
+
+    SetIdleArea();
+
+    if (!idleTransitionButton)
+        eng::FailSetup("GManager on '%s': idleTransitionButton is not set", Owner().Path().c_str());
+    idleTransitionButton->onClick.AddListener(this, [this] { IdleTransition(); });
+}
+
+void GManager::SetIdleArea() {
+    if (whichIdle < 1 || whichIdle > 3) return;
+    Show(idle1, whichIdle == 1);
+    Show(idle2, whichIdle == 2);
+    Show(idle3, whichIdle == 3);
+}
+
+void GManager::OnFrame(float) {
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    if (manager->currentMoney >= static_cast<float>(targetMoney)) {
+        if (moneySpawner) moneySpawner->SetEnabled(false);
+        if (!isFinished) Show(idleTransition, true);
+    }
+    // Once the offer is taken the run's money moves to the bank even if a hazard took some of
+    // it below the target while the offer was showing: the player must not lose the run.
+    if (isFinished && !isInProcess && moneyTransfer) {
+        isInProcess = true;
+        StartRoutine(MoneyTransfer());
+    }
+
+    // Diagnostic lines, written when the values change so the log keeps its failure lines.
+    const int32_t storedArea = GetEngine().Store().GetInt(SettingsKeys::IdleArea);
+    if (whichIdle != loggedWhichIdle_ || storedArea != loggedIdleArea_) {
+        eng::Log::Line("whichidle %d", whichIdle);
+        eng::Log::Line("IdleArea %d", storedArea);
+        loggedWhichIdle_ = whichIdle;
+        loggedIdleArea_ = storedArea;
+    }
+}
+
+void GManager::IdleTransition() {
+    if (isFinished) return;   // one transition per scene
+    if (moneySpawner) moneySpawner->finish = false;
+    if (blade) {
+        blade->setKnife = false;
+        Show(blade->knife, false);
+    }
+    Show(mainCamera, false);
+    if (cam) cam->SetOrthographic(false);
+    Show(upgradeButtons, false);
+    Show(levelImage, false);
+    Show(nextLevelButton, true);
+    Show(panel, false);
+    Show(currentMoneyText, false);
+    Show(loadingScreen, true);
+    StartRoutine(CloseLoadingScreen());
+    Show(idleTransition, false);
+    isFinished = true;
+    StartRoutine(MoneyTransferSetTrue());
+}
+
+eng::Routine GManager::CloseLoadingScreen() {
+    co_await eng::WaitSeconds(2.0f);
+    Show(loadingScreen, false);
+}
+
+eng::Routine GManager::MoneyTransferSetTrue() {
+    co_await eng::WaitSeconds(3.0f);
+    moneyTransfer = true;
+}
+
+eng::Routine GManager::MoneyTransfer() {
+    if (!targetMoneyText) eng::FailSetup("GManager on '%s': targetMoneyText is not set", Owner().Path().c_str());
+    float shown = 0.0f;
+    if (!ParseNumber(targetMoneyText->Text(), shown))
+        eng::FailSetup("GManager on '%s': the target label \"%s\" does not hold a number; nothing moved to the bank",
+                       Owner().Path().c_str(), targetMoneyText->Text().c_str());
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+
+    // The bank receives the target; money above it stays in the run and is cleared with it.
+    // Money a hazard took after the offer was taken is not made up: the bank gets what is left.
+    const float amount = std::max(0.0f, std::min(shown, manager->currentMoney));
+    manager->currentMoney = amount;
+    if (amount != shown) targetMoneyText->SetNumber(amount);
+
+    // Steps of 100, one per frame; the last step moves only what is left, so the run's money
+    // ends at exactly 0 and the bank never receives more than the run held.
+    while (manager->currentMoney > 0.0f) {
+        const float step = std::min(TransferStep, manager->currentMoney);
+        float label = 0.0f;
+        if (!ParseNumber(targetMoneyText->Text(), label)) label = manager->currentMoney;
+        targetMoneyText->SetNumber(std::max(0.0f, label - step));
+        manager->IncreaseMoneyAndWrite(step);
+        manager->IncreaseCurrentMoneyAndWrite(-step);
+        co_await eng::WaitFrame{};
+        manager = MoneyManager::Instance();
+        if (!manager) eng::FailSetup("GManager on '%s': the MoneyManager is gone mid-transfer", Owner().Path().c_str());
+    }
+    targetMoneyText->SetNumber(0);
+
+    Show(eng::Ref<eng::SceneObject>(&targetMoneyText->Owner()), false);
+    Show(goalText, false);
+}
+
+void GManager::OnCloned(const eng::CloneMap& map) {
+    map.Remap(moneySpawner);
+    map.Remap(targetMoneyText);
+    map.Remap(mainCamera);
+    map.Remap(secondCamera);
+    map.Remap(nextLevelButton);
+    map.Remap(levelImage);
+    map.Remap(cam);
+    map.Remap(upgradeButtons);
+    map.Remap(idle1);
+    map.Remap(idle2);
+    map.Remap(idle3);
+    map.Remap(panel);
+    map.Remap(currentMoney);
+    map.Remap(currentMoneyText);
+    map.Remap(goalText);
+    map.Remap(idleTransitionButton);
+    map.Remap(idleTransition);
+    map.Remap(loadingScreen);
+    map.Remap(blade);
+    slicedMoneyList.clear();
+    slicedMoneyList.reserve(PileCapacity);
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+// The tutorial banknote: fly-in and hint, the cut into two frozen halves, and the resumed
+// halves of a tutorial left at stage 1.
+#include "game/guidance/Tutorial.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Smoothing.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/SettingsKeys.h"
+#include "game/frame/Tags.h"
+#include "game/guidance/TutorialStage.h"
+#include "game/runner/MoneySpawner.h"
+
+namespace game {
+
+eng::Quat Tutorial::HalfHandRotation() {
+    return glm::normalize(eng::Quat(0.0f, 9.65f, 180.0f, -34.0f));   // (w, x, y, z): a half turn
+}
+
+void Tutorial::OnStart() {
+    moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();
+    boxCollider = Owner().GetComponent<eng::BoxCollider>();
+    if (!moneySpawner) eng::FailSetup("Tutorial on '%s': the scene has no MoneySpawner", Owner().Path().c_str());
+    if (!boxCollider) eng::FailSetup("Tutorial on '%s': no BoxCollider on the banknote", Owner().Path().c_str());
+    StartRoutine(BoxColliderSetTrue());
+}
+
+eng::Routine Tutorial::BoxColliderSetTrue() {
+    co_await eng::WaitSeconds(2.0f);
+    if (boxCollider) boxCollider->isTrigger = true;
+}
+
+void Tutorial::OnFrame(float) {
+    // The fly-in runs once, after the tap to start; checking here spares a routine per frame.
+    if (throwMoney || !moneySpawner || !moneySpawner->isGameStart) return;
+    const int32_t stage = GetEngine().Store().GetInt(SettingsKeys::TutorialShowed);
+    if (stage == TutorialStage::NotBegun)
+        StartRoutine(TutorialMoney());
+    else if (stage == TutorialStage::BanknoteCut)
+        ResumeWithHalves();
+}
+
+eng::Routine Tutorial::TutorialMoney() {
+    if (!moneySpawner || !moneySpawner->isGameStart || throwMoney ||
+        GetEngine().Store().GetInt(SettingsKeys::TutorialShowed) != TutorialStage::NotBegun)
+        co_return;
+    throwMoney = true;
+    GetEngine().Tweens().Move(Owner(), FlyInPoint(), 1.0f);
+    co_await eng::WaitSeconds(1.0f);
+    SetHand(true);
+    co_await eng::WaitSeconds(4.0f);
+    SetHand(false);
+}
+
+void Tutorial::SetHand(bool visible) {
+    eng::SceneObject* hand = Owner().FindChild("Hand");
+    if (!hand) eng::FailSetup("Tutorial on '%s': no child \"Hand\"", Owner().Path().c_str());
+    hand->SetActive(visible);
+}
+
+void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
+    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    eng::SceneObject& self = Owner();
+    if (!tutorialMoney) eng::FailSetup("Tutorial on '%s': tutorialMoney is not set", self.Path().c_str());
+    eng::SceneObject* model = self.FindChild("MoneyNewModel");
+    eng::MeshRenderer* look = model ? model->GetComponent<eng::MeshRenderer>() : nullptr;
+    if (!look) eng::FailSetup("Tutorial on '%s': no child \"MoneyNewModel\" with a renderer", self.Path().c_str());
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) eng::FailSetup("Tutorial on '%s': the scene has no MoneyManager", self.Path().c_str());
+
+    const eng::Vec3 position = self.Position();
+    eng::Vec3 d = contact.other.Position() - position;
+    const float length = glm::length(d);
+    d = length > 0.0f ? d / length : eng::Vec3(0.0f);
+    eng::SceneObject& copy =
+        GetEngine().Instantiate(*tutorialMoney, position, eng::LookRotation(eng::Vec3(d.x, d.y, 0.0f)));
+
+    cut_ = true;
+    look->SetEnabled(false);
+    if (boxCollider) boxCollider->SetEnabled(false);
+    manager->moneyObjectValue = 1.0f;
+    manager->CreateCurrentMoney(2, true, position);
+    // Never lowers a stage: a finished tutorial stays finished whatever is cut.
+    TutorialStage::Reach(GetEngine().Store(), TutorialStage::BanknoteCut);
+    SetHand(false);
+    StartRoutine(SlicedTutorial(copy));
+}
+
+eng::Routine Tutorial::SlicedTutorial(eng::Ref<eng::SceneObject> sliced) {
+    co_await eng::WaitSeconds(0.55f);
+    if (!sliced) co_return;
+    static constexpr const char* halves[] = {"RightBanknote/Banknote", "LeftBanknote/Banknote"};
+    for (const char* path : halves) {
+        eng::SceneObject* half = sliced->FindChild(path);
+        if (!half) continue;   // already cut and gone
+        if (auto* body = half->GetComponent<eng::Rigidbody>()) body->SetKinematic(true);
+    }
+    for (const char* path : halves) {
+        eng::SceneObject* half = sliced->FindChild(path);
+        eng::SceneObject* hand = half ? half->FindChild("Hand") : nullptr;
+        if (!hand || !half->IsActiveSelf()) continue;
+        hand->SetActive(true);
+        hand->SetRotation(HalfHandRotation());
+    }
+}
+
+void Tutorial::ResumeWithHalves() {
+    throwMoney = true;
+    cut_ = true;
+    if (!tutorialMoney) eng::FailSetup("Tutorial on '%s': tutorialMoney is not set", Owner().Path().c_str());
+    eng::Log::Line("Tutorial: resuming at stage 1 with the banknote's halves");
+    if (eng::SceneObject* model = Owner().FindChild("MoneyNewModel"))
+        if (auto* look = model->GetComponent<eng::MeshRenderer>()) look->SetEnabled(false);
+    if (boxCollider) boxCollider->SetEnabled(false);
+    eng::SceneObject& copy = GetEngine().Instantiate(*tutorialMoney, FlyInPoint(), eng::IdentityQuat());
+    StartRoutine(SlicedTutorial(copy));
+}
+
+void Tutorial::OnCloned(const eng::CloneMap& map) {
+    map.Remap(moneySpawner);
+    map.Remap(tutorialMoney);
+    map.Remap(boxCollider);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// The tutorial half's cut: it pays 1, breaks into pieces and stores the tutorial as done.
+#include "game/guidance/TutorialSlicedMoney.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Smoothing.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/Tags.h"
+#include "game/guidance/TutorialStage.h"
+
+namespace game {
+
+void TutorialSlicedMoney::OnStart() {
+    eng::SceneObject& self = Owner();
+    boxCollider = self.GetComponent<eng::BoxCollider>();
+    meshCollider = self.GetComponent<eng::MeshCollider>();
+    if (!boxCollider) eng::FailSetup("TutorialSlicedMoney on '%s': no BoxCollider on the half", self.Path().c_str());
+    StartRoutine(BoxColliderSetTrue());
+}
+
+eng::Routine TutorialSlicedMoney::BoxColliderSetTrue() {
+    co_await eng::WaitSeconds(0.5f);
+    if (boxCollider) boxCollider->isTrigger = true;
+}
+
+void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
+    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    eng::SceneObject& self = Owner();
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) eng::FailSetup("TutorialSlicedMoney on '%s': the scene has no MoneyManager", self.Path().c_str());
+    eng::Log::Line("TUTORIAL");
+    if (eng::SceneObject* hand = self.FindChild("Hand")) hand->SetActive(false);
+
+    const eng::Vec3 position = self.Position();
+    eng::Vec3 d = contact.other.Position() - position;
+    const float length = glm::length(d);
+    d = length > 0.0f ? d / length : eng::Vec3(0.0f);
+    if (slicedMoney) GetEngine().Instantiate(*slicedMoney, position, eng::LookRotation(eng::Vec3(d.x, d.y, 0.0f)));
+
+    cut_ = true;
+    if (auto* renderer = self.GetComponent<eng::MeshRenderer>()) renderer->SetEnabled(false);
+    if (boxCollider) boxCollider->SetEnabled(false);
+    if (meshCollider) meshCollider->SetEnabled(false);
+    manager->moneyObjectValue = 1.0f;
+    manager->CreateCurrentMoney(1, true, position);
+    TutorialStage::Reach(GetEngine().Store(), TutorialStage::Done);
+    GetEngine().Destroy(self, 5.0f);
+}
+
+void TutorialSlicedMoney::OnCloned(const eng::CloneMap& map) {
+    map.Remap(slicedMoney);
+    map.Remap(boxCollider);
+    map.Remap(meshCollider);
+}
+
+}  // namespace game

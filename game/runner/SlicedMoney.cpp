@@ -1,0 +1,91 @@
+// A sliced note's piece: its collider routines, the widening, the pile and the second cut.
+#include "game/runner/SlicedMoney.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SetupError.h"
+#include "engine/core/Stats.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Smoothing.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
+#include "game/frame/Tags.h"
+#include "game/guidance/HapticManager.h"
+#include "game/runner/Money.h"
+#include "game/runner/ObjectPooler.h"
+#include "game/runner/PileBorder.h"
+
+namespace game {
+
+void SlicedMoney::OnStart() {
+    gManager = GetEngine().FindFirstObjectOfType<GManager>();
+    boxCollider = Owner().GetComponent<eng::BoxCollider>();
+    if (!gManager) eng::FailSetup("SlicedMoney on '%s': the scene has no GManager", Owner().Path().c_str());
+    if (!boxCollider) eng::FailSetup("SlicedMoney on '%s': no BoxCollider on the piece", Owner().Path().c_str());
+    StartRoutine(ColliderOpen());
+    StartRoutine(ScaleChange());
+    StartRoutine(MoneyBorder());
+}
+
+eng::Routine SlicedMoney::ColliderOpen() {
+    co_await eng::WaitSeconds(0.25f);
+    // Cuttable now, and passing through other bodies.
+    if (boxCollider && !cut_) {
+        boxCollider->isTrigger = true;
+        boxCollider->SetEnabled(true);
+    }
+    co_await eng::WaitSeconds(0.75f);
+    // Solid: it lands and rests in the pile.
+    if (boxCollider) boxCollider->isTrigger = false;
+}
+
+eng::Routine SlicedMoney::ScaleChange() {
+    co_await eng::WaitSeconds(0.6f);
+    const eng::Vec3 s = Owner().LocalScale();
+    Owner().SetLocalScale(eng::Vec3(20.0f, s.y, s.z));
+}
+
+eng::Routine SlicedMoney::MoneyBorder() { return PileBorder::Join(*gManager, Owner(), boxCollider); }
+
+void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
+    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    eng::SceneObject& self = Owner();
+    const float value = Money::ValueOf(self.Tag());
+    if (value <= 0.0f) {
+        // Only pieces of a cut banknote carry a denomination; anything else is a set-up fault.
+        eng::FailSetup("SlicedMoney on '%s': tag \"%.*s\" is not a banknote's; the piece is not cut",
+                       self.Path().c_str(), static_cast<int>(self.Tag().size()), self.Tag().data());
+    }
+    const eng::Vec3 position = self.Position();
+    eng::Vec3 n = contact.other.Position() - position;
+    const float length = glm::length(n);
+    n = length > 0.0f ? n / length : eng::Vec3(0.0f);
+    const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
+    auto* renderer = self.GetComponent<eng::MeshRenderer>();
+    if (!renderer) eng::FailSetup("SlicedMoney on '%s': no MeshRenderer on the piece", self.Path().c_str());
+    const eng::MaterialPtr mat = renderer->Material();
+
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) eng::FailSetup("SlicedMoney on '%s': the scene has no MoneyManager", self.Path().c_str());
+    ObjectPooler* pooler = ObjectPooler::Instance.Get();
+    if (!pooler) eng::FailSetup("SlicedMoney on '%s': the scene has no ObjectPooler", self.Path().c_str());
+    manager->moneyObjectValue = value;
+    // A failing hand-out stops here: the piece stays and nothing is counted.
+    pooler->SpawnSlicedMoneyTwo(mat, rotation, "SlicedMoneyTwo", position, position);
+
+    HapticManager::Haptic(HapticType::MediumImpact);
+    cut_ = true;
+    renderer->SetEnabled(false);
+    if (boxCollider) boxCollider->SetEnabled(false);
+    GetEngine().Destroy(self, 0.25f);
+    manager->CreateCurrentMoney(1, true, position);
+    eng::Stats::Add("secondCuts");
+}
+
+void SlicedMoney::OnCloned(const eng::CloneMap& map) {
+    map.Remap(boxCollider);
+    map.Remap(gManager);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// A piece of a second-cut note: it only joins the pile; the blade cannot cut it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/routines/Routine.h"
+
+namespace eng {
+class BoxCollider;
+}
+
+namespace game {
+
+class GManager;
+
+class SlicedTwo : public eng::Cloneable<SlicedTwo> {
+public:
+    eng::Ref<GManager> gManager;              // the run controller, found when the piece starts
+    eng::Ref<eng::BoxCollider> boxCollider;   // own collider, taken when the piece starts
+
+    eng::Routine MoneyBorder();
+
+protected:
+    void OnStart() override;
+    void OnCloned(const eng::CloneMap& map) override;
+};
+
+}  // namespace game

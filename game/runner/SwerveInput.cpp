@@ -1,0 +1,108 @@
+// The swerve steering's input, motion, turning, clamping and gravity.
+#include "game/runner/SwerveInput.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SetupError.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/tween/Smoothing.h"
+#include "game/frame/TutorialTypes.h"
+#include "game/frame/UIManager.h"
+#include "game/guidance/TutorialManager.h"
+
+namespace game {
+
+void SwerveInput::OnCreate() {
+    characterController = Owner().GetComponent<eng::CharacterMover>();
+    UIManager::OnStart.Add(this, [this] { GameStarted(); });
+}
+
+void SwerveInput::OnStart() {
+    TutorialManager* tutorials = TutorialManager::Instance();
+    if (!tutorials) eng::FailSetup("SwerveInput on '%s': the scene has no TutorialManager", Owner().Path().c_str());
+    tutorials->OpenTutorial(TutorialTypes::Swerve, 4.0f, 0.0f);
+}
+
+void SwerveInput::GameStarted() {
+    // Finds the scene's steering among hidden components too: it is placed disabled.
+    std::vector<SwerveInput*> found;
+    GetEngine().FindObjectsOfType<SwerveInput>(found);
+    if (!found.empty()) found.front()->SetEnabled(true);
+}
+
+void SwerveInput::SwerveHandler() {
+    const eng::InputState& input = GetEngine().Input();
+    if (input.pointerDown) {
+        lastFrameFingerPositionX = input.pointerPosition.x;
+    } else if (input.pointerHeld) {
+        moveInX = input.pointerPosition.x - lastFrameFingerPositionX;
+        lastFrameFingerPositionX = input.pointerPosition.x;
+    } else if (input.pointerUp) {
+        moveInX = 0.0f;
+    }
+    swerveAmount.x = moveInX;
+}
+
+void SwerveInput::OnFrame(float dt) {
+    SwerveHandler();
+    const float step = eng::Time::FixedStep;
+    eng::SceneObject& self = Owner();
+    if (isPathFollower) {
+        const eng::Vec3 p = self.LocalPosition();
+        const eng::Vec3 target(p.x, p.y + swerveAmount.x * speedInXAxis * step, p.z);
+        self.SetLocalPosition(eng::SmoothDamp(p, target, velocity, 0.3f, dt));
+    } else {
+        if (!characterController)
+            eng::FailSetup("SwerveInput on '%s': no CharacterMover on the object", self.Path().c_str());
+        characterController->Move(
+            eng::Vec3(swerveAmount.x * speedInXAxis * step, verticalSpeed * dt, speedInZAxis * dt));
+    }
+    if (isRotate) {
+        if (swerveAmount.x == 0.0f)
+            RotateToZero();
+        else
+            RotateToFinger();
+    }
+    if (isClampX) ClampPosition();
+    if (applyGravity) ApplyGravity();
+}
+
+void SwerveInput::RotateAlong(eng::Vec3 direction) {
+    eng::SceneObject& self = Owner();
+    const float t = std::min(1.0f, 5.0f * GetEngine().GetTime().deltaTime);
+    self.SetRotation(eng::Slerp(self.Rotation(), eng::LookRotation(direction), t));
+}
+
+void SwerveInput::RotateToFinger() {
+    const eng::Vec3 p = Owner().Position();
+    RotateAlong(eng::Vec3(swerveAmount.x - p.x, 0.0f, 1.0f));
+}
+
+void SwerveInput::RotateToZero() { RotateAlong(eng::Vec3(0.0f, 0.0f, 1.0f)); }
+
+void SwerveInput::ClampPosition() {
+    eng::SceneObject& self = Owner();
+    if (isPathFollower) {
+        eng::Vec3 p = self.LocalPosition();
+        p.y = std::clamp(p.y, -clampingBoundaryInX, clampingBoundaryInX);
+        self.SetLocalPosition(p);
+    } else {
+        eng::Vec3 p = self.Position();
+        p.x = std::clamp(p.x, -clampingBoundaryInX, clampingBoundaryInX);
+        self.SetPosition(p);
+    }
+}
+
+void SwerveInput::ApplyGravity() {
+    if (characterController && characterController->IsGrounded())
+        verticalSpeed = speedInYAxis;
+    else
+        verticalSpeed -= gravity * eng::Time::FixedStep;
+}
+
+void SwerveInput::OnCloned(const eng::CloneMap& map) { map.Remap(characterController); }
+
+}  // namespace game
