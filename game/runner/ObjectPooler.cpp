@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SetupError.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/runner/IPooledObject.h"
@@ -19,6 +20,8 @@ struct SlicedParts {
     eng::MeshRenderer* rightRenderer = nullptr;
     eng::MeshRenderer* leftRenderer = nullptr;
     eng::SceneObject* cut = nullptr;     // "MoneyCut", the cut effect
+    eng::Rigidbody* rightBody = nullptr;
+    eng::Rigidbody* leftBody = nullptr;
     eng::ParticleEffect* burst = nullptr;   // "MoneyCut/MoneyCut"
     eng::ParticleEffect* decal = nullptr;   // "MoneyCut/MoneyExplosionDecalGreen"
 };
@@ -42,14 +45,19 @@ SlicedParts FindSlicedParts(eng::SceneObject& note) {
     p.left = &Need(note, "LeftBanknote/Banknote");
     p.rightRenderer = &NeedComponent<eng::MeshRenderer>(*p.right, "mesh renderer");
     p.leftRenderer = &NeedComponent<eng::MeshRenderer>(*p.left, "mesh renderer");
+    p.rightBody = &NeedComponent<eng::Rigidbody>(*p.right, "rigid body");
+    p.leftBody = &NeedComponent<eng::Rigidbody>(*p.left, "rigid body");
     p.cut = &Need(note, "MoneyCut");
     p.burst = &NeedComponent<eng::ParticleEffect>(Need(*p.cut, "MoneyCut"), "particle effect");
     p.decal = &NeedComponent<eng::ParticleEffect>(Need(*p.cut, "MoneyExplosionDecalGreen"), "particle effect");
     return p;
 }
 
-// The push that drives the two pieces apart joins with the physics layer.
-void PushApart(eng::SceneObject&, eng::Vec3) {}
+// The push that drives the two pieces apart: strong at the cut, nothing a unit away.
+void PushApart(eng::Rigidbody& body, eng::Vec3 expPos) {
+    float strength = eng::Engine::Current().GetTime().deltaTime * 50.0f;
+    body.AddExplosionForce(strength, expPos, 1.0f, 0.0f, eng::ForceMode::Force);
+}
 
 void CallPooledObject(eng::SceneObject& object) {
     if (auto* pooled = object.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
@@ -144,8 +152,8 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, en
     note.SetPosition(position);
     parts.rightRenderer->SetMaterial(mat);
     parts.leftRenderer->SetMaterial(mat);
-    PushApart(*parts.right, expPos);
-    PushApart(*parts.left, expPos);
+    PushApart(*parts.rightBody, expPos);
+    PushApart(*parts.leftBody, expPos);
 
     // The cut effect stays where the cut happened, in front of the notes, turned a quarter about up.
     eng::SceneObject& cut = *parts.cut;
@@ -177,8 +185,8 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoneyTwo(const eng::MaterialPtr& mat,
     note.SetPosition(position);
     parts.rightRenderer->SetMaterial(mat);
     parts.leftRenderer->SetMaterial(mat);
-    PushApart(*parts.left, expPos);
-    PushApart(*parts.right, expPos);
+    PushApart(*parts.leftBody, expPos);
+    PushApart(*parts.rightBody, expPos);
 
     eng::SceneObject& cut = *parts.cut;
     eng::Vec3 at = cut.Position();
