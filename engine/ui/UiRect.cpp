@@ -131,8 +131,10 @@ Canvas* CanvasOf(const SceneObject& object) {
 
 UiPlacement Of(const SceneObject& object) {
     const Vec2 screen = ScreenSizeNow();
-    if (const Canvas* canvas = object.GetComponent<Canvas>()) return CanvasRoot(*canvas, screen);
     const SceneObject* parent = object.Parent();
+    // Only an outermost canvas starts a layout; one inside another is laid out as a child.
+    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && (!parent || !CanvasOf(*parent)))
+        return CanvasRoot(*canvas, screen);
     if (!parent) {
         // Outside any canvas: placed on a default canvas.
         static const Canvas fallback;

@@ -54,6 +54,20 @@ TEST(DrawList, ParentsBeforeChildrenAndCanvasesBySortOrder) {
     EXPECT_EQ(over.Batches()[0].quadCount, 3u);
 }
 
+TEST(DrawList, CanvasInsideACanvasIsDrawnOnceAsPartOfTheOuterOne) {
+    UiWorld ui({1080, 2340});
+    SceneObject& panel = ui.AddRect("Panel", {0, 0}, {0, 0}, {400, 400});
+    SceneObject& innerCanvas = ui.world.engine().CreateObject("InnerCanvas", &panel);
+    innerCanvas.AddComponent<Canvas>();
+    SceneObject& dot = ui.AddRect("Dot", {1, 1}, {0, 0}, {10, 10}, &innerCanvas);
+    dot.AddComponent<UiImage>();
+    const UiDrawList& list = Frame(ui);
+    ASSERT_EQ(list.QuadCount(), 1u);
+    const PixelRect drawn = QuadBounds(list, 0, 1);
+    EXPECT_NEAR(drawn.max.x, 400 * ui.canvas->ScaleFactor(), 0.01f);
+    EXPECT_NEAR(drawn.max.x, dot.GetComponent<UiRect>()->ScreenRect().max.x, 0.01f);
+}
+
 TEST(DrawList, CanvasGroupAlphaMultipliesIntoEveryColourBelow) {
     UiWorld ui;
     SceneObject& outer = ui.world.engine().CreateObject("Outer", ui.canvasObject);
@@ -136,6 +150,13 @@ TEST(DrawList, SlicedPanelKeepsItsCornersAndOutlinedLabelDrawsOutlineFirst) {
     EXPECT_EQ(list.Batches()[0].texture, image.sprite.get());
     EXPECT_EQ(image.sprite->GetPixel(0, 0).a, 0) << "the corner is rounded off";
     EXPECT_EQ(image.sprite->GetPixel(29, 29).a, 255);
+    const auto shadow = UiShapes::SoftShadow(28, 12);
+    EXPECT_GT(shadow->GetPixel(shadow->width / 2, shadow->height / 2).a, 0);
+    EXPECT_EQ(shadow->GetPixel(0, 0).a, 0);
+    const auto ring = UiShapes::Disc(60, 8);
+    EXPECT_EQ(ring->GetPixel(61, 61).a, 0) << "a ring is open in the middle";
+    EXPECT_EQ(ring->GetPixel(61, 4).a, 255);
+    EXPECT_EQ(UiShapes::RoundedRect(28), image.sprite) << "one image per size, shared";
 
     SceneObject& text = ui.AddRect("Price", {0.5f, 0.5f}, {0, 0}, {600, 100});
     Label& label = text.AddComponent<Label>();
