@@ -36,10 +36,12 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     services.input = &touches_;
     services.seed = options.seed;
     engine_ = std::make_unique<eng::Engine>(services);
+    ui_ = std::make_unique<eng::UiSystem>(*engine_);
     content::RegisterScenes(*engine_);
 }
 
 GameSession::~GameSession() {
+    ui_.reset();
     engine_.reset();
     store_.Close();
     eng::Log::Flush();

@@ -9,6 +9,7 @@
 #include "app/common/AppOptions.h"
 #include "engine/core/Engine.h"
 #include "engine/store/StoreMedium.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<eng::RecordingAnalytics> analytics_;
     eng::TouchTracker touches_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::UiSystem> ui_;   // the interface of every scene, in every host
 };
 
 // The folder that holds the settings store file (for the log and events files beside it).

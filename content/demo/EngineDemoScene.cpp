@@ -11,6 +11,12 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
 #include "engine/render/Trail.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiColor.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 namespace content {
 namespace {
@@ -39,6 +45,35 @@ protected:
     }
 };
 
+// Shakes the camera rig on its object for a moment when Shake() is called, dying away linearly.
+class DemoShake : public eng::Cloneable<DemoShake> {
+public:
+    void Shake() { left_ = Length; }
+
+protected:
+    void OnFrame(float dt) override {
+        auto* rig = Owner().GetComponent<eng::CameraRig>();
+        if (!rig || left_ <= 0.0f) return;
+        left_ -= dt;
+        rig->noise.amplitudeGain = left_ > 0.0f ? 5.0f * left_ / Length : 0.0f;
+    }
+
+private:
+    static constexpr float Length = 0.4f;
+    float left_ = 0.0f;
+};
+
+eng::Label& AddLabel(eng::Engine& e, eng::SceneObject& parent, const char* name, const char* text, eng::Vec2 anchor,
+                     eng::Vec2 position, eng::Vec2 size, float fontSize) {
+    eng::SceneObject& o = e.CreateObject(name, &parent);
+    o.AddComponent<eng::UiRect>().Pin(anchor, position, size);
+    auto& label = o.AddComponent<eng::Label>();
+    label.style.fontSize = fontSize;
+    label.outlineWidth = 4.0f;
+    label.SetText(text);
+    return label;
+}
+
 eng::SceneObject& Shape(eng::Engine& e, const char* name, eng::MeshPtr mesh, eng::Color c, eng::Vec3 at) {
     eng::SceneObject& o = e.CreateObject(name);
     o.SetPosition(at);
@@ -63,6 +98,7 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
     camera.gradientTop = Color::Hex(0x8FD3FF);
     camera.gradientBottom = Color::Hex(0xE8F7FF);
     cam.AddComponent<eng::CameraRig>();
+    auto& shake = cam.AddComponent<DemoShake>();
 
     eng::SceneObject& sun = e.CreateObject("Sun");
     sun.SetRotation(eng::EulerDegrees(50, -30, 0));
@@ -70,7 +106,7 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
 
     eng::SceneObject& floor = e.CreateObject("Floor");
     floor.AddComponent<eng::MeshRenderer>(
-        eng::Shapes::Plane(12.0f), eng::TexturedMaterial(eng::Textures::WoodPlanks(Color::Hex(0xE9C9A0), Color::Hex(0xB98A5E))));
+        eng::Shapes::Plane(20.0f, 2), eng::TexturedMaterial(eng::Textures::WoodPlanks(Color::Hex(0xE9C9A0), Color::Hex(0xB98A5E))));
 
     Shape(e, "RoundedBox", eng::Shapes::RoundedBox({1.4f, 1.0f, 1.4f}, 0.25f), Color::Hex(0xFF8A80), {-3.2f, 0.5f, 1.5f});
     Shape(e, "Sphere", eng::Shapes::Sphere(0.6f), Color::Hex(0x7FD1AE), {-1.4f, 0.6f, 2.8f});
@@ -127,6 +163,23 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
     trail.startColor = Color(1.0f, 1.0f, 1.0f, 0.9f);
     trail.endColor = Color(0.55f, 0.8f, 1.0f, 0.0f);
     ball.AddComponent<DemoDrag>();
+
+    // The interface: a title at the top and a button in the thumb zone that shakes the camera.
+    eng::SceneObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<eng::Canvas>();
+    AddLabel(e, canvas, "Title", "Engine demo", {0.5f, 1.0f}, {0, -140}, {900, 140}, 96.0f);
+    AddLabel(e, canvas, "Hint", "Drag the pink ball", {0.5f, 1.0f}, {0, -260}, {900, 80}, 48.0f);
+    eng::SceneObject& button = e.CreateObject("ShakeButton", &canvas);
+    button.AddComponent<eng::UiRect>().Pin({0.5f, 0.0f}, {0, 220}, {560, 150});
+    button.AddComponent<eng::UiImage>().color = eng::UiColors::Primary;
+    auto& press = button.AddComponent<eng::Button>();
+    press.colors.normal = press.colors.highlighted = eng::UiColors::Primary;
+    press.colors.pressed = eng::Color::Lerp(eng::UiColors::Primary, eng::Color::Black(), 0.2f);
+    eng::Ref<DemoShake> shakeRef(shake);
+    press.onClick.AddListener([shakeRef] {
+        if (DemoShake* s = shakeRef.Get()) s->Shake();
+    });
+    AddLabel(e, button, "Text", "Shake", {0.5f, 0.5f}, {0, 0}, {560, 150}, 64.0f);
 }
 
 }  // namespace content
