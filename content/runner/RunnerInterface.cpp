@@ -121,7 +121,7 @@ void LevelBar(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& bar = Layer(e, "LevelBar", root, true, false);
     const Vec2 anchor{0.5f, 1.0f};
     const Vec2 at{0.0f, -SafeMargin};
-    const Vec2 size{320.0f, 112.0f};
+    const Vec2 size{240.0f, 112.0f};
     Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size);
     eng::SceneObject& pill = Child(e, "Pill", bar);
     Pinned(pill, anchor, at, size);
@@ -134,20 +134,20 @@ void LevelBar(eng::Engine& e, eng::SceneObject& root) {
 // One counter: a white panel with the note icon on the left and the amount in dark digits.
 eng::Label& Counter(eng::Engine& e, eng::SceneObject& parent, const char* name, Vec2 anchor, Vec2 at,
                     eng::SceneObject*& panelOut) {
-    const Vec2 size{340.0f, 112.0f};
+    const Vec2 size{360.0f, 112.0f};   // two counters and the pill fit across 1080
     eng::SceneObject& panel = Child(e, name, parent);
     Pinned(panel, anchor, at, size);
     RoundedPanel(panel, eng::UiColors::White, false);
     eng::SceneObject& icon = Child(e, "Icon", panel);
-    Pinned(icon, {0.0f, 0.5f}, {20.0f, 0.0f}, {120.0f, 72.0f});
+    Pinned(icon, {0.0f, 0.5f}, {16.0f, 0.0f}, {96.0f, 58.0f});
     eng::UiImage& image = icon.AddComponent<eng::UiImage>();
     image.sprite = InterfaceSprites::NoteIcon();
     image.raycastTarget = false;
     eng::SceneObject& text = Child(e, "Amount", panel);
     eng::UiRect& rect = text.AddComponent<eng::UiRect>();
-    rect.Stretch(156.0f, 0.0f, 20.0f, 0.0f);
+    rect.Stretch(124.0f, 0.0f, 16.0f, 0.0f);
     panelOut = &panel;
-    return DarkText(text, "0", 64.0f, eng::TextAlign::Left);
+    return DarkText(text, "0", 60.0f, eng::TextAlign::Left);
 }
 
 game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
@@ -195,16 +195,16 @@ void EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const c
     dim.color = Dim;
     const Vec2 anchor{0.5f, 0.5f};
     const Vec2 at{0.0f, 160.0f};
-    const Vec2 size{900.0f, 620.0f};
+    const Vec2 size{900.0f, 480.0f};
     Shadow(e, screen, anchor, at, size);
     eng::SceneObject& panel = Child(e, "Panel", screen);
     Pinned(panel, anchor, at, size);
     RoundedPanel(panel, eng::UiColors::White, false);
     eng::SceneObject& titleObject = Child(e, "Title", panel);
-    Pinned(titleObject, {0.5f, 1.0f}, {0.0f, -90.0f}, {840.0f, 150.0f});
+    Pinned(titleObject, {0.5f, 1.0f}, {0.0f, -70.0f}, {840.0f, 150.0f});
     DarkText(titleObject, title, 120.0f);
     eng::SceneObject& subtitleObject = Child(e, "Subtitle", panel);
-    Pinned(subtitleObject, {0.5f, 1.0f}, {0.0f, -280.0f}, {840.0f, 90.0f});
+    Pinned(subtitleObject, {0.5f, 1.0f}, {0.0f, -250.0f}, {840.0f, 90.0f});
     DarkText(subtitleObject, subtitle, 56.0f);
     GreenButton(e, screen, buttonText, {0.0f, 420.0f});
 }
@@ -230,7 +230,7 @@ game::TutorialManager& Tutorials(eng::Engine& e, eng::SceneObject& root) {
     const Panel panels[] = {
         {game::TutorialTypes::TapAndHold, "TAP AND HOLD", 0.0f, 0.0f},
         {game::TutorialTypes::TapTap, "TAP TAP!", 0.0f, 0.0f},
-        {game::TutorialTypes::Swerve, "SWIPE TO CUT THE NOTES", 0.0f, -20.0f},
+        {game::TutorialTypes::Swerve, "SWIPE TO CUT", 0.0f, -20.0f},
         {game::TutorialTypes::DragAndMove, "DRAG TO MOVE", 0.0f, 0.0f},
         {game::TutorialTypes::SlideLeft, "SLIDE LEFT", -160.0f, 20.0f},
         {game::TutorialTypes::SlideRight, "SLIDE RIGHT", 160.0f, -20.0f},
