@@ -80,6 +80,15 @@ struct StreamRun {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// The key only orders items; this decides, so a hash collision can never mix two looks.
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    const Material& ma = *a.material;
+    const Material& mb = *b.material;
+    return a.key == b.key && a.mesh == b.mesh && a.texture == b.texture && ma.lit == mb.lit &&
+           ma.doubleSided == mb.doubleSided && ma.blend == mb.blend && ToByte(ma.emission.r) == ToByte(mb.emission.r) &&
+           ToByte(ma.emission.g) == ToByte(mb.emission.g) && ToByte(ma.emission.b) == ToByte(mb.emission.b);
+}
+
 uint64_t HashBits(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
@@ -426,7 +435,7 @@ struct RenderSystem::Impl {
         glDepthMask(blendedPass ? GL_FALSE : GL_TRUE);
         for (std::size_t start = 0; start < items.size();) {
             std::size_t end = start + 1;
-            while (end < items.size() && items[end].key == items[start].key) ++end;
+            while (end < items.size() && SameBatch(items[end], items[start])) ++end;
             const DrawItem& d = items[start];
             const Material& m = *d.material;
             GpuMesh* g = MeshFor(*d.mesh);
@@ -665,6 +674,10 @@ void RenderSystem::SetTarget(int width, int height, uint32_t framebuffer) {
 
 void RenderSystem::Render() {
     if (impl_->ready) impl_->Frame();
+}
+
+void RenderSystem::Finish() {
+    if (impl_->ready) glFinish();
 }
 
 bool RenderSystem::ReadPixels(Image& out) const {

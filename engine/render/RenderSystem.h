@@ -49,6 +49,8 @@ public:
     void SetTarget(int width, int height, uint32_t framebuffer = 0);
     // The engine's frame step: draws the frame (nothing until Initialize succeeded).
     void Render() override;
+    // Waits until the GPU has finished the frames drawn so far (benchmarks time whole frames).
+    void Finish();
     // Reads the drawn frame back (RGBA8, bottom row first). False when not ready.
     bool ReadPixels(Image& out) const;
 
