@@ -42,6 +42,7 @@ void Blade::OnStart() {
     if (!capsuleCollider) eng::FailSetup("Blade on '%s': no CapsuleCollider on the blade", path);
     if (!knife) eng::FailSetup("Blade on '%s': no child \"Knife2\"", path);
     if (!knifeScript) eng::FailSetup("Blade on '%s': the scene has no Knife", path);
+    rb->SetKinematic(true);
     knife->SetActive(false);
     SetColliderOn(false);
     previousPosition = eng::Vec2(Owner().Position());
@@ -68,7 +69,7 @@ void Blade::SetColliderOn(bool on) {
 
 void Blade::PlaceAtPointer() {
     const eng::Vec3 w = PointerWorldPoint();
-    rb->MovePosition(eng::Vec3(w.x, w.y, 0.0f));
+    Owner().SetPosition(eng::Vec3(w.x, w.y, 0.0f));
     if (bladeTrail)
         if (auto* trail = bladeTrail->GetComponent<eng::Trail>()) trail->Clear();
 }
@@ -126,7 +127,9 @@ void Blade::StopCutting() {
 void Blade::UpdateCut() {
     const eng::Vec3 w = PointerWorldPoint();
     const eng::Vec3 target(w.x, w.y, 0.0f);
-    rb->MovePosition(target);   // swept: a fast swipe cuts everything it passes
+    // A kinematic body follows its object; the contact test sweeps the path since the last
+    // step, so a fast swipe cuts everything it passes.
+    Owner().SetPosition(target);
     const float moved = glm::distance(target, eng::Vec3(previousPosition, 0.0f));
     SetColliderOn(moved >= minCuttingVelocity);
 }

@@ -1,0 +1,154 @@
+// The cut pieces: collider timing, widening, the pile bound of 90 and the second cut.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
+#include "game/frame/Tags.h"
+#include "game/runner/MoneySpawner.h"
+#include "game/runner/ObjectPooler.h"
+#include "game/runner/SlicedMoney.h"
+#include "game/runner/SlicedTwo.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::test {
+namespace {
+
+template <class Piece>
+void AddPiece(eng::SceneObject& piece, bool colliderOff) {
+    auto& box = piece.AddComponent<eng::BoxCollider>();
+    box.size = eng::Vec3(1.0f, 0.1f, 0.5f);
+    if (colliderOff) box.SetEnabled(false);
+    piece.AddComponent<Piece>();
+}
+
+// A sliced or second-cut note: two pieces and the cut effect, as the pooler expects them.
+eng::SceneObject& MakeNoteTemplate(eng::Engine& e, const char* name) {
+    eng::SceneObject& root = e.CreateTemplate(name);
+    for (const char* side : {"RightBanknote", "LeftBanknote"}) {
+        eng::SceneObject& half = e.CreateObject(side, &root);
+        eng::SceneObject& piece = e.CreateObject("Banknote", &half);
+        piece.AddComponent<eng::MeshRenderer>();
+        piece.AddComponent<eng::Rigidbody>().useGravity = false;
+    }
+    eng::SceneObject& cut = e.CreateObject("MoneyCut", &root);
+    e.CreateObject("MoneyCut", &cut).AddComponent<eng::ParticleEffect>();
+    e.CreateObject("MoneyExplosionDecalGreen", &cut).AddComponent<eng::ParticleEffect>();
+    return root;
+}
+
+struct PileWorld {
+    PileWorld() {
+        world.LoadScene([this](eng::Engine& e, eng::Scene&) {
+            money = &e.CreateObject("MoneyBar").AddComponent<MoneyManager>();
+            gManager = &e.CreateObject("GManager").AddComponent<GManager>();
+            gManager->SetEnabled(false);   // only its pile is used here
+            e.CreateObject("MoneySpawner").AddComponent<MoneySpawner>().SetEnabled(false);
+            auto& pooler = e.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
+            eng::SceneObject& two = MakeNoteTemplate(e, "SlicedMoneyTwo");
+            for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
+                AddPiece<SlicedTwo>(*two.FindChild(path), false);
+            pooler.pools.push_back(Pool{"SlicedMoneyTwo", &two, 4});
+            piece = &e.CreateTemplate("Piece");
+            piece->AddComponent<eng::MeshRenderer>();
+            AddPiece<SlicedMoney>(*piece, true);
+            blade = &e.CreateObject("Blade");
+            blade->SetTag(Tags::Blade);
+        });
+        world.Tick();
+    }
+    eng::SceneObject& NewPiece(const char* tag = Tags::FiftyDollar) {
+        eng::SceneObject& p = world.engine().Instantiate(*piece);
+        p.SetTag(tag);
+        return p;
+    }
+    void Cut(eng::SceneObject& p) {
+        world.engine().SendTrigger(eng::Engine::TriggerPhase::Enter, p, eng::TriggerContact{*blade, nullptr, nullptr});
+    }
+    static eng::BoxCollider& Box(eng::SceneObject& p) { return *p.GetComponent<eng::BoxCollider>(); }
+
+    eng::test::TestWorld world;
+    MoneyManager* money = nullptr;
+    GManager* gManager = nullptr;
+    eng::SceneObject* piece = nullptr;
+    eng::SceneObject* blade = nullptr;
+};
+
+TEST(SlicedMoney, OpensAsATriggerThenTurnsSolidAndWidens) {
+    PileWorld w;
+    eng::SceneObject& p = w.NewPiece();
+    w.world.Tick();
+    EXPECT_FALSE(PileWorld::Box(p).IsEnabled());
+    w.world.RunFor(0.27f);
+    EXPECT_TRUE(PileWorld::Box(p).IsEnabled());
+    EXPECT_TRUE(PileWorld::Box(p).isTrigger);
+    w.world.RunFor(0.35f);
+    EXPECT_FLOAT_EQ(p.LocalScale().x, 20.0f);
+    w.world.RunFor(0.4f);
+    EXPECT_FALSE(PileWorld::Box(p).isTrigger);
+    EXPECT_EQ(w.gManager->slicedMoneyList.size(), 1u);
+}
+
+TEST(SlicedMoney, TheNinetiethPieceAndLaterDropOutThreeSecondsAfterTheyStart) {
+    PileWorld w;
+    std::vector<eng::SceneObject*> pieces;
+    for (int i = 0; i < 92; ++i) pieces.push_back(&w.NewPiece());
+    w.world.Tick();
+    ASSERT_EQ(w.gManager->slicedMoneyList.size(), 92u);
+    w.world.RunFor(2.9f);
+    EXPECT_FALSE(PileWorld::Box(*pieces[89]).isTrigger);
+    w.world.RunFor(0.2f);
+    for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).isTrigger, i >= 89) << "entry " << i + 1;
+}
+
+TEST(SlicedMoney, SecondCutAddsTheValueOnceAndStaysCounted) {
+    PileWorld w;
+    eng::SceneObject& p = w.NewPiece(Tags::FiftyDollar);
+    w.world.RunFor(0.3f);
+    const float before = w.money->currentMoney;
+    w.Cut(p);
+    EXPECT_FLOAT_EQ(w.money->currentMoney, before + 50.0f);
+    EXPECT_FLOAT_EQ(w.world.store().GetFloat("CurrentMoney"), before + 50.0f);
+    EXPECT_FALSE(p.GetComponent<eng::MeshRenderer>()->IsEnabled());
+    EXPECT_FALSE(PileWorld::Box(p).IsEnabled());
+    w.Cut(p);   // a second contact in the same moment pays nothing more
+    EXPECT_FLOAT_EQ(w.money->currentMoney, before + 50.0f);
+    w.world.RunFor(0.3f);
+    // The piece is gone; its entry stays, and the second-cut note's two pieces joined too.
+    EXPECT_EQ(w.gManager->slicedMoneyList.size(), 3u);
+    EXPECT_FALSE(w.gManager->slicedMoneyList[0]);
+}
+
+TEST(SlicedMoney, OnlyTheBladeCutsAndOnlyBanknoteTagsPay) {
+    PileWorld w;
+    eng::SceneObject& p = w.NewPiece(Tags::FiftyDollar);
+    eng::SceneObject& stray = w.NewPiece("Untagged");
+    w.world.RunFor(0.3f);
+    eng::SceneObject& other = w.world.engine().CreateObject("Other");
+    w.world.engine().SendTrigger(eng::Engine::TriggerPhase::Enter, p, eng::TriggerContact{other, nullptr, nullptr});
+    w.Cut(stray);
+    EXPECT_FLOAT_EQ(w.money->currentMoney, 0.0f);
+    EXPECT_TRUE(p.GetComponent<eng::MeshRenderer>()->IsEnabled());
+    EXPECT_TRUE(stray.GetComponent<eng::MeshRenderer>()->IsEnabled());
+}
+
+TEST(SlicedTwo, JoinsThePileAndIgnoresTheBlade) {
+    PileWorld w;
+    eng::SceneObject& p = w.NewPiece(Tags::TenDollar);
+    w.world.RunFor(0.3f);
+    w.Cut(p);
+    w.world.RunFor(0.5f);
+    const float afterFirst = w.money->currentMoney;
+    std::vector<SlicedTwo*> twos;
+    w.world.engine().FindObjectsOfType<SlicedTwo>(twos);
+    ASSERT_FALSE(twos.empty());
+    w.Cut(twos.front()->Owner());
+    EXPECT_FLOAT_EQ(w.money->currentMoney, afterFirst);
+}
+
+}  // namespace
+}  // namespace game::test
