@@ -1,0 +1,18 @@
+// Sends an object up along its own up axis once, when it starts: the opening bundle, and the
+// tax notes and bombs until they get behaviour of their own.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace content {
+
+class LaunchOnStart : public eng::Cloneable<LaunchOnStart> {
+public:
+    float speed = 16.0f;   // world units per second along the object's up axis
+    float spin = 0.0f;     // degrees per second about the view axis, for a little life
+
+protected:
+    void OnStart() override;
+};
+
+}  // namespace content

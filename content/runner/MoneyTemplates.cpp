@@ -1,0 +1,183 @@
+// Banknotes: a flat note with its own face texture (tint per denomination, value printed in the
+// middle), a trigger box and a body. Cut notes: two halves that carry the note's look, and the
+// cut burst that stays behind.
+#include "content/runner/MoneyTemplates.h"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
+#include "content/runner/LaunchOnStart.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Models.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/Textures.h"
+#include "game/runner/Money.h"
+#include "game/runner/MoneySpawner.h"
+#include "game/runner/SlicedMoney.h"
+#include "game/runner/SlicedTwo.h"
+
+namespace content {
+namespace {
+
+struct Face {
+    int value;
+    uint32_t paper;
+    uint32_t border;
+};
+// Each denomination's tint, so the value reads before the digits.
+constexpr Face Faces[9] = {
+    {1, 0xA3B8A0, 0x5F7A5C},    {2, 0x5CC4B5, 0x2E8A7D},    {5, 0x6FA8E0, 0x3A6FA8},
+    {10, 0xA98BDB, 0x6E4FA6},   {50, 0xF5A65B, 0xB86A22},   {100, 0x7BC67E, 0x3E8E41},
+    {200, 0xF08DB8, 0xB04F7D},  {500, 0xEDCB4C, 0xA88A12},  {1000, 0xD9A521, 0x8C6508},
+};
+
+// The mass that makes the default launch (650 x 0.02 s = 13) rise about 14 units: most of the view.
+constexpr float NoteMass = 0.75f;
+
+// A bright diagonal band across the face: the deep-gold note's shine.
+void AddShine(eng::Image& image) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            float d = float(x) - float(y) * 0.6f - float(image.width) * 0.3f;
+            float k = std::max(0.0f, 1.0f - std::abs(d) / 14.0f) * 0.55f;
+            if (k <= 0.0f) continue;
+            eng::Rgba8 p = image.GetPixel(x, y);
+            if (p.a == 0) continue;
+            auto lift = [k](uint8_t c) { return uint8_t(float(c) + (255.0f - float(c)) * k); };
+            image.SetPixel(x, y, eng::Rgba8{lift(p.r), lift(p.g), lift(p.b), p.a});
+        }
+    image.MarkChanged();
+}
+
+eng::MaterialPtr FaceMaterial(const Face& face) {
+    auto image = eng::Textures::Banknote(face.value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
+    if (face.value == 1000) AddShine(*image);
+    auto material = eng::TexturedMaterial(image);
+    material->name = "Note" + std::to_string(face.value);
+    material->lit = false;           // the face reads the same everywhere on screen
+    material->doubleSided = true;    // notes turn over as they fly
+    material->blend = eng::BlendMode::Transparent;   // the rounded corners
+    return material;
+}
+
+eng::SceneObject& Banknote(eng::Engine& engine, const char* tag, const Face& face) {
+    eng::SceneObject& note = engine.CreateTemplate(tag);
+    note.SetTag(tag);
+    auto& body = note.AddComponent<eng::Rigidbody>();
+    body.mass = NoteMass;
+    body.SetKinematic(true);   // in the pool; the hand-out makes it dynamic
+    auto& box = note.AddComponent<eng::BoxCollider>();
+    box.isTrigger = true;
+    box.size = eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f);
+    note.AddComponent<game::Money>();
+    eng::AddPart(engine, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height)),
+                 FaceMaterial(face), eng::Vec3(0.0f));
+    // The automatic blade's hint: a small white hand mark over the note, hidden until it is shown.
+    auto hintMaterial = eng::TexturedMaterial(eng::Textures::SoftSpot(64, 0.6f));
+    hintMaterial->lit = false;
+    hintMaterial->blend = eng::BlendMode::Transparent;
+    eng::SceneObject& hand = eng::AddPart(engine, note, "Hand", eng::Shapes::Quad(eng::Vec2(0.8f)), hintMaterial,
+                                          eng::Vec3(0.5f, -0.3f, -0.05f));
+    hand.SetActive(false);
+    return note;
+}
+
+eng::ParticleEffect& AddEffect(eng::Engine& engine, eng::SceneObject& parent, const char* name) {
+    eng::SceneObject& o = engine.CreateObject(name, &parent);
+    return o.AddComponent<eng::ParticleEffect>();
+}
+
+// The cut burst: green sparkles and paper bits, and a slower green splash behind them.
+void CutEffect(eng::Engine& engine, eng::SceneObject& parent, uint32_t seed) {
+    eng::SceneObject& effect = engine.CreateObject("MoneyCut", &parent);
+    eng::ParticleSettings& sparks = AddEffect(engine, effect, "MoneyCut").settings;
+    sparks.burstCount = 26;
+    sparks.duration = 0.1f;
+    sparks.speedMin = 2.0f;
+    sparks.speedMax = 6.0f;
+    sparks.lifetimeMin = 0.3f;
+    sparks.lifetimeMax = 0.5f;
+    sparks.sizeStart = 0.28f;
+    sparks.colorA = eng::Color::Hex(0xB8F5B0);
+    sparks.colorB = eng::Color::Hex(0x3E8E41);
+    sparks.gravity = eng::Vec3(0.0f, -6.0f, 0.0f);
+    sparks.seed = seed;
+    eng::ParticleSettings& decal = AddEffect(engine, effect, "MoneyExplosionDecalGreen").settings;
+    decal.burstCount = 8;
+    decal.duration = 0.1f;
+    decal.speedMin = 0.3f;
+    decal.speedMax = 1.2f;
+    decal.lifetimeMin = 0.4f;
+    decal.lifetimeMax = 0.5f;
+    decal.sizeStart = 0.9f;
+    decal.sizeEnd = 0.3f;
+    decal.colorA = eng::Color::Hex(0x7BC67E, 0.8f);
+    decal.colorB = eng::Color::Hex(0x34C759, 0.8f);
+    decal.gravity = eng::Vec3(0.0f);
+    decal.blend = eng::BlendMode::Transparent;
+    decal.seed = seed + 1;
+}
+
+// One half of a cut note: "<side>Banknote" holding "Banknote" with the half mesh, body and box.
+template <class Piece>
+void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int part, float width, float height) {
+    eng::SceneObject& holder = engine.CreateObject(side, &root);
+    float meshWidth = width / NoteSize::PieceScale;
+    eng::SceneObject& piece = eng::AddPart(engine, holder, "Banknote",
+                                           eng::Shapes::QuadHalf(eng::Vec2(meshWidth, height), part), nullptr,
+                                           eng::Vec3(0.0f), eng::Vec3(NoteSize::PieceScale, 1.0f, 1.0f));
+    auto& body = piece.AddComponent<eng::Rigidbody>();
+    body.mass = 0.3f;
+    body.drag = 0.4f;
+    auto& box = piece.AddComponent<eng::BoxCollider>();
+    box.size = eng::Vec3(meshWidth * 0.5f, height, 0.6f);
+    box.center = eng::Vec3((part == 0 ? -0.25f : 0.25f) * meshWidth, 0.0f, 0.0f);
+    // A first-cut piece opens its collider itself a moment after the cut; a second-cut piece
+    // lands on the pile with its collider as it is.
+    if constexpr (std::is_same_v<Piece, game::SlicedMoney>) box.SetEnabled(false);
+    piece.AddComponent<Piece>();
+}
+
+template <class Piece>
+eng::SceneObject& CutNote(eng::Engine& engine, const char* name, float scale, uint32_t seed) {
+    eng::SceneObject& root = engine.CreateTemplate(name);
+    Half<Piece>(engine, root, "RightBanknote", 1, NoteSize::Width * scale, NoteSize::Height * scale);
+    Half<Piece>(engine, root, "LeftBanknote", 0, NoteSize::Width * scale, NoteSize::Height * scale);
+    CutEffect(engine, root, seed);
+    return root;
+}
+
+// The opening bundle: three one-dollar notes fanned out, thrown up once as the run begins.
+eng::SceneObject& Opening(eng::Engine& engine) {
+    eng::SceneObject& root = engine.CreateTemplate("OpeningBundle");
+    auto& body = root.AddComponent<eng::Rigidbody>();
+    body.mass = 1.0f;
+    auto& launch = root.AddComponent<LaunchOnStart>();
+    launch.speed = 15.0f;
+    launch.spin = 40.0f;
+    eng::MaterialPtr face = FaceMaterial(Faces[0]);
+    for (int i = 0; i < 3; ++i)
+        eng::AddPart(engine, root, "Note" + std::to_string(i),
+                     eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height) * 0.8f), face,
+                     eng::Vec3(0.0f, 0.0f, -0.01f * float(i)), eng::Vec3(1.0f), eng::Vec3(0.0f, 0.0f, -15.0f + 15.0f * float(i)));
+    return root;
+}
+
+}  // namespace
+
+MoneyTemplates BuildMoneyTemplates(eng::Engine& engine) {
+    MoneyTemplates t;
+    for (int i = 0; i < 9; ++i)
+        t.banknotes[std::size_t(i)] = &Banknote(engine, game::MoneySpawner::DenominationTags[i], Faces[i]);
+    t.sliced = &CutNote<game::SlicedMoney>(engine, "Sliced", 1.0f, 11);
+    t.slicedTwo = &CutNote<game::SlicedTwo>(engine, "SlicedMoneyTwo", 0.5f, 23);
+    t.opening = &Opening(engine);
+    return t;
+}
+
+}  // namespace content

@@ -1,0 +1,30 @@
+// The runner's money templates made in code: the nine banknotes, the sliced note and the
+// second-cut note the pools copy, and the opening bundle.
+#pragma once
+
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace content {
+
+// Sizes shared by the note templates, in world units.
+struct NoteSize {
+    static constexpr float Width = 2.4f;
+    static constexpr float Height = 1.2f;
+    // The cut pieces widen to a local x scale of 20; they start narrower so the widening shows.
+    static constexpr float PieceScale = 16.0f;
+};
+
+struct MoneyTemplates {
+    std::array<eng::SceneObject*, 9> banknotes{};   // in draw order, "OneDollar" .. "ThousandDollar"
+    eng::SceneObject* sliced = nullptr;             // "Sliced"
+    eng::SceneObject* slicedTwo = nullptr;          // "SlicedMoneyTwo"
+    eng::SceneObject* opening = nullptr;            // the spawner's opening object
+};
+
+// Makes the templates in the scene being built.
+MoneyTemplates BuildMoneyTemplates(eng::Engine& engine);
+
+}  // namespace content

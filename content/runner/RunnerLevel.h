@@ -1,0 +1,61 @@
+// The runner half of a level scene, made in code: the orthographic camera over a portrait play
+// area, the floor band where cut pieces pile, the spawn points, the money and hazard
+// templates, the pooler and the spawner. Other builders add to it through what it returns.
+#pragma once
+
+#include <vector>
+
+#include "content/runner/HazardTemplates.h"
+#include "content/runner/MoneyTemplates.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Color.h"
+
+namespace eng {
+class Camera;
+}
+namespace game {
+class MoneySpawner;
+class ObjectPooler;
+}  // namespace game
+
+namespace content {
+
+// What tells one level's look from another's.
+struct RunnerLook {
+    eng::Color skyTop = eng::Color::Hex(0x8FD3FF);
+    eng::Color skyBottom = eng::Color::Hex(0xE8F7FF);
+};
+
+// The play area, in world units: the camera sees x in about [-4.5, 4.5] (9:16) and y in
+// [-ViewHalfHeight, ViewHalfHeight]; notes fly in the plane z = 0.
+struct RunnerArea {
+    static constexpr float ViewHalfHeight = 8.0f;
+    static constexpr float FloorTop = -6.4f;       // the top of the floor band
+    static constexpr float SpawnHeight = -9.5f;    // below the bottom edge
+};
+
+// Copies per pool: enough that a long level never takes back a note in flight (a note lives
+// 6 s; the richest waves bring at most about a note a second of one denomination) and never
+// needs a fresh cut note.
+struct RunnerPoolSizes {
+    int banknote = 16;
+    int sliced = 240;
+    int slicedTwo = 240;
+};
+
+struct RunnerLevel {
+    eng::SceneObject* root = nullptr;           // "Runner": everything below but the templates
+    eng::Camera* camera = nullptr;              // "Main Camera", tagged "MainCamera"
+    eng::SceneObject* floor = nullptr;          // "Floor": the solid band cut pieces land on
+    std::vector<eng::SceneObject*> spawnPoints;
+    std::vector<eng::SceneObject*> bombSpawnPoints;
+    MoneyTemplates money;
+    HazardTemplates hazards;
+    game::ObjectPooler* pooler = nullptr;       // on "ObjectPooler"
+    game::MoneySpawner* spawner = nullptr;      // on "MoneySpawner"
+};
+
+// Builds the runner half in the scene being built.
+RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look = {}, const RunnerPoolSizes& sizes = {});
+
+}  // namespace content

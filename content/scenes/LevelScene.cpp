@@ -1,0 +1,25 @@
+// Level scenes: each is the runner half in its own colours plus the interface; builders of
+// the run's other objects add theirs below, each in one line.
+#include "content/scenes/LevelScene.h"
+
+#include "content/runner/RunnerInterface.h"
+#include "content/runner/RunnerLevel.h"
+
+namespace content {
+namespace {
+
+void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
+    RunnerLevel runner = BuildRunnerLevel(engine, look);
+    RunnerInterface ui = BuildRunnerInterface(engine);
+    (void)runner;
+    (void)ui;
+    // The run's blade, pile controller and tutorials join here, given runner and ui.
+}
+
+}  // namespace
+
+void BuildLevel1Scene(eng::Engine& engine, eng::Scene&) {
+    BuildLevelScene(engine, RunnerLook{eng::Color::Hex(0x8FD3FF), eng::Color::Hex(0xE8F7FF)});
+}
+
+}  // namespace content
