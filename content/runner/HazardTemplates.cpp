@@ -19,10 +19,10 @@ namespace {
 eng::SceneObject& Tax(eng::Engine& engine) {
     eng::SceneObject& tax = engine.CreateTemplate("TaxMoney");
     tax.SetTag(game::Tags::Tax);
-    tax.AddComponent<eng::Rigidbody>().mass = 1.0f;
+    tax.AddComponent<eng::Rigidbody>().SetMass(1.0f);
     auto& box = tax.AddComponent<eng::BoxCollider>();
-    box.isTrigger = true;
-    box.size = eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f);
+    box.SetTrigger(true);
+    box.SetSize(eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f));
     auto& launch = tax.AddComponent<LaunchOnStart>();
     launch.speed = 16.5f;
     launch.spin = 25.0f;
@@ -38,10 +38,10 @@ eng::SceneObject& Tax(eng::Engine& engine) {
 eng::SceneObject& Bomb(eng::Engine& engine) {
     eng::SceneObject& bomb = engine.CreateTemplate("Bomb");
     bomb.SetTag(game::Tags::Bomb);
-    bomb.AddComponent<eng::Rigidbody>().mass = 1.0f;
+    bomb.AddComponent<eng::Rigidbody>().SetMass(1.0f);
     auto& sphere = bomb.AddComponent<eng::SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 0.65f;
+    sphere.SetTrigger(true);
+    sphere.SetRadius(0.65f);
     auto& launch = bomb.AddComponent<LaunchOnStart>();
     launch.speed = 15.5f;
     launch.spin = -30.0f;

@@ -69,11 +69,11 @@ eng::SceneObject& Banknote(eng::Engine& engine, const char* tag, const Face& fac
     eng::SceneObject& note = engine.CreateTemplate(tag);
     note.SetTag(tag);
     auto& body = note.AddComponent<eng::Rigidbody>();
-    body.mass = NoteMass;
+    body.SetMass(NoteMass);
     body.SetKinematic(true);   // in the pool; the hand-out makes it dynamic
     auto& box = note.AddComponent<eng::BoxCollider>();
-    box.isTrigger = true;
-    box.size = eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f);
+    box.SetTrigger(true);
+    box.SetSize(eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f));
     note.AddComponent<game::Money>();
     eng::AddPart(engine, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height)),
                  FaceMaterial(face), eng::Vec3(0.0f));
@@ -132,11 +132,11 @@ void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int par
                                            eng::Shapes::QuadHalf(eng::Vec2(meshWidth, height), part), nullptr,
                                            eng::Vec3(0.0f), eng::Vec3(NoteSize::PieceScale, 1.0f, 1.0f));
     auto& body = piece.AddComponent<eng::Rigidbody>();
-    body.mass = 0.3f;
-    body.drag = 0.4f;
+    body.SetMass(0.3f);
+    body.SetDrag(0.4f);
     auto& box = piece.AddComponent<eng::BoxCollider>();
-    box.size = eng::Vec3(meshWidth * 0.5f, height, 0.6f);
-    box.center = eng::Vec3((part == 0 ? -0.25f : 0.25f) * meshWidth, 0.0f, 0.0f);
+    box.SetSize(eng::Vec3(meshWidth * 0.5f, height, 0.6f));
+    box.SetCenter(eng::Vec3((part == 0 ? -0.25f : 0.25f) * meshWidth, 0.0f, 0.0f));
     // A first-cut piece opens its collider itself a moment after the cut; a second-cut piece
     // lands on the pile with its collider as it is.
     if constexpr (std::is_same_v<Piece, game::SlicedMoney>) box.SetEnabled(false);
@@ -156,7 +156,7 @@ eng::SceneObject& CutNote(eng::Engine& engine, const char* name, float scale, ui
 eng::SceneObject& Opening(eng::Engine& engine) {
     eng::SceneObject& root = engine.CreateTemplate("OpeningBundle");
     auto& body = root.AddComponent<eng::Rigidbody>();
-    body.mass = 1.0f;
+    body.SetMass(1.0f);
     auto& launch = root.AddComponent<LaunchOnStart>();
     launch.speed = 15.0f;
     launch.spin = 40.0f;

@@ -37,7 +37,7 @@ eng::SceneObject& BuildFloor(eng::Engine& engine, eng::SceneObject& root) {
     eng::SceneObject& floor = engine.CreateObject("Floor", &root);
     floor.SetPosition(eng::Vec3(0.0f, bottom + height * 0.5f, 0.0f));
     auto& box = floor.AddComponent<eng::BoxCollider>();
-    box.size = eng::Vec3(14.0f, height, 6.0f);
+    box.SetSize(eng::Vec3(14.0f, height, 6.0f));
     auto wood = eng::TexturedMaterial(
         eng::Textures::WoodPlanks(eng::Color::Hex(0xC98F5A), eng::Color::Hex(0x9A6232), 128, 4));
     eng::AddPart(engine, floor, "Table", eng::Shapes::Box(eng::Vec3(14.0f, height, 6.0f)), wood, eng::Vec3(0.0f));
