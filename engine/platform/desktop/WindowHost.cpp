@@ -34,8 +34,9 @@ struct WindowHost::Impl {
         int ww = 1, wh = 1, fw = 1, fh = 1;
         glfwGetWindowSize(window, &ww, &wh);
         glfwGetFramebufferSize(window, &fw, &fh);
-        float sx = static_cast<float>(fw) / std::max(ww, 1), sy = static_cast<float>(fh) / std::max(wh, 1);
-        return Vec2(static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy);
+        return WindowHost::CursorToScreen(Vec2(static_cast<float>(x), static_cast<float>(y)),
+                                          Vec2(static_cast<float>(ww), static_cast<float>(wh)),
+                                          Vec2(static_cast<float>(fw), static_cast<float>(fh)));
     }
 };
 
@@ -115,6 +116,11 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
     }
     if (s.mouseDown) s.touches.Release(0);
     return frames;
+}
+
+Vec2 WindowHost::CursorToScreen(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {
+    Vec2 scale = framebufferSize / glm::max(windowSize, Vec2(1.0f));
+    return Vec2(cursor.x * scale.x, framebufferSize.y - cursor.y * scale.y);
 }
 
 RenderSystem* WindowHost::Renderer() { return impl_->renderer.get(); }

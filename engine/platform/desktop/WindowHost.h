@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace eng {
 
 class Engine;
@@ -29,6 +31,9 @@ public:
     // afterFrame runs after each frame with the frame's number (screenshots, tests).
     uint64_t Run(uint64_t maxFrames = 0, std::function<void(uint64_t)> afterFrame = nullptr);
     RenderSystem* Renderer();
+    // A cursor position in window units (origin top left, y down) as framebuffer pixels with
+    // the origin at the bottom left, y up: what the touch tracker takes.
+    static Vec2 CursorToScreen(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize);
     void Close();
 
 private:

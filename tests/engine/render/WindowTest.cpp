@@ -15,6 +15,23 @@
 namespace eng {
 namespace {
 
+TEST(WindowHostTest, CursorBecomesBottomLeftFramebufferPixels) {
+    struct Case {
+        Vec2 cursor, window, framebuffer, expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {540, 960}, {540, 960}, {0, 960}},          // top-left corner of the window
+        {{540, 960}, {540, 960}, {540, 960}, {540, 0}},      // bottom-right
+        {{100, 200}, {540, 960}, {1080, 1920}, {200, 1520}}, // a high-density screen: twice the pixels
+        {{10, 10}, {0, 0}, {0, 0}, {0, 0}},                  // minimised: no division by zero
+    };
+    for (const Case& c : cases) {
+        Vec2 p = WindowHost::CursorToScreen(c.cursor, c.window, c.framebuffer);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x);
+        EXPECT_FLOAT_EQ(p.y, c.expected.y);
+    }
+}
+
 TEST(WindowHostTest, OpensDrawsAFrameAndClosesWithoutADisplayItSaysSo) {
     test::TestWorld world;
     WindowHost window(world.engine(), world.touches());
