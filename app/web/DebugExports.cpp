@@ -1,10 +1,11 @@
 // Small functions the page's JavaScript (and the browser test) calls to look inside the
-// running game: frame clock, input, the dragged object, a drawn pixel, settings, haptics.
+// running game: frame clock, input, where an object is drawn, a drawn pixel, settings, haptics.
 #include <cstdint>
 
 #include <emscripten.h>
 
 #include "app/web/WebApp.h"
+#include "engine/render/Camera.h"
 
 using app::RunningWebApp;
 
@@ -44,12 +45,16 @@ EMSCRIPTEN_KEEPALIVE double pf_debug_input(int field) {
     }
 }
 
-// The draggable object's centre in canvas pixels: axis 0 x, 1 y.
-EMSCRIPTEN_KEEPALIVE double pf_debug_dragged(int axis) {
+// Where the named object is drawn, in canvas pixels (origin bottom left): axis 0 x, 1 y,
+// 2 distance from the camera; -1 when there is no such object or no camera.
+EMSCRIPTEN_KEEPALIVE double pf_debug_object_on_screen(const char* name, int axis) {
     auto* web = RunningWebApp();
-    if (!web || !web->view) return -1.0;
-    eng::Vec2 c = web->view->SquareCentre();
-    return axis == 0 ? c.x : c.y;
+    if (!web || axis < 0 || axis > 2) return -1.0;
+    eng::SceneObject* object = web->session->Engine().FindByName(name);
+    eng::Camera* camera = eng::Camera::Main();
+    if (!object || !camera) return -1.0;
+    eng::Vec3 p = camera->WorldToScreenPoint(object->Position());
+    return p[axis];
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_debug_probe_pixel(int x, int y) {

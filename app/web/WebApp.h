@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/common/GameSession.h"
-#include "app/web/FallbackView.h"
 #include "engine/platform/web/ConsoleAnalytics.h"
 #include "engine/platform/web/VibrationHaptics.h"
 #include "engine/platform/web/WebHost.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
@@ -16,7 +16,7 @@ struct WebApp {
     eng::ConsoleAnalytics analytics;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<eng::WebHost> host;
-    std::unique_ptr<FallbackView> view;
+    std::unique_ptr<eng::RenderSystem> renderer;
 };
 
 // Null until main has set the game up.

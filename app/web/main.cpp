@@ -1,10 +1,13 @@
 // The web page's entry point: wires a game session to the browser's storage, vibration,
 // console, touches and animation frames, then returns; the frame loop runs on afterwards.
+// The page address may choose the start scene: index.html?scene=NAME (a shipped scene).
+#include <cstdlib>
 #include <string>
 
 #include <emscripten.h>
 
 #include "app/web/WebApp.h"
+#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
 
@@ -20,7 +23,30 @@ EM_JS(void, PfShowFailure, (const char* message), {
     else console.error(text);
 });
 
+// The "scene" parameter of the page address, empty when absent.
+EM_JS(char*, PfSceneParameter, (), {
+    var value = "";
+    try {
+        value = new URLSearchParams(window.location.search).get("scene") || "";
+    } catch (e) {
+    }
+    var size = lengthBytesUTF8(value) + 1;
+    var out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+});
+
 constexpr const char* SettingsKey = "paperfall.settings";
+// The engine's demo scene opens the page until the game has a scene of its own to show.
+constexpr const char* DemoScene = "engine-demo";
+
+std::string StartScene(eng::Engine& engine) {
+    char* chosen = PfSceneParameter();
+    std::string scene = chosen ? chosen : "";
+    free(chosen);
+    if (scene.empty() && content::FindScene(engine, DemoScene) >= 0) scene = DemoScene;
+    return scene;
+}
 
 }  // namespace
 
@@ -31,7 +57,7 @@ WebApp* RunningWebApp() { return running; }
 int main() {
     using namespace app;
     AppOptions options;
-    options.verbose = true;  // the browser"s console is the web build"s log
+    options.verbose = true;  // the browser's console is the web build's log
     auto* web = new WebApp;  // lives as long as the page
     web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics,
                                                  std::make_unique<eng::LocalStorageMedium>(SettingsKey));
@@ -41,17 +67,27 @@ int main() {
         PfShowFailure("This browser cannot show the game: it has no WebGL 2.");
         return 1;
     }
-    web->view = std::make_unique<FallbackView>(engine);
-    engine.AddSubsystem(*web->view);
-    web->host->SetResizeHandler([view = web->view.get()](int width, int height) { view->SetSize(width, height); });
-    web->haptics.Prepare();
-
     std::string error;
-    if (!web->session->Start(error)) {
+    web->renderer = std::make_unique<eng::RenderSystem>(engine);
+    if (!web->renderer->Initialize(error)) {
+        eng::Log::Line("web: the renderer cannot start: %s", error.c_str());
+        PfShowFailure(("The game cannot draw here: " + error).c_str());
+        return 1;
+    }
+    eng::Log::Line("web: %s", web->renderer->ContextDescription().c_str());
+
+    std::string scene = StartScene(engine);
+    int index = scene.empty() ? 0 : content::FindScene(engine, scene);
+    if (index < 0) {
+        error = "no scene named '" + scene + "'; scenes: " + content::SceneNames(engine);
         eng::Log::Line("web: %s", error.c_str());
         PfShowFailure(error.c_str());
         return 1;
     }
+    engine.AddSubsystem(*web->renderer);
+    web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
+    web->haptics.Prepare();
+    engine.LoadSceneNow(index);
     running = web;
     web->host->Start();
     return 0;

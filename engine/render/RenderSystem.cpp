@@ -507,7 +507,11 @@ struct RenderSystem::Impl {
         Camera* camera = Camera::Main();
         Color bg = camera ? camera->background : Color::Black();
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
+#if defined(__EMSCRIPTEN__)
+        glClearDepthf(1.0f);   // GLES 3 / WebGL 2 has only the float form
+#else
         glClearDepth(1.0);
+#endif
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         stream.clear();

@@ -80,8 +80,10 @@ async function input(page) {
   return { width: v[0], height: v[1], x: v[2], y: v[3], held: v[4], touches: v[5], screenW: v[6], screenH: v[7] };
 }
 
-async function dragged(page) {
-  return { x: await call(page, 'pf_debug_dragged', 0), y: await call(page, 'pf_debug_dragged', 1) };
+// Where the demo scene's draggable ball is drawn, in canvas pixels.
+async function ball(page) {
+  const at = (axis) => callWithString(page, 'pf_debug_object_on_screen', ['string', 'number'], ['DragBall', axis]);
+  return { x: await at(0), y: await at(1) };
 }
 
 // The colour drawn at a canvas pixel (origin bottom left) in the next frame, as [r, g, b].
@@ -119,6 +121,12 @@ function equal(actual, expected, what) {
   if (JSON.stringify(actual) !== JSON.stringify(expected))
     throw new Error(`${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
 }
+// The lit pink of the ball, and the sky of the background gradient.
+const isPink = ([r, g, b]) => r > 150 && r > g + 50 && r > b + 30;
+const isSky = ([r, g, b]) => b > 220 && b > r + 20;
+function colour(rgb, test, what) {
+  if (!test(rgb)) throw new Error(`${what}: rgb(${rgb.join(', ')})`);
+}
 function noProblems(page) {
   if (page.problems.length) throw new Error(page.problems.join('\n'));
 }
@@ -140,44 +148,50 @@ test('the folder page loads, fills the phone screen and draws', async ({ context
   if (!/user-scalable=no/.test(viewport)) throw new Error(`viewport meta allows zooming: ${viewport}`);
   equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none',
     'canvas touch-action');
-  equal(await pixel(page, 40, 40), [0x8f, 0xd3, 0xff], 'background colour');
+  colour(await pixel(page, 20, 1900), isSky, 'sky at the top corner');
   await frames(page, 10);
   await page.screenshot({ path: path.join(outDir, 'web-screenshot.png') });
   noProblems(page);
 });
 
-test('a finger drag reaches the engine and moves the object on screen', async ({ context, base }) => {
+test('a finger drag reaches the engine and moves the ball on screen', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
-  const start = await dragged(page);
-  equal([start.x, start.y], [540, 960], 'object starts in the middle');
-  const held = await touchDrag(page, [{ from: [270, 480], to: [400, 700] }]);
-  const end = canvasPoint(400, 700);
+  const start = await ball(page);
+  colour(await pixel(page, start.x, start.y), isPink, 'the ball before the drag');
+  // Up the screen: the ball keeps its distance from the camera, so it rises off the floor.
+  const held = await touchDrag(page, [{ from: [270, 600], to: [380, 470] }]);
+  const end = canvasPoint(380, 470);
   equal(held.held, 1, 'pointer held during the drag');
   near(held.x, end.x, 1, 'pointer x in canvas pixels');
   near(held.y, end.y, 1, 'pointer y in canvas pixels (y up)');
-  const moved = await dragged(page);
-  near(moved.x, end.x, 2, 'object x after the drag');
-  near(moved.y, end.y, 2, 'object y after the drag');
-  equal(await pixel(page, end.x, end.y), [0x34, 0xc7, 0x59], 'object drawn where the finger left it');
-  equal(await pixel(page, 540, 960), [0x8f, 0xd3, 0xff], 'background where the object was');
+  const moved = await ball(page);
+  near(moved.x, end.x, 4, 'ball x after the drag');
+  near(moved.y, end.y, 4, 'ball y after the drag');
+  await frames(page, 30);  // the ball's trail fades
+  colour(await pixel(page, end.x, end.y), isPink, 'the ball where the finger left it');
+  const left = await pixel(page, start.x, start.y);
+  if (isPink(left)) throw new Error(`the ball is still drawn where it was: rgb(${left.join(', ')})`);
   const after = await input(page);
   equal([after.held, after.touches], [0, 0], 'no touch left after the finger lifts');
   await page.screenshot({ path: path.join(outDir, 'web-screenshot-drag.png') });
   noProblems(page);
 });
 
-test('two fingers are two touches; a drag off the object leaves it', async ({ context, base }) => {
+test('two fingers are two touches; the ball follows the first', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
-  const held = await touchDrag(page, [{ from: [60, 100], to: [120, 160] }, { from: [480, 900], to: [420, 850] }]);
+  const held = await touchDrag(page, [{ from: [60, 300], to: [120, 360] }, { from: [480, 700], to: [420, 650] }]);
   equal(held.touches, 2, 'touches while two fingers are down');
-  near(held.x, canvasPoint(120, 160).x, 1, 'primary pointer follows the first finger');
-  equal(await dragged(page), { x: 540, y: 960 }, 'object untouched');
+  const first = canvasPoint(120, 360);
+  near(held.x, first.x, 1, 'primary pointer follows the first finger');
+  const moved = await ball(page);
+  near(moved.x, first.x, 4, 'ball x');
+  near(moved.y, first.y, 4, 'ball y');
   noProblems(page);
 });
 
 test('a mouse drag is one touch', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
-  await page.mouse.move(270, 480);
+  await page.mouse.move(270, 600);
   await page.mouse.down();
   await frames(page, 2);
   await page.mouse.move(150, 300, { steps: 6 });
@@ -187,9 +201,9 @@ test('a mouse drag is one touch', async ({ context, base }) => {
   await page.mouse.up();
   await frames(page, 2);
   const end = canvasPoint(150, 300);
-  const moved = await dragged(page);
-  near(moved.x, end.x, 2, 'object x after the mouse drag');
-  near(moved.y, end.y, 2, 'object y after the mouse drag');
+  const moved = await ball(page);
+  near(moved.x, end.x, 4, 'ball x after the mouse drag');
+  near(moved.y, end.y, 4, 'ball y after the mouse drag');
   equal((await input(page)).held, 0, 'released with the button');
   noProblems(page);
 });
@@ -307,11 +321,11 @@ test('the single-file page runs alone', async ({ context, base }) => {
   await waitForGame(page);
   figures.singleFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
   equal(requests.filter((u) => !u.startsWith('data:')).length, 1, `requests besides the page (${requests.join(', ')})`);
-  const held = await touchDrag(page, [{ from: [270, 480], to: [200, 300] }]);
+  const held = await touchDrag(page, [{ from: [270, 600], to: [200, 300] }]);
   equal(held.held, 1, 'touch reaches the engine');
-  const moved = await dragged(page);
-  near(moved.x, 400, 2, 'object x');
-  near(moved.y, 1320, 2, 'object y');
+  const moved = await ball(page);
+  near(moved.x, 400, 4, 'ball x');
+  near(moved.y, 1320, 4, 'ball y');
   noProblems(page);
 });
 
