@@ -510,7 +510,7 @@ struct RenderSystem::Impl {
 #if defined(__EMSCRIPTEN__)
         glClearDepthf(1.0f);   // GLES 3 / WebGL 2 has only the float form
 #else
-        glClearDepth(1.0);
+        glClearDepthf(1.0f);   // the float form exists in GL 4.1+ and GLES 3 alike
 #endif
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
