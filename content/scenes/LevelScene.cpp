@@ -2,7 +2,10 @@
 // the run's other objects add theirs below, each in one line.
 #include "content/scenes/LevelScene.h"
 
+#include "content/runner/BladeContent.h"
+#include "content/runner/RunControllerContent.h"
 #include "content/runner/RunnerInterface.h"
+#include "content/runner/TutorialContent.h"
 #include "content/runner/RunnerLevel.h"
 
 namespace content {
@@ -11,9 +14,9 @@ namespace {
 void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     RunnerLevel runner = BuildRunnerLevel(engine, look);
     RunnerInterface ui = BuildRunnerInterface(engine);
-    (void)runner;
-    (void)ui;
     // The run's blade, pile controller and tutorials join here, given runner and ui.
+    BuildBlade(engine, runner, ui);
+    BuildTutorials(engine, runner, BuildRunController(engine, runner, ui));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void Tutorial::OnStart() {
 
 eng::Routine Tutorial::BoxColliderSetTrue() {
     co_await eng::WaitSeconds(2.0f);
-    if (boxCollider) boxCollider->isTrigger = true;
+    if (boxCollider) boxCollider->SetTrigger(true);
 }
 
 void Tutorial::OnFrame(float) {

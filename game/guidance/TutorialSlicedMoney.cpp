@@ -23,7 +23,7 @@ void TutorialSlicedMoney::OnStart() {
 
 eng::Routine TutorialSlicedMoney::BoxColliderSetTrue() {
     co_await eng::WaitSeconds(0.5f);
-    if (boxCollider) boxCollider->isTrigger = true;
+    if (boxCollider) boxCollider->SetTrigger(true);
 }
 
 void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {

@@ -13,7 +13,7 @@ eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::Box
     eng::Stats::Add("pilePieces");
     if (gManager.slicedMoneyList.size() < Bound) co_return;
     co_await eng::WaitSeconds(DropOutDelay);
-    if (collider) collider->isTrigger = true;
+    if (collider) collider->SetTrigger(true);
 }
 
 }  // namespace game::PileBorder

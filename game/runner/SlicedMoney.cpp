@@ -32,12 +32,12 @@ eng::Routine SlicedMoney::ColliderOpen() {
     co_await eng::WaitSeconds(0.25f);
     // Cuttable now, and passing through other bodies.
     if (boxCollider && !cut_) {
-        boxCollider->isTrigger = true;
+        boxCollider->SetTrigger(true);
         boxCollider->SetEnabled(true);
     }
     co_await eng::WaitSeconds(0.75f);
     // Solid: it lands and rests in the pile.
-    if (boxCollider) boxCollider->isTrigger = false;
+    if (boxCollider) boxCollider->SetTrigger(false);
 }
 
 eng::Routine SlicedMoney::ScaleChange() {

@@ -31,7 +31,7 @@ public:
             bladeObject->SetTag(Tags::Blade);
             bladeObject->AddComponent<eng::Rigidbody>();
             capsule = &bladeObject->AddComponent<eng::CapsuleCollider>();
-            capsule->isTrigger = true;
+            capsule->SetTrigger(true);
             blade = &bladeObject->AddComponent<Blade>();
             eng::SceneObject& knifeObject = e.CreateObject("Knife2", bladeObject);
             knifeObject.AddComponent<Knife>();

@@ -1,6 +1,7 @@
 // The blade: its collider rule, frozen multi-touch, the upgrade buttons, combos and blur.
 #include <gtest/gtest.h>
 
+#include "engine/tween/Smoothing.h"
 #include "tests/game/blade/BladeScene.h"
 
 namespace game::test {
@@ -105,9 +106,7 @@ TEST(Blade, PressOnAnUpgradeButtonBlocksTheStep) {
     BladeWorld w;
     eng::SceneObject& button = w.world.engine().CreateObject("Upgrade2");
     auto& box = button.AddComponent<eng::ScreenBoxCollider>();
-    box.followInterfaceRect = false;
-    box.center = w.Screen(0.5f, 0.1f);
-    box.size = eng::Vec2(300, 150);
+    box.SetRect(w.Screen(0.5f, 0.1f), eng::Vec2(300, 150));
     w.world.Tick();
     const eng::Vec3 before = w.bladeObject->Position();
     w.Press(0.5f, 0.1f);

@@ -21,7 +21,7 @@ namespace {
 template <class Piece>
 void AddPiece(eng::SceneObject& piece, bool colliderOff) {
     auto& box = piece.AddComponent<eng::BoxCollider>();
-    box.size = eng::Vec3(1.0f, 0.1f, 0.5f);
+    box.SetSize(eng::Vec3(1.0f, 0.1f, 0.5f));
     if (colliderOff) box.SetEnabled(false);
     piece.AddComponent<Piece>();
 }
@@ -33,7 +33,7 @@ eng::SceneObject& MakeNoteTemplate(eng::Engine& e, const char* name) {
         eng::SceneObject& half = e.CreateObject(side, &root);
         eng::SceneObject& piece = e.CreateObject("Banknote", &half);
         piece.AddComponent<eng::MeshRenderer>();
-        piece.AddComponent<eng::Rigidbody>().useGravity = false;
+        piece.AddComponent<eng::Rigidbody>().SetUseGravity(false);
     }
     eng::SceneObject& cut = e.CreateObject("MoneyCut", &root);
     e.CreateObject("MoneyCut", &cut).AddComponent<eng::ParticleEffect>();
@@ -85,11 +85,11 @@ TEST(SlicedMoney, OpensAsATriggerThenTurnsSolidAndWidens) {
     EXPECT_FALSE(PileWorld::Box(p).IsEnabled());
     w.world.RunFor(0.27f);
     EXPECT_TRUE(PileWorld::Box(p).IsEnabled());
-    EXPECT_TRUE(PileWorld::Box(p).isTrigger);
+    EXPECT_TRUE(PileWorld::Box(p).IsTrigger());
     w.world.RunFor(0.35f);
     EXPECT_FLOAT_EQ(p.LocalScale().x, 20.0f);
     w.world.RunFor(0.4f);
-    EXPECT_FALSE(PileWorld::Box(p).isTrigger);
+    EXPECT_FALSE(PileWorld::Box(p).IsTrigger());
     EXPECT_EQ(w.gManager->slicedMoneyList.size(), 1u);
 }
 
@@ -100,9 +100,9 @@ TEST(SlicedMoney, TheNinetiethPieceAndLaterDropOutThreeSecondsAfterTheyStart) {
     w.world.Tick();
     ASSERT_EQ(w.gManager->slicedMoneyList.size(), 92u);
     w.world.RunFor(2.9f);
-    EXPECT_FALSE(PileWorld::Box(*pieces[89]).isTrigger);
+    EXPECT_FALSE(PileWorld::Box(*pieces[89]).IsTrigger());
     w.world.RunFor(0.2f);
-    for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).isTrigger, i >= 89) << "entry " << i + 1;
+    for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).IsTrigger(), i >= 89) << "entry " << i + 1;
 }
 
 TEST(SlicedMoney, SecondCutAddsTheValueOnceAndStaysCounted) {

@@ -1,0 +1,99 @@
+// Builds the blade, its effects and the automatic blade.
+#include "content/runner/BladeContent.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Models.h"
+#include "engine/render/Trail.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "game/frame/Tags.h"
+#include "game/runner/Blade.h"
+#include "game/runner/BladeAI.h"
+#include "game/runner/BladeAIHand.h"
+#include "game/runner/Knife.h"
+
+namespace content {
+namespace {
+
+eng::SceneObject& MakeTrail(eng::Engine& e, eng::SceneObject& parent, const char* name, float width,
+                            eng::Color head, eng::Color tail) {
+    eng::SceneObject& o = e.CreateObject(name, &parent);
+    auto& trail = o.AddComponent<eng::Trail>();
+    trail.time = 0.15f;
+    trail.startWidth = width;
+    trail.startColor = head;
+    trail.endColor = tail;
+    trail.minVertexDistance = 0.04f;
+    return o;
+}
+
+// The banknote's hand: a small trigger tagged "Blade" that swipes across the note once shown.
+void MakeHandCut(eng::SceneObject& note) {
+    eng::SceneObject* hand = note.FindChild("Hand");
+    if (!hand) return;
+    hand->SetTag(game::Tags::Blade);
+    hand->AddComponent<eng::Rigidbody>().SetKinematic(true);
+    auto& sphere = hand->AddComponent<eng::SphereCollider>();
+    sphere.SetTrigger(true);
+    sphere.SetRadius(0.3f);
+    hand->AddComponent<game::BladeAIHand>();
+}
+
+}  // namespace
+
+game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
+    eng::SceneObject& bladeObject = e.CreateObject("Blade", runner.root);
+    bladeObject.SetTag(game::Tags::Blade);
+    bladeObject.SetPosition(eng::Vec3(0.0f, -20.0f, 0.0f));   // out of play until the first touch
+    bladeObject.AddComponent<eng::Rigidbody>().SetKinematic(true);
+    auto& capsule = bladeObject.AddComponent<eng::CapsuleCollider>();
+    capsule.SetTrigger(true);
+    capsule.SetRadius(0.25f);
+    capsule.SetHeight(0.5f);
+    capsule.SetDirection(2);
+    auto& blade = bladeObject.AddComponent<game::Blade>();
+
+    // The knife model, turned to face the camera, spun by the finger.
+    eng::SceneObject& knife = e.CreateObject("Knife2", &bladeObject);
+    knife.SetLocalPosition(eng::Vec3(0.0f, 0.0f, -0.5f));
+    knife.SetLocalScale(eng::Vec3(0.9f));
+    eng::Models::Knife(e, knife);
+    knife.AddComponent<game::Knife>();
+
+    blade.bladeTrail = &MakeTrail(e, bladeObject, "BladeTrail", 0.3f, eng::Color(1.0f, 1.0f, 1.0f, 1.0f),
+                                  eng::Color(0.55f, 0.8f, 1.0f, 0.0f));
+    blade.bladeTrail->SetActive(false);
+    blade.knifeTrail = &MakeTrail(e, bladeObject, "KnifeTrail", 0.5f, eng::Color(0.75f, 0.9f, 1.0f, 0.9f),
+                                  eng::Color(0.4f, 0.7f, 1.0f, 0.0f));
+    blade.knifeTrail->SetActive(false);
+
+    // The blur: the blade and knife flash red.
+    auto& blur = bladeObject.AddComponent<eng::Animator>();
+    blur.AddBool("blur");
+    blur.AddState(eng::AnimState{"Blur", "blur", true, eng::AnimClips::Flash(eng::Color::Hex(0xE5484D), 8.0f), "", 0.02f});
+    blur.AddState(eng::AnimState{"Rest", "", true, nullptr, "", 0.05f});
+    blade.blurAnim = &blur;
+
+    // The combo display: bold white text with a dark outline under the level pill.
+    eng::SceneObject& combo = e.CreateObject("ComboUI", ui.root);
+    combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
+    eng::SceneObject& text = e.CreateObject("Text", &combo);
+    text.AddComponent<eng::UiRect>().Stretch();
+    auto& label = text.AddComponent<eng::Label>();
+    label.style.fontSize = 110.0f;
+    label.color = eng::Color::Hex(0xFFD43B);
+    label.outlineColor = eng::Color::Hex(0x1F2937);
+    label.outlineWidth = 3.0f;
+    label.SetText("x2Combo");
+    combo.SetActive(false);
+    blade.comboUI = &combo;
+
+    e.CreateObject("BladeAI", runner.root).AddComponent<game::BladeAI>();
+    for (eng::SceneObject* note : runner.money.banknotes)
+        if (note) MakeHandCut(*note);
+    return blade;
+}
+
+}  // namespace content

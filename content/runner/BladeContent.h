@@ -1,0 +1,17 @@
+// The player's blade in a level scene: the capsule trigger tagged "Blade" with its kinematic
+// body, the blade and knife trails, the knife model "Knife2", the combo display and the blur
+// flash; the automatic blade and the hands on the banknote templates.
+#pragma once
+
+#include "content/runner/RunnerInterface.h"
+#include "content/runner/RunnerLevel.h"
+
+namespace game {
+class Blade;
+}
+
+namespace content {
+
+game::Blade& BuildBlade(eng::Engine& engine, RunnerLevel& runner, RunnerInterface& ui);
+
+}  // namespace content

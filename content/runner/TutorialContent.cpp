@@ -1,0 +1,102 @@
+// Builds the runner tutorial's banknote, its halves and the idle hint.
+#include "content/runner/TutorialContent.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Models.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/Textures.h"
+#include "game/frame/GManager.h"
+#include "game/guidance/Tutorial.h"
+#include "game/guidance/TutorialIdle.h"
+#include "game/guidance/TutorialSlicedMoney.h"
+#include "game/runner/SlicedTwo.h"
+
+namespace content {
+namespace {
+
+constexpr float Width = 2.4f;
+constexpr float Height = 1.2f;
+
+eng::MaterialPtr Face() {
+    auto m = eng::TexturedMaterial(eng::Textures::Banknote(1, eng::Color::Hex(0x9CBF9A), eng::Color::Hex(0x3E8E41)));
+    m->lit = false;
+    m->doubleSided = true;
+    m->blend = eng::BlendMode::Transparent;
+    return m;
+}
+
+eng::MaterialPtr HandLook() {
+    auto m = eng::TexturedMaterial(eng::Textures::SoftSpot(64, 0.6f));
+    m->lit = false;
+    m->blend = eng::BlendMode::Transparent;
+    return m;
+}
+
+eng::SceneObject& Hand(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at) {
+    eng::SceneObject& hand = eng::AddPart(e, parent, "Hand", eng::Shapes::Quad(eng::Vec2(0.9f)), HandLook(), at);
+    hand.SetActive(false);
+    return hand;
+}
+
+// The pieces a tutorial half breaks into: two quarters that fall onto the pile.
+eng::SceneObject& Quarters(eng::Engine& e, const eng::MaterialPtr& face) {
+    eng::SceneObject& root = e.CreateTemplate("TutorialQuarters");
+    for (int part = 0; part < 2; ++part) {
+        eng::SceneObject& q = eng::AddPart(e, root, part ? "Right" : "Left",
+                                           eng::Shapes::QuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
+                                           eng::Vec3(part ? 0.3f : -0.3f, 0.0f, 0.0f));
+        q.AddComponent<eng::Rigidbody>().SetMass(0.3f);
+        q.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width * 0.25f, Height, 0.6f));
+        q.AddComponent<game::SlicedTwo>();
+    }
+    return root;
+}
+
+// The cut tutorial banknote: two halves, each with its body, colliders, hint and behaviour.
+eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
+    eng::SceneObject& quarters = Quarters(e, face);
+    eng::SceneObject& root = e.CreateTemplate("TutorialSlicedNote");
+    for (int part = 0; part < 2; ++part) {
+        eng::SceneObject& holder = e.CreateObject(part ? "RightBanknote" : "LeftBanknote", &root);
+        eng::SceneObject& half = eng::AddPart(e, holder, "Banknote", eng::Shapes::QuadHalf(eng::Vec2(Width, Height), part),
+                                              face, eng::Vec3(part ? 0.15f : -0.15f, 0.0f, 0.0f));
+        auto& body = half.AddComponent<eng::Rigidbody>();
+        body.SetMass(0.3f);
+        body.SetDrag(0.4f);
+        auto& box = half.AddComponent<eng::BoxCollider>();
+        box.SetSize(eng::Vec3(Width * 0.5f, Height, 0.6f));
+        box.SetCenter(eng::Vec3((part ? 0.25f : -0.25f) * Width, 0.0f, 0.0f));
+        auto& hull = half.AddComponent<eng::MeshCollider>();
+        hull.SetTrigger(true);
+        auto& sliced = half.AddComponent<game::TutorialSlicedMoney>();
+        sliced.slicedMoney = &quarters;
+        Hand(e, half, eng::Vec3((part ? 0.6f : -0.6f), -0.4f, -0.05f));
+    }
+    return root;
+}
+
+}  // namespace
+
+void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
+    const eng::MaterialPtr face = Face();
+    // The tutorial banknote waits below the bottom edge until the tap to start.
+    eng::SceneObject& note = e.CreateObject("TutorialMoney", runner.root);
+    note.SetPosition(eng::Vec3(0.25f, RunnerArea::SpawnHeight, 0.0f));
+    note.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width, Height, 0.6f));
+    eng::AddPart(e, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(Width, Height)), face, eng::Vec3(0.0f));
+    Hand(e, note, eng::Vec3(0.6f, -0.45f, -0.05f));
+    auto& tutorial = note.AddComponent<game::Tutorial>();
+    tutorial.tutorialMoney = &Halves(e, face);
+
+    // The idle hint: two levels below the first room, beside where the room's "Couch" stands.
+    if (run.idle1) {
+        eng::SceneObject& hints = e.CreateObject("TutorialHints", run.idle1.Get());
+        eng::SceneObject& hint = eng::AddPart(e, hints, "IdleHint", eng::Shapes::Cylinder(0.6f, 0.05f), HandLook(),
+                                              eng::Vec3(1.5f, 0.05f, 1.0f));
+        hint.AddComponent<game::TutorialIdle>();
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,12 @@
+// The runner tutorial's banknote with its hand hint and the template of its two frozen halves,
+// and the idle hint object two levels below the first room, beside where its "Couch" stands.
+#pragma once
+
+#include "content/runner/RunControllerContent.h"
+#include "content/runner/RunnerLevel.h"
+
+namespace content {
+
+void BuildTutorials(eng::Engine& engine, RunnerLevel& runner, game::GManager& run);
+
+}  // namespace content
