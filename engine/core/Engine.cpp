@@ -75,8 +75,13 @@ void Engine::LoadSceneNow(int buildIndex) {
     building_ = false;
     // Every object of the scene is created before any component starts. Objects the builder
     // moved to the kept set wake here too (waking an awake object changes nothing).
-    for (std::size_t i = 0; i < kept_->roots_.size(); ++i) Awaken(*kept_->roots_[i]);
-    for (std::size_t i = 0; i < scene_->roots_.size(); ++i) Awaken(*scene_->roots_[i]);
+    // A snapshot, because a creation call may move a root to the kept set while we walk.
+    std::vector<Ref<SceneObject>> roots;
+    roots.reserve(kept_->roots_.size() + scene_->roots_.size());
+    for (const auto& root : kept_->roots_) roots.emplace_back(root.get());
+    for (const auto& root : scene_->roots_) roots.emplace_back(root.get());
+    for (const Ref<SceneObject>& root : roots)
+        if (SceneObject* o = root.Get()) Awaken(*o);
 }
 
 void Engine::UnloadScene() {
