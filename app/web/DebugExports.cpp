@@ -57,6 +57,12 @@ EMSCRIPTEN_KEEPALIVE double pf_debug_object_on_screen(const char* name, int axis
     return p[axis];
 }
 
+// 1 when an active object of that name is in the scene (or kept across loads), else 0.
+EMSCRIPTEN_KEEPALIVE int pf_debug_object_active(const char* name) {
+    auto* web = RunningWebApp();
+    return web && web->session->Engine().FindByName(name) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void pf_debug_probe_pixel(int x, int y) {
     if (auto* web = RunningWebApp()) web->host->ProbePixel(x, y);
 }

@@ -221,7 +221,7 @@ test('the canvas follows a turn to landscape and back', async ({ context, base }
   noProblems(page);
 });
 
-test('a setting survives a reload', async ({ context, base }) => {
+test('a setting survives a reload and a closed tab', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
   equal(await call(page, 'pf_debug_store_persistent'), 1, 'store writes reach local storage');
   await callWithString(page, 'pf_debug_set_int', ['string', 'number'], ['test.coins', 1234]);
@@ -234,11 +234,17 @@ test('a setting survives a reload', async ({ context, base }) => {
   equal(await callWithString(page, 'pf_debug_get_int', ['string', 'number'], ['test.coins', -1]), 1250, 'coins');
   equal(await callWithString(page, 'pf_debug_get_int', ['string', 'number'], ['test.level', -1]), 7, 'level');
   noProblems(page);
+  // A tab closed right after a write keeps it.
+  await callWithString(page, 'pf_debug_set_int', ['string', 'number'], ['test.level', 8]);
+  await page.close();
+  const again = await openGame(context, `${base}/index.html`);
+  equal(await callWithString(again, 'pf_debug_get_int', ['string', 'number'], ['test.level', -1]), 8, 'level after the tab closed');
+  noProblems(again);
 });
 
 test('a damaged stored journal is kept aside and the store starts afresh', async ({ context, base }) => {
   const page = await context.newPage();
-  await page.goto(`${base}/index.html`);
+  await page.goto(`${base}/blank`);
   await page.evaluate((k) => { localStorage.clear(); localStorage.setItem(k, 'not a journal \u4e00'); }, SettingsKey);
   await page.close();
   const game = await openGame(context, `${base}/index.html`);
@@ -308,6 +314,30 @@ test('the game pauses while the page is hidden and resumes without catching up',
   if (!(gained <= resumedFrames * 0.05 + 1e-6)) throw new Error(`game time jumped by ${gained} s over ${resumedFrames} frames`);
   equal(await call(page, 'pf_debug_paused'), 0, 'running again');
   noProblems(page);
+});
+
+test('the game opens level 1 and a tap starts the run', async ({ context, base }) => {
+  const page = await openGame(context, `${base}/index.html?scene=boot`);
+  const active = (name) => callWithString(page, 'pf_debug_object_active', ['string'], [name]);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+    null, { timeout: 10000 });
+  await frames(page, 10);
+  await page.touchscreen.tap(270, 600);
+  await frames(page, 5);
+  equal(await active('FullscreenButton'), 0, 'the start button is gone after the tap');
+  await page.screenshot({ path: path.join(outDir, 'web-screenshot-game.png') });
+  noProblems(page);
+});
+
+test('an unknown scene in the address is refused with a message', async ({ context, base }) => {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(`${base}/index.html?scene=nowhere`);
+  await page.waitForFunction(() => /no scene named/.test(document.getElementById('status').textContent));
+  if (!errors.some((e) => /no scene named 'nowhere'; scenes: boot/.test(e)))
+    throw new Error(`no console message naming the scenes: ${errors.join(' | ')}`);
+  equal(await page.evaluate(() => Module._pf_debug_frame_count()), -1, 'no game running');
 });
 
 test('the single-file page runs alone', async ({ context, base }) => {
