@@ -24,14 +24,14 @@ namespace {
 // Printable ASCII and the few signs the game's texts use.
 constexpr uint32_t ExtraCodepoints[] = {0x00B0, 0x00D7, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2713};
 
-struct AtlasSpec {
+struct AtlasSize {
     int width;
     int height;
     float bakeSize;   // pixels per em
 };
 // ~44 px in 512 x 512 is crisp for counters and buttons; titles use the large one.
-constexpr AtlasSpec SmallSpec{512, 512, 44.0f};
-constexpr AtlasSpec LargeSpec{1024, 1024, 104.0f};
+constexpr AtlasSize SmallSpec{512, 512, 44.0f};
+constexpr AtlasSize LargeSpec{1024, 1024, 104.0f};
 constexpr float LargeAtlasFrom = 58.0f;   // screen pixels per em at which the large atlas takes over
 constexpr int Padding = 2;                // empty pixels around each glyph, so filtering never bleeds
 
@@ -42,7 +42,7 @@ struct AtlasGlyph {
 };
 
 struct Atlas {
-    AtlasSpec spec{};
+    AtlasSize size{};
     Image image;
     std::vector<AtlasGlyph> glyphs;   // parallel to Impl::codepoints
 };
@@ -66,14 +66,14 @@ struct Font::Impl {
             if (codepoints[i] == cp) return static_cast<int>(i);
         return -1;
     }
-    bool Bake(Atlas& atlas, AtlasSpec spec);
+    bool Bake(Atlas& atlas, AtlasSize size);
 };
 
-bool Font::Impl::Bake(Atlas& atlas, AtlasSpec spec) {
-    atlas.spec = spec;
+bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
+    atlas.size = size;
     atlas.glyphs.assign(codepoints.size(), AtlasGlyph{});
-    std::vector<uint8_t> coverage(static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height), 0);
-    const float scale = unitsToEm * spec.bakeSize;
+    std::vector<uint8_t> coverage(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
+    const float scale = unitsToEm * size.bakeSize;
     int penX = Padding, penY = Padding, rowHeight = 0;
     bool fits = true;
     for (std::size_t i = 0; i < codepoints.size(); ++i) {
@@ -81,30 +81,30 @@ bool Font::Impl::Bake(Atlas& atlas, AtlasSpec spec) {
         stbtt_GetGlyphBitmapBox(&info, glyphIndex[i], scale, scale, &g.x0, &g.y0, &g.x1, &g.y1);
         const int w = g.x1 - g.x0, h = g.y1 - g.y0;
         if (w <= 0 || h <= 0) continue;
-        if (penX + w + Padding > spec.width) {
+        if (penX + w + Padding > size.width) {
             penX = Padding;
             penY += rowHeight + Padding;
             rowHeight = 0;
         }
-        if (penY + h + Padding > spec.height) {
+        if (penY + h + Padding > size.height) {
             fits = false;
             break;
         }
-        stbtt_MakeGlyphBitmap(&info, &coverage[static_cast<std::size_t>(penY) * spec.width + penX], w, h, spec.width,
+        stbtt_MakeGlyphBitmap(&info, &coverage[static_cast<std::size_t>(penY) * size.width + penX], w, h, size.width,
                               scale, scale, glyphIndex[i]);
         g.blank = false;
-        const float W = static_cast<float>(spec.width), H = static_cast<float>(spec.height);
+        const float W = static_cast<float>(size.width), H = static_cast<float>(size.height);
         // The image stores the bottom row first, so the coverage rows flip.
         g.uvMin = Vec2(static_cast<float>(penX) / W, (H - static_cast<float>(penY + h)) / H);
         g.uvMax = Vec2(static_cast<float>(penX + w) / W, (H - static_cast<float>(penY)) / H);
         penX += w + Padding;
         rowHeight = std::max(rowHeight, h);
     }
-    atlas.image.Resize(spec.width, spec.height, Rgba8{255, 255, 255, 0});
-    for (int row = 0; row < spec.height; ++row)
-        for (int x = 0; x < spec.width; ++x) {
-            const uint8_t a = coverage[static_cast<std::size_t>(row) * spec.width + x];
-            if (a) atlas.image.pixels[(static_cast<std::size_t>(spec.height - 1 - row) * spec.width + x) * 4 + 3] = a;
+    atlas.image.Resize(size.width, size.height, Rgba8{255, 255, 255, 0});
+    for (int row = 0; row < size.height; ++row)
+        for (int x = 0; x < size.width; ++x) {
+            const uint8_t a = coverage[static_cast<std::size_t>(row) * size.width + x];
+            if (a) atlas.image.pixels[(static_cast<std::size_t>(size.height - 1 - row) * size.width + x) * 4 + 3] = a;
         }
     atlas.image.MarkChanged();
     return fits;
@@ -190,7 +190,7 @@ bool Font::Quad(uint32_t codepoint, float screenSize, GlyphQuad& out) const {
     const Atlas& atlas = screenSize >= LargeAtlasFrom ? impl_->large : impl_->small;
     const AtlasGlyph& g = atlas.glyphs[static_cast<std::size_t>(slot)];
     if (g.blank) return false;
-    const float k = screenSize / atlas.spec.bakeSize;
+    const float k = screenSize / atlas.size.bakeSize;
     out.min = Vec2(static_cast<float>(g.x0), static_cast<float>(-g.y1)) * k;
     out.max = Vec2(static_cast<float>(g.x1), static_cast<float>(-g.y0)) * k;
     out.uvMin = g.uvMin;
