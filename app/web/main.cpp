@@ -3,6 +3,7 @@
 // The page address may choose the start scene: index.html?scene=NAME (a shipped scene).
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -48,6 +49,35 @@ std::string StartScene(eng::Engine& engine) {
     return scene;
 }
 
+// A write that failed (storage full, or the journal changed by another tab of the game) is
+// kept in memory only. Before the page may go away, the store is closed, which writes one
+// compact copy of everything, and opened again; values the copy did not keep are set again.
+void SaveSettingsBeforeLeaving() {
+    eng::SettingsStore& store = running->session->Store();
+    if (store.IsPersistent()) return;
+    struct Saved {
+        std::string key;
+        eng::SettingsStore::Kind kind;
+        int32_t i;
+        float f;
+        std::string s;
+    };
+    std::vector<Saved> saved;
+    store.ForEach([&](std::string_view key, eng::SettingsStore::Kind kind, int32_t i, float f, std::string_view s) {
+        saved.push_back({std::string(key), kind, i, f, std::string(s)});
+    });
+    eng::Log::Line("web: %zu settings were kept in memory; saving them before the page goes away", saved.size());
+    store.Close();
+    store.Open(std::make_unique<eng::LocalStorageMedium>(SettingsKey));
+    for (const Saved& v : saved) {
+        switch (v.kind) {
+            case eng::SettingsStore::Kind::Int: store.SetInt(v.key, v.i); break;
+            case eng::SettingsStore::Kind::Float: store.SetFloat(v.key, v.f); break;
+            case eng::SettingsStore::Kind::String: store.SetString(v.key, v.s); break;
+        }
+    }
+}
+
 }  // namespace
 
 WebApp* RunningWebApp() { return running; }
@@ -86,6 +116,7 @@ int main() {
     }
     engine.AddSubsystem(*web->renderer);
     web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
+    web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
     engine.LoadSceneNow(index);
     running = web;

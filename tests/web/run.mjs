@@ -130,6 +130,12 @@ function colour(rgb, test, what) {
 function noProblems(page) {
   if (page.problems.length) throw new Error(page.problems.join('\n'));
 }
+// Tells the page it was hidden or shown, as a phone does when the player switches apps.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 // Canvas pixels (y up) of a CSS point of the 540 x 960 phone page.
 const canvasPoint = (x, y) => ({ x: x * 2, y: 1920 - y * 2 });
 
@@ -242,6 +248,26 @@ test('a setting survives a reload and a closed tab', async ({ context, base }) =
   noProblems(again);
 });
 
+test('a write that storage refused is saved when the page is hidden', async ({ context, base }) => {
+  const page = await openGame(context, `${base}/index.html`);
+  await callWithString(page, 'pf_debug_set_int', ['string', 'number'], ['test.kept', 1]);
+  await page.evaluate(() => {
+    window.realSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await callWithString(page, 'pf_debug_set_int', ['string', 'number'], ['test.refused', 99]);
+  equal(await call(page, 'pf_debug_store_persistent'), 0, 'store in memory after the refused write');
+  equal(await callWithString(page, 'pf_debug_get_int', ['string', 'number'], ['test.refused', -1]), 99, 'value readable');
+  await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+  await setHidden(page, true);
+  equal(await call(page, 'pf_debug_store_persistent'), 1, 'store persistent again after the page was hidden');
+  await page.close();
+  const again = await openGame(context, `${base}/index.html`);
+  equal(await callWithString(again, 'pf_debug_get_int', ['string', 'number'], ['test.refused', -1]), 99, 'refused write kept');
+  equal(await callWithString(again, 'pf_debug_get_int', ['string', 'number'], ['test.kept', -1]), 1, 'earlier write kept');
+  noProblems(again);
+});
+
 test('a damaged stored journal is kept aside and the store starts afresh', async ({ context, base }) => {
   const page = await context.newPage();
   await page.goto(`${base}/blank`);
@@ -295,18 +321,13 @@ test('haptics vibrate one short pattern per kind, and nothing without a vibratio
 
 test('the game pauses while the page is hidden and resumes without catching up', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   equal(await call(page, 'pf_debug_paused'), 1, 'paused when hidden');
   const frame = await call(page, 'pf_debug_frame_count');
   const time = await call(page, 'pf_debug_game_time');
   await page.waitForTimeout(1500);
   equal(await call(page, 'pf_debug_frame_count'), frame, 'no frames while hidden');
-  await setHidden(false);
+  await setHidden(page, false);
   await frames(page, 2);
   const resumedFrames = (await call(page, 'pf_debug_frame_count')) - frame;
   const gained = (await call(page, 'pf_debug_game_time')) - time;

@@ -84,16 +84,14 @@ Vec2 BrowserInput::ToCanvas(double x, double y) const {
     return {static_cast<float>(x) * scale_, height_ - static_cast<float>(y) * scale_};
 }
 
-// Finger ids start at 1 so that they never meet the mouse's 0.
-void BrowserInput::FingerDown(long browserId, double x, double y) {
-    touches_.Press(static_cast<int32_t>(browserId) + 1, ToCanvas(x, y));
+// Finger ids start at 1 so that they never meet the mouse's 0 (wrapping, never overflowing,
+// for the large ids some browsers use).
+static int32_t FingerId(long browserId) {
+    return static_cast<int32_t>(static_cast<uint32_t>(browserId) + 1u);
 }
-void BrowserInput::FingerMove(long browserId, double x, double y) {
-    touches_.MoveTo(static_cast<int32_t>(browserId) + 1, ToCanvas(x, y));
-}
-void BrowserInput::FingerUp(long browserId, double x, double y) {
-    touches_.Release(static_cast<int32_t>(browserId) + 1, ToCanvas(x, y));
-}
+void BrowserInput::FingerDown(long browserId, double x, double y) { touches_.Press(FingerId(browserId), ToCanvas(x, y)); }
+void BrowserInput::FingerMove(long browserId, double x, double y) { touches_.MoveTo(FingerId(browserId), ToCanvas(x, y)); }
+void BrowserInput::FingerUp(long browserId, double x, double y) { touches_.Release(FingerId(browserId), ToCanvas(x, y)); }
 
 void BrowserInput::MouseDown(double x, double y) {
     mouseDown_ = true;

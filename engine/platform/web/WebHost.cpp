@@ -81,6 +81,8 @@ bool WebHost::CreateGlContext() {
 
 void WebHost::SetResizeHandler(std::function<void(int, int)> handler) { onResize_ = std::move(handler); }
 
+void WebHost::SetHiddenHandler(std::function<void()> handler) { onHidden_ = std::move(handler); }
+
 void WebHost::Start() {
     ApplyCanvasSize();
     resetClock_ = true;
@@ -131,6 +133,7 @@ void WebHost::VisibilityChanged(bool hidden) {
     if (hidden) {
         emscripten_pause_main_loop();
         input_.ReleaseAll();
+        if (onHidden_) onHidden_();
         Log::Flush();
         Log::Line("web: page hidden, game paused");
     } else {

@@ -31,6 +31,9 @@ public:
     bool CreateGlContext();
     // Called with the drawing-buffer size whenever it changes, and once from Start().
     void SetResizeHandler(std::function<void(int width, int height)> handler);
+    // Called when the page is hidden: the last moment a phone browser surely gives the page
+    // before it may be closed or killed.
+    void SetHiddenHandler(std::function<void()> handler);
     // Sizes the canvas and starts the frame loop on the browser's animation frames; returns.
     void Start();
 
@@ -55,6 +58,7 @@ private:
     std::string canvas_;
     BrowserInput input_;
     std::function<void(int, int)> onResize_;
+    std::function<void()> onHidden_;
     int width_ = 0;
     int height_ = 0;
     double lastFrameMs_ = 0.0;
