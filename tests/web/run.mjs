@@ -378,6 +378,9 @@ test('the single-file page runs alone', async ({ context, base }) => {
   near(moved.x, 400, 4, 'ball x');
   near(moved.y, 1320, 4, 'ball y');
   noProblems(page);
+  // Opened as a file, with no server at all.
+  const local = await openGame(context, `file://${path.resolve(singlePage)}`);
+  noProblems(local);
 });
 
 // --- run
