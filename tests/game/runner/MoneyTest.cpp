@@ -29,7 +29,7 @@ class NoteWorld {
 public:
     explicit NoteWorld(int slicedCopies = 4, bool withSlicedPool = true) {
         world.LoadScene([&](eng::Engine& e, eng::Scene&) { Build(e, slicedCopies, withSlicedPool); });
-        physics = std::make_unique<eng::PhysicsWorld>(world.engine());
+        world.EnablePhysics();
         world.Tick();
     }
 
@@ -51,7 +51,6 @@ public:
     }
 
     eng::test::TestWorld world;
-    std::unique_ptr<eng::PhysicsWorld> physics;
     ObjectPooler* pooler = nullptr;
     MoneySpawner* spawner = nullptr;
     MoneyManager* moneyManager = nullptr;
@@ -108,13 +107,14 @@ TEST(Money, AHandOutLaunchesTheNoteAlongItsSpawnPointsUpAxis) {
     EXPECT_FALSE(money.rb->IsKinematic());
     EXPECT_TRUE(NoteWorld::Model(note).IsEnabled());
     EXPECT_TRUE(money.boxCollider->IsEnabled());
-    w.world.Tick();
+    w.world.Tick(2);   // at least one physics step
     // An impulse of 650 x 0.02 = 13 on a unit mass, minus at most a frame of gravity.
     eng::Vec3 v = money.rb->Velocity();
     eng::Vec3 up = eng::EulerDegrees(0.0f, 0.0f, 10.0f) * eng::Vec3(0, 1, 0);
     EXPECT_NEAR(glm::dot(v, up), 13.0f, 0.5f);
     EXPECT_LT(v.x, -1.0f) << "leans with its spawn point";
-    EXPECT_GT(note.Position().y, -9.0f);
+    w.world.Tick(10);
+    EXPECT_GT(note.Position().y, -9.0f + 1.0f) << "on its way up";
 }
 
 TEST(Money, ANoteNothingTouchesLeavesSixSecondsAfterItsHandOutAndStaysListed) {
