@@ -5,20 +5,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if ! scripts/web-build.sh; then
-  echo "web: 0 passed, 1 failed (the web build failed)"
+  echo "web-test.sh: the web build failed" >&2; echo "web: 0 passed, 1 failed"
   exit 1
 fi
 
 # playwright-core from the committed lock file, only when the lock changed; it downloads no
 # browser (the test uses /usr/bin/chromium).
 for tool in node npm; do
-  command -v "$tool" >/dev/null || { echo "web: 0 passed, 1 failed ($tool is missing; install Node.js 20 with npm)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "web-test.sh: $tool is missing; install Node.js 20 with npm" >&2; echo "web: 0 passed, 1 failed"; exit 1; }
 done
 cd tests/web
 stamp=node_modules/.package-lock.json.installed
 if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
   if ! PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; then
-    echo "web: 0 passed, 1 failed (npm ci in tests/web failed)"
+    echo "web-test.sh: npm ci in tests/web failed" >&2; echo "web: 0 passed, 1 failed"
     exit 1
   fi
   cp package-lock.json "$stamp"
