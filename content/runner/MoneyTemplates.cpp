@@ -36,8 +36,9 @@ constexpr Face Faces[9] = {
     {200, 0xF08DB8, 0xB04F7D},  {500, 0xEDCB4C, 0xA88A12},  {1000, 0xD9A521, 0x8C6508},
 };
 
-// The mass that makes the default launch (650 x 0.02 s = 13) rise about 14 units: most of the view.
-constexpr float NoteMass = 0.75f;
+// The mass that makes the default launch (650 x 0.02 s = 13) rise about 13 units: high in the
+// view, clear of the top bar.
+constexpr float NoteMass = 0.8f;
 
 // A bright diagonal band across the face: the deep-gold note's shine.
 void AddShine(eng::Image& image) {
