@@ -34,6 +34,7 @@ int main() {
     constexpr int Frames = 60 * 600;
     eng::SettingsStore store;
     store.OpenInMemory();
+    store.SetInt("Level", 1);   // the level flow stores it; with 0 the target is already met
     store.SetInt("TutorialShowed", 2);
     store.SetInt("UpgradeMoneyCount", 4);
     store.SetInt("MoneyUpgrade", 8);
