@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace app {
 
@@ -36,11 +37,14 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     services.input = &touches_;
     services.seed = options.seed;
     engine_ = std::make_unique<eng::Engine>(services);
+    eng::PhysicsWorld::Install(*engine_);   // owned by the physics layer; first subsystem, so its
+                                            // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
     content::RegisterScenes(*engine_);
 }
 
 GameSession::~GameSession() {
+    eng::PhysicsWorld::Uninstall(*engine_);
     ui_.reset();
     engine_.reset();
     store_.Close();

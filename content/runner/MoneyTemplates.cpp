@@ -128,6 +128,7 @@ void CutEffect(eng::Engine& engine, eng::SceneObject& parent, uint32_t seed) {
 template <class Piece>
 void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int part, float width, float height) {
     eng::SceneObject& holder = engine.CreateObject(side, &root);
+    holder.SetLocalRotation(CutPieceTurn());
     float meshWidth = width / NoteSize::PieceScale;
     eng::SceneObject& piece = eng::AddPart(engine, holder, "Banknote",
                                            eng::Shapes::QuadHalf(eng::Vec2(meshWidth, height), part), nullptr,
@@ -170,6 +171,12 @@ eng::SceneObject& Opening(eng::Engine& engine) {
 }
 
 }  // namespace
+
+eng::Quat CutPieceTurn() {
+    // Columns: where a piece's x, y and face normal go in the note's frame.
+    const glm::mat3 m(eng::Vec3(0.0f, 1.0f, 0.0f), eng::Vec3(0.0f, 0.0f, 1.0f), eng::Vec3(1.0f, 0.0f, 0.0f));
+    return glm::normalize(glm::quat_cast(m));
+}
 
 MoneyTemplates BuildMoneyTemplates(eng::Engine& engine) {
     MoneyTemplates t;

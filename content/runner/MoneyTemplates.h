@@ -17,6 +17,12 @@ struct NoteSize {
     static constexpr float PieceScale = 16.0f;
 };
 
+// A cut note is turned so that its forward axis points at the blade within the screen's plane.
+// Its pieces lie in the note's own up-forward plane, so they face the camera whichever way
+// the blade came: a piece's x (across the cut) runs along the note's up, its y along the
+// note's forward and its face along the note's right.
+eng::Quat CutPieceTurn();
+
 struct MoneyTemplates {
     std::array<eng::SceneObject*, 9> banknotes{};   // in draw order, "OneDollar" .. "ThousandDollar"
     eng::SceneObject* sliced = nullptr;             // "Sliced"

@@ -63,6 +63,8 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     e.CreateObject("UpgradeButtons", &canvasObject);   // the shop's buttons go here
 
     auto& gm = e.CreateObject("GManager", runner.root).AddComponent<game::GManager>();
+    // A scene opened before any level is stored plays to level 1's target.
+    gm.targetMoney = 500;
     gm.mainCamera = runner.camera ? &runner.camera->Owner() : nullptr;
 
     // The target: "GOAL" over the number, at the top right under the safe margin.

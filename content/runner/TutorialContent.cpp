@@ -1,6 +1,9 @@
 // Builds the runner tutorial's banknote, its halves and the idle hint.
 #include "content/runner/TutorialContent.h"
 
+#include <vector>
+
+#include "content/runner/MoneyTemplates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -46,7 +49,8 @@ eng::SceneObject& Quarters(eng::Engine& e, const eng::MaterialPtr& face) {
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& q = eng::AddPart(e, root, part ? "Right" : "Left",
                                            eng::Shapes::QuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
-                                           eng::Vec3(part ? 0.3f : -0.3f, 0.0f, 0.0f));
+                                           eng::Vec3(0.0f, part ? 0.3f : -0.3f, 0.0f));
+        q.SetLocalRotation(CutPieceTurn());
         q.AddComponent<eng::Rigidbody>().SetMass(0.3f);
         q.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width * 0.25f, Height, 0.6f));
         q.AddComponent<game::SlicedTwo>();
@@ -60,6 +64,7 @@ eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
     eng::SceneObject& root = e.CreateTemplate("TutorialSlicedNote");
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& holder = e.CreateObject(part ? "RightBanknote" : "LeftBanknote", &root);
+        holder.SetLocalRotation(CutPieceTurn());
         eng::SceneObject& half = eng::AddPart(e, holder, "Banknote", eng::Shapes::QuadHalf(eng::Vec2(Width, Height), part),
                                               face, eng::Vec3(part ? 0.15f : -0.15f, 0.0f, 0.0f));
         auto& body = half.AddComponent<eng::Rigidbody>();
@@ -68,7 +73,14 @@ eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
         auto& box = half.AddComponent<eng::BoxCollider>();
         box.SetSize(eng::Vec3(Width * 0.5f, Height, 0.6f));
         box.SetCenter(eng::Vec3((part ? 0.25f : -0.25f) * Width, 0.0f, 0.0f));
+        // The hull is the half's own outline, a thin slab the size of its box.
         auto& hull = half.AddComponent<eng::MeshCollider>();
+        const float x0 = part ? 0.0f : -0.5f * Width, x1 = part ? 0.5f * Width : 0.0f;
+        std::vector<eng::Vec3> points;
+        for (float x : {x0, x1})
+            for (float y : {-0.5f * Height, 0.5f * Height})
+                for (float z : {-0.3f, 0.3f}) points.emplace_back(x, y, z);
+        hull.SetPoints(std::move(points));
         hull.SetTrigger(true);
         auto& sliced = half.AddComponent<game::TutorialSlicedMoney>();
         sliced.slicedMoney = &quarters;

@@ -1,5 +1,16 @@
-// Makes an object follow a source transform as if it were its child (weight 1), with a
-// translation offset per source. Applied after the every-frame calls.
+// A parent constraint: moves and turns its object as if it were a child of its source
+// transforms, without being one. Each source has a weight and a translation and rotation
+// offset: the object's place is source.TransformPoint(translationOffset) (the source's scale
+// applies, as it would to a child) and its rotation source.Rotation() * rotationOffset; with
+// several sources the weighted mean of those, and `weight` blends from the object's own pose
+// (0) to the constrained one (1). Only the axes in translationAxis / rotationAxis are driven;
+// the others keep whatever the object has.
+//
+// When: once per frame, after every after-frame call (the physics world's Render turn), for
+// every constraint that is enabled, on an active object and constraintActive; a constraint
+// whose source is itself constrained is applied after that source's constraint, so a chain
+// follows in the same frame. Without a physics world each constraint applies itself in its
+// own after-frame call instead.
 #pragma once
 
 #include <vector>
@@ -7,31 +18,53 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace eng {
 
+struct ConstraintSource {
+    Ref<SceneObject> sourceTransform;
+    float weight = 1.0f;
+};
+
 class ParentConstraint : public Cloneable<ParentConstraint> {
 public:
-    struct Source {
-        Ref<SceneObject> source;
-        float weight = 1.0f;
-        Vec3 translationOffset{0.0f};
-    };
-    bool constraintActive = true;
+    bool constraintActive = false;
+    float weight = 1.0f;
+    Axis translationAxis = Axis::All;
+    Axis rotationAxis = Axis::All;
 
-    int AddSource(SceneObject& source, float weight = 1.0f, Vec3 translationOffset = Vec3(0.0f));
+    // Returns the new source's index; its offsets start at zero.
+    int AddSource(const ConstraintSource& source);
     void RemoveSource(int index);
     int SourceCount() const { return static_cast<int>(sources_.size()); }
-    Source& GetSource(int index) { return sources_[static_cast<std::size_t>(index)]; }
+    ConstraintSource GetSource(int index) const;
+    void SetSource(int index, const ConstraintSource& source);
+    Vec3 GetTranslationOffset(int index) const;
     void SetTranslationOffset(int index, Vec3 offset);
+    // Euler angles in degrees (engine order, see EulerDegrees).
+    Vec3 GetRotationOffset(int index) const;
+    void SetRotationOffset(int index, Vec3 eulerDegrees);
 
+    // Moves the object to its constrained pose now (what the frame's turn does).
+    void Apply();
     void OnCloned(const CloneMap& map) override;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnAfterFrame(float dt) override;
 
 private:
-    std::vector<Source> sources_;
+    friend class physics_detail::WorldImpl;
+    struct Slot {
+        ConstraintSource source;
+        Vec3 translationOffset{0.0f};
+        Vec3 rotationOffset{0.0f};
+    };
+    std::vector<Slot> sources_;
+    physics_detail::Handle handle_;
+    int order_ = 0;   // chain depth, for the frame's pass
 };
 
 }  // namespace eng

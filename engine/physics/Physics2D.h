@@ -1,38 +1,55 @@
-// The screen's 2D physics: box colliders in screen pixels on interface objects, and a ray
-// of unlimited length that finds the first one it hits (the blade ignores touches that lie
-// on the upgrade buttons this way).
+// The screen's 2D physics: axis-aligned boxes in screen pixels (origin bottom left, as the
+// touches report them) on interface objects, and a ray cast against them. The interface layer
+// sets each box from its object's screen rectangle with SetRect; until it does, a box holds
+// the rectangle it was given. Independent of the 3D world: no PhysicsWorld is needed.
 #pragma once
+
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace eng {
 
-class SceneObject;
-
-// A box in screen pixels (origin bottom-left). The interface keeps rect up to date; content
-// may also set it directly.
 class ScreenBoxCollider : public Cloneable<ScreenBoxCollider> {
 public:
-    Vec2 center{0.0f};
-    Vec2 size{0.0f};
-    // When set, the box follows the interface rectangle of its object every frame.
-    bool followInterfaceRect = true;
+    ScreenBoxCollider() = default;
+    ScreenBoxCollider(Vec2 center, Vec2 size) : center_(center), size_(size) {}
+    ScreenBoxCollider(const ScreenBoxCollider& other);
+    ~ScreenBoxCollider() override;
+
+    Vec2 Center() const { return center_; }
+    Vec2 Size() const { return size_; }
+    void SetRect(Vec2 center, Vec2 size) {
+        center_ = center;
+        size_ = size;
+    }
+    bool Contains(Vec2 point) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vec2 center_{0.0f};
+    Vec2 size_{0.0f};
+    bool registered_ = false;
 };
 
 struct RaycastHit2D {
     SceneObject* object = nullptr;
     ScreenBoxCollider* collider = nullptr;
     Vec2 point{0.0f};
-    float distance = 0.0f;
-    explicit operator bool() const { return object != nullptr; }
+    float distance = 0.0f;   // in pixels along the ray; 0 when the ray starts inside the box
+    explicit operator bool() const { return collider != nullptr; }
 };
 
-class Physics2D {
-public:
-    // The first enabled box on an active object that the ray from origin along direction
-    // (any length) hits; a box containing the origin is hit at distance 0.
-    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction);
+struct Physics2D {
+    // The first enabled box (on an active object) along the ray from origin in direction
+    // (normalised here; a zero direction hits nothing), up to distance pixels. A ray that
+    // starts inside a box hits it at distance 0. Ties go to the box enabled first.
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction,
+                                float distance = std::numeric_limits<float>::infinity());
 };
 
 }  // namespace eng

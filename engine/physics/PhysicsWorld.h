@@ -1,6 +1,50 @@
-// The 3D physics world (Bullet underneath): steps at the engine's fixed step, moves bodies,
-// and delivers trigger contacts after the step to both objects of a pair. The host makes one
-// per engine; it registers itself and leaves when destroyed.
+// The 3D physics world of one engine, on Bullet (LinearMath, BulletCollision, BulletDynamics).
+//
+// The host makes one per engine: `PhysicsWorld physics(engine);` registers itself with the
+// engine (engine.AddSubsystem(physics) again changes nothing) and leaves it when destroyed
+// before the engine; PhysicsWorld::Install makes one that the physics layer owns.
+// Components reach it with PhysicsWorld::Of(engine) or PhysicsWorld::Current(); the physics
+// components (Rigidbody, the colliders, CharacterMover, ParentConstraint) find it themselves
+// when they are enabled. A component enabled while no world exists does nothing; a world made
+// later adopts the components that are already live.
+//
+// Where it sits in the frame (engine/core/Engine.h):
+//   * each physics step, after the components' physics-step calls: structural changes
+//     (components enabled, disabled, switched trigger/solid, kinematic/dynamic, resized) are
+//     applied, objects moved by code are carried to their bodies (kinematic bodies move there
+//     in a straight line over the step, dynamic ones are teleported), pending forces are
+//     applied, Bullet steps (settings.subSteps sub-steps of dt / subSteps), dynamic bodies
+//     write their pose back to their objects, and then the trigger contacts of the step are
+//     delivered through Engine::SendTrigger: never inside the solver;
+//   * after the after-frame calls (the Render turn, before the renderer when the world was
+//     registered first): every active ParentConstraint is applied, sources before followers.
+//
+// Trigger contacts. A pair is two colliders (or a collider and a character mover) that touch
+// (Bullet distance <= 0) where at least one collider is a trigger and at least one side moves
+// (has a Rigidbody on its object or above, or belongs to a character mover); two static
+// colliders never pair, nor two colliders of the same body. Per pair and physics step exactly
+// one call goes to the components of both objects (and to the rigid body's object as well
+// when the collider sits on a child of it): Enter on the first step of an overlap, Stay on
+// every later step of it, Leave on the first step without it. Leaves of a step come first,
+// then enters and stays. What ends a pair:
+//   * a collider disabled (component or object), destroyed as a component, or made solid so
+//     that neither side is a trigger any more: both sides get a Leave at the next physics step
+//     (an inactive object's components are not live and so hear nothing);
+//   * an object destroyed: the other side gets its Leave at once, while the destroyed object
+//     still exists (during the end-of-frame destruction), and nothing more later;
+//   * a pair whose Enter was never delivered (a collider switched off by an earlier contact
+//     callback of the same step) gets no Leave either.
+// A trigger switched solid while the other side is a trigger stays in its pair.
+//
+// Fast swipes: a kinematic Rigidbody (and any body marked continuous with SetContinuous)
+// tests its trigger colliders with the volume they swept since the previous physics step:
+// the shape stretched along the straight path from the last step's pose to the new one (its
+// rotation is the new one's), so a blade moved far between two steps still touches every
+// trigger it crossed. A body enabled or rebuilt this step starts its path where it is.
+//
+// Once warmed up a physics step allocates nothing: pair tables and scratch lists are
+// pre-sized and reused. Structural changes (adding, removing or re-shaping bodies) allocate
+// inside Bullet.
 #pragma once
 
 #include <memory>
@@ -8,39 +52,87 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace eng {
 
 class Engine;
 class Collider;
-class Rigidbody;
-class CharacterMover;
 
-class PhysicsWorld : public Subsystem {
+struct PhysicsSettings {
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    // Bullet steps per engine physics step. One is enough for the pile of cut pieces (see
+    // splitImpulseThreshold); more make stacks stiffer at a proportional cost.
+    int subSteps = 1;
+    int solverIterations = 10;
+    // A body sleeps once it and everything it touches stayed below both speeds this long.
+    // Bullet keeps this one value for the whole process.
+    float sleepTime = 1.0f;
+    float sleepLinearSpeed = 0.8f;     // world units per second
+    float sleepAngularSpeed = 1.0f;    // radians per second
+    // Penetrations deeper than this (a negative distance) are pushed apart without adding
+    // velocity (Bullet's split impulse). Bullet's default (-0.04) is deeper than a cut piece is
+    // thick, and a pile of thin boxes then jitters for tens of seconds; 0 lets 90 pieces come
+    // to rest in about 3 s at one 0.02 s step.
+    float splitImpulseThreshold = 0.0f;
+    // Pre-sized tables (they grow if a scene needs more, once).
+    int expectedTriggerPairs = 1024;
+};
+
+struct PhysicsStats {
+    double lastStepSeconds = 0.0;    // wall time of the last PhysicsStep, all of it
+    int bodies = 0;                  // rigid bodies in the world
+    int awakeBodies = 0;             // dynamic bodies not asleep, at the end of the last step
+    int colliders = 0;               // registered colliders
+    int triggerPairs = 0;            // touching trigger pairs after the last step
+    int pairTests = 0;               // exact trigger tests made in the last step
+};
+
+class PhysicsWorld final : public Subsystem {
 public:
-    explicit PhysicsWorld(Engine& engine);
+    explicit PhysicsWorld(Engine& engine, const PhysicsSettings& settings = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of that engine, or nullptr when none was made.
-    static PhysicsWorld* Find(const Engine& engine);
+    // The world made for that engine, or nullptr.
+    static PhysicsWorld* Of(const Engine& engine);
+    // The world of the engine that runs (Engine::CurrentOrNull()), or nullptr.
+    static PhysicsWorld* Current();
+    // Makes a world owned by the physics layer and registers it with the engine, for hosts
+    // that hold no member for it; Uninstall (before or after the engine is gone) frees it.
+    static PhysicsWorld& Install(Engine& engine, const PhysicsSettings& settings = {});
+    static void Uninstall(const Engine& engine);
 
-    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    Engine& GetEngine() const;
+    const PhysicsSettings& Settings() const;
+    void SetGravity(Vec3 gravity);
+    Vec3 Gravity() const;
+    void SetSubSteps(int subSteps);
 
-    // Colliders on active objects touching the sphere (triggers included).
-    void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out) const;
-    std::size_t BodyCount() const;
+    // The enabled colliders (triggers too, unless includeTriggers is false) that touch the
+    // sphere; out is cleared first. Their objects are collider->Owner(). Character movers are
+    // not colliders and are not returned. Returns out.size().
+    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers = true);
 
+    const PhysicsStats& Stats() const;
+
+    // --- Subsystem turns (the engine calls these).
     void PhysicsStep(float dt) override;
+    void Render() override;                       // applies the parent constraints
     void ObjectDestroyed(SceneObject& object) override;
+    void SceneUnloading() override;
+
+    physics_detail::WorldImpl& Impl() { return *impl_; }
 
 private:
-    friend class Collider;
-    friend class Rigidbody;
-    friend class CharacterMover;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<physics_detail::WorldImpl> impl_;
+};
+
+// Shortcuts through the current engine's world.
+struct Physics {
+    // As PhysicsWorld::OverlapSphere; no world: out is cleared and 0 is returned.
+    static int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers = true);
 };
 
 }  // namespace eng

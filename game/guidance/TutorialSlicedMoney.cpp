@@ -28,6 +28,9 @@ eng::Routine TutorialSlicedMoney::BoxColliderSetTrue() {
 
 void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    // A half is born where the blade just cut the banknote; until it opens as a trigger it
+    // ignores that same swipe, so the player sees both halves stop and show their hints.
+    if (boxCollider && !boxCollider->IsTrigger()) return;
     eng::SceneObject& self = Owner();
     MoneyManager* manager = MoneyManager::Instance();
     if (!manager) eng::FailSetup("TutorialSlicedMoney on '%s': the scene has no MoneyManager", self.Path().c_str());

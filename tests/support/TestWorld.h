@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng::test {
 
@@ -34,6 +35,19 @@ public:
     // Runs frames until the game clock has advanced by at least seconds.
     void RunFor(float seconds, float dt = FrameTime);
 
+    // Gives the engine a physics world, registered as its subsystem (a second call returns the
+    // same world). Tests that never call it run without physics; those that do link
+    // pf_engine_physics. Colliders and bodies made before the call join the world too.
+    PhysicsWorld& EnablePhysics(const PhysicsSettings& settings = {}) {
+        if (!physics_) {
+            auto world = std::make_unique<PhysicsWorld>(*engine_, settings);
+            engine_->AddSubsystem(*world);
+            physics_ = std::move(world);
+        }
+        return static_cast<PhysicsWorld&>(*physics_);
+    }
+    PhysicsWorld* physics() const { return static_cast<PhysicsWorld*>(physics_.get()); }
+
 private:
     LogCapture log_;
     SettingsStore store_;
@@ -41,6 +55,9 @@ private:
     RecordingAnalytics analytics_;
     TouchTracker touches_;
     std::unique_ptr<Engine> engine_;
+    // Held as its base so that this fixture links without the physics library; it goes after
+    // the engine (the destructor resets the engine first).
+    std::unique_ptr<Subsystem> physics_;
 };
 
 }  // namespace eng::test

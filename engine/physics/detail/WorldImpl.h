@@ -1,0 +1,266 @@
+// The physics world's insides: the Bullet world and the records that tie components to Bullet
+// objects. Private to engine/physics (only its .cpp files include it).
+//
+// Bullet objects, by record:
+//   * BodyRec (a Rigidbody): one btRigidBody. Its shape holds the body's solid colliders
+//     (the collider's own shape when there is one at the body's origin, else a compound); a
+//     body with no solid collider holds its trigger colliders instead and has no contact
+//     response ("trigger mode"), unless it is kinematic or continuous: those bodies' triggers sweep.
+//   * ColliderRec (a collider): its convex shape, and a btCollisionObject of its own when the
+//     collider is not part of a body's shape: static colliders, trigger colliders that follow
+//     a body that also has solid ones (or sweeps), colliders on a mover's object.
+//   * MoverRec (a CharacterMover): an upright capsule btCollisionObject, for trigger pairs.
+// Broadphase groups keep pairs to what can matter (see MaskOf); a near callback keeps Bullet's
+// narrowphase away from pairs with a trigger or a mover, which the world tests itself, once per
+// physics step, with GJK on the shapes (swept for continuous bodies).
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btMinkowskiSumShape.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ParentConstraint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng::physics_detail {
+
+enum Group : int {
+    GStatic = 1 << 0,          // static solid colliders
+    GKinematic = 1 << 1,       // kinematic bodies' solid shapes, solid colliders on a mover's object
+    GDynamic = 1 << 2,         // dynamic bodies' solid shapes
+    GTriggerStatic = 1 << 3,   // static triggers
+    GTriggerMoving = 1 << 4,   // triggers on bodies (trigger-mode bodies, followers) and on movers' objects
+    GMover = 1 << 5,           // character movers
+    GInert = 1 << 6,           // bodies whose shape is empty: pair with nothing
+};
+constexpr int TriggerGroups = GTriggerStatic | GTriggerMoving | GMover;
+constexpr int SolidGroups = GStatic | GKinematic | GDynamic;
+int MaskOf(int group);
+
+enum class ProxyKind : int { None = 0, Collider = 1, Body = 2, Mover = 3 };
+
+struct BodyRec;
+struct MoverRec;
+
+enum class ColliderMode : uint8_t {
+    Unbuilt,
+    Static,           // own object, static
+    ObjectFollower,   // own object, following its object (a mover's object)
+    InBody,           // part of the body's shape
+    BodyFollower,     // own object, following the body (a trigger of a body with solids)
+};
+
+struct ColliderRec {
+    uint32_t serial = 0;
+    Collider* comp = nullptr;          // nullptr once unregistered (freed at the next physics step)
+    SceneObject* owner = nullptr;
+    BodyRec* body = nullptr;
+    MoverRec* mover = nullptr;          // a mover on the object or above (when no body)
+    ColliderMode mode = ColliderMode::Unbuilt;
+    bool trigger = false;              // as built
+    bool dirty = false;                 // queued for a rebuild
+    bool shapeDirty = true;
+    std::unique_ptr<btConvexShape> shape;
+    Vec3 builtScale{0.0f};
+    btTransform local = btTransform::getIdentity();   // to the body (InBody, BodyFollower) or the object
+    btCollisionObject object;
+    bool inWorld = false;
+    int group = 0;
+    Mat4 lastMatrix{0.0f};
+    // Continuous bodies' followers: the shape swept along the step's path.
+    std::unique_ptr<btConvexHullShape> sweepSegment;
+    std::unique_ptr<btMinkowskiSumShape> sweep;
+    int listIndex = -1;                 // in WorldImpl::standalone_
+};
+
+struct BodyRec {
+    uint32_t serial = 0;
+    Rigidbody* comp = nullptr;
+    SceneObject* owner = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> colliders;   // every attached collider
+    std::vector<ColliderRec*> inShape;     // those making the body's shape (compound child i)
+    bool triggerMode = false;
+    bool sweeps = false;                   // its triggers test the path of each step (kinematic or continuous)
+    bool built = false;
+    bool dirty = false;
+    bool inWorld = false;
+    bool kinematic = false;                // as built
+    int group = 0;
+    Mat4 lastMatrix{0.0f};
+    Vec3 lastScale{1.0f};
+    btTransform prevPose = btTransform::getIdentity();   // at the previous trigger pass
+    btTransform kinFrom = btTransform::getIdentity(), kinTo = btTransform::getIdentity();
+    bool kinMoving = false;
+    int listIndex = -1;
+};
+
+struct MoverRec {
+    uint32_t serial = 0;
+    CharacterMover* comp = nullptr;
+    SceneObject* owner = nullptr;
+    std::unique_ptr<btCapsuleShape> shape;
+    float builtRadius = 0.0f, builtHeight = 0.0f;
+    btCollisionObject ghost;
+    bool inWorld = false;
+    bool dirty = false;
+    int listIndex = -1;
+};
+
+// One side of a trigger pair as the components see it.
+struct Side {
+    uint32_t serial = 0;
+    Ref<SceneObject> object;        // the collider's (or mover's) object
+    Ref<SceneObject> bodyObject;    // the rigid body's object when it is another one
+    Ref<Collider> collider;         // empty for a mover
+    ColliderRec* col = nullptr;     // valid from the scan to the end of that step's delivery only
+    MoverRec* mover = nullptr;
+};
+
+struct Pair {
+    uint64_t key = 0;
+    Side a, b;                      // a.serial < b.serial
+    bool dead = false;              // its Leave went out already (object destroyed)
+    bool drop = false;              // its Enter was never delivered
+};
+
+// A shape at a pose, one of what a broadphase proxy stands for.
+struct Entry {
+    ColliderRec* col = nullptr;
+    MoverRec* mover = nullptr;
+    const btConvexShape* shape = nullptr;
+    btTransform pose;
+    bool trigger = false;
+    const void* identity = nullptr;   // entries of one body / one mover never pair
+};
+
+class WorldImpl {
+public:
+    WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings& settings);
+    ~WorldImpl();
+
+    PhysicsWorld& owner_;
+    Engine& engine_;
+    PhysicsSettings settings_;
+    PhysicsStats stats_;
+
+    // --- Registration, from the components.
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);
+    void AddMover(CharacterMover& m);
+    void RemoveMover(CharacterMover& m);
+    void MoverChanged(CharacterMover& m);
+    void AddConstraint(ParentConstraint& p);
+    void RemoveConstraint(ParentConstraint& p);
+    void AdoptLiveComponents();
+    void DetachAll();
+
+    // --- Body state, for Rigidbody.
+    btRigidBody* LiveBody(const Rigidbody& rb) const;
+    Rigidbody* BodyOf(const Collider& c) const;
+
+    // --- Queries and moves.
+    void Flush();
+    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers);
+    CollisionFlags Move(CharacterMover& m, Vec3 displacement);
+
+    // --- Turns.
+    void Step(float dt);
+    void ApplyConstraints();
+    void ObjectDestroyed(SceneObject& object);
+
+    // --- Bullet.
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btCompoundShape emptyShape_;
+
+private:
+    uint32_t NextSerial() { return ++serial_ == 0 ? ++serial_ : serial_; }
+    BodyRec* FindBodyFor(SceneObject* o) const;
+    MoverRec* FindMoverFor(SceneObject* o) const;
+    void MarkDirty(ColliderRec* c);
+    void MarkDirty(BodyRec* b);
+    void MarkSubtreeDirty(SceneObject& root);
+    void Detach(ColliderRec* c);
+    void BuildShape(ColliderRec* c, Vec3 scale);
+    void RebuildBody(BodyRec* b);
+    void RebuildStandalone(ColliderRec* c);
+    void RebuildMover(MoverRec* m);
+    void RemoveFromWorld(ColliderRec* c);
+    void AddToWorld(ColliderRec* c, int group, int flags);
+    void AddStandalone(ColliderRec* c);
+    void RemoveStandalone(ColliderRec* c);
+    void FreeGraveyard();
+
+    void PreStep(float dt);
+    void PostStep();
+    void UpdateFollower(ColliderRec* c, const btTransform& bodyPose, const btTransform& bodyPrev, bool sweep);
+    void ScanPairs();
+    void CollectEntries(const btCollisionObject* obj, std::vector<Entry>& out, bool forQuery);
+    void MakeSide(Side& side, const Entry& e) const;
+    void Deliver();
+    void Send(Engine::TriggerPhase phase, const Side& self, const Side& other);
+    bool SideLive(const Side& s) const;
+    void ApplyPending(BodyRec* b, float dt);
+
+    uint32_t serial_ = 0;
+    std::vector<BodyRec*> bodies_;            // registered
+    std::vector<ColliderRec*> standalone_;    // colliders with an object of their own that follows the object
+    std::vector<MoverRec*> movers_;
+    std::vector<ParentConstraint*> constraints_;
+    std::vector<ColliderRec*> dirtyColliders_;
+    std::vector<BodyRec*> dirtyBodies_;
+    std::vector<MoverRec*> dirtyMovers_;
+    std::vector<std::unique_ptr<BodyRec>> bodyStore_;
+    std::vector<std::unique_ptr<ColliderRec>> colliderStore_;
+    std::vector<std::unique_ptr<MoverRec>> moverStore_;
+    // Unregistered records, kept until the next physics step so that pointers taken during a
+    // step stay valid through its delivery; their Bullet objects are out of the world already.
+    std::vector<BodyRec*> deadBodies_;
+    std::vector<ColliderRec*> deadColliders_;
+    std::vector<MoverRec*> deadMovers_;
+    bool dirty_ = false;
+    int colliderCount_ = 0;
+
+    std::vector<Pair> pairs_;                 // touching after the last step, by key
+    std::vector<Pair> scan_;                  // this step's
+    std::vector<Pair> merged_;
+    std::vector<Entry> entriesA_, entriesB_;
+    std::vector<SceneObject*> scratchObjects_;
+    std::vector<Collider*> scratchColliders_;
+    std::vector<ParentConstraint*> constraintOrder_;
+    std::vector<const btCollisionObject*> candidates_;
+    bool delivering_ = false;
+    int pairTests_ = 0;
+};
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform PoseOf(const SceneObject& o);
+
+// Logs once per process that a physics component was enabled with no world to join.
+void NoWorld(const char* what, const SceneObject& o);
+
+// Overlap of two convex shapes (margins included): Bullet distance <= 0.
+bool Touching(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
+
+}  // namespace eng::physics_detail
