@@ -173,8 +173,9 @@ eng::SceneObject& Opening(eng::Engine& engine) {
 }  // namespace
 
 eng::Quat CutPieceTurn() {
-    // Columns: where a piece's x, y and face normal go in the note's frame.
-    const glm::mat3 m(eng::Vec3(0.0f, 1.0f, 0.0f), eng::Vec3(0.0f, 0.0f, 1.0f), eng::Vec3(1.0f, 0.0f, 0.0f));
+    // Columns: where a piece's x, y and face normal go in the note's frame (a quarter turn
+    // about the note's up).
+    const glm::mat3 m(eng::Vec3(0.0f, 0.0f, 1.0f), eng::Vec3(0.0f, 1.0f, 0.0f), eng::Vec3(-1.0f, 0.0f, 0.0f));
     return glm::normalize(glm::quat_cast(m));
 }
 

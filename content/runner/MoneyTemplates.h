@@ -19,8 +19,8 @@ struct NoteSize {
 
 // A cut note is turned so that its forward axis points at the blade within the screen's plane.
 // Its pieces lie in the note's own up-forward plane, so they face the camera whichever way
-// the blade came: a piece's x (across the cut) runs along the note's up, its y along the
-// note's forward and its face along the note's right.
+// the blade came: a piece's x (across the cut) runs along the note's forward, its y along
+// the note's up and its face along the note's right.
 eng::Quat CutPieceTurn();
 
 struct MoneyTemplates {

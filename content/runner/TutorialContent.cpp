@@ -33,6 +33,7 @@ eng::MaterialPtr Face() {
 eng::MaterialPtr HandLook() {
     auto m = eng::TexturedMaterial(eng::Textures::SoftSpot(64, 0.6f));
     m->lit = false;
+    m->doubleSided = true;   // a half's hint is turned half round to face the other way
     m->blend = eng::BlendMode::Transparent;
     return m;
 }
@@ -49,7 +50,7 @@ eng::SceneObject& Quarters(eng::Engine& e, const eng::MaterialPtr& face) {
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& q = eng::AddPart(e, root, part ? "Right" : "Left",
                                            eng::Shapes::QuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
-                                           eng::Vec3(0.0f, part ? 0.3f : -0.3f, 0.0f));
+                                           eng::Vec3(0.0f, 0.0f, part ? 0.3f : -0.3f));
         q.SetLocalRotation(CutPieceTurn());
         q.AddComponent<eng::Rigidbody>().SetMass(0.3f);
         q.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width * 0.25f, Height, 0.6f));
