@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace app {
@@ -18,6 +19,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
                          std::unique_ptr<eng::StoreMedium> storeMedium)
     : options_(options) {
     eng::Log::SetVerbose(options.verbose);
+    eng::Stats::Reset();   // the counts a report gives are this session's alone
     if (storeMedium) {
         store_.Open(std::move(storeMedium));
         analytics_ = std::make_unique<eng::RecordingAnalytics>();

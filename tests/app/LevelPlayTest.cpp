@@ -1,0 +1,132 @@
+// Whole runs of the shipped game, headless, as a player's scripted touches drive them.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/common/GameSession.h"
+#include "app/common/Report.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/HeadlessHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh store folder per run, removed afterwards.
+class FreshFolder {
+public:
+    explicit FreshFolder(const std::string& name)
+        : path_(fs::temp_directory_path() / ("paperfall-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~FreshFolder() { fs::remove_all(path_); }
+    std::string Store() const { return (path_ / "settings.store").string(); }
+
+private:
+    fs::path path_;
+};
+
+struct PlayedRun {
+    std::string report;
+    float money = 0.0f, currentMoney = 0.0f;
+    int tutorialShowed = -1;
+};
+
+// Plays the shipped game from its first scene for frames with the script's touches, as
+// paperfall --headless does, and returns the report a run prints.
+PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1) {
+    app::AppOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.settingsPath = storePath;
+    eng::InputScript script;
+    std::string error;
+    EXPECT_TRUE(script.Parse(scriptText, error)) << error;
+    app::GameSession session(options);
+    EXPECT_TRUE(session.Start(error)) << error;
+    eng::HeadlessHost host(session.Engine(), session.Touches());
+    host.SetScript(&script);
+    const uint64_t ran = host.Run(frames);
+    PlayedRun run;
+    run.report = app::BuildReport(session, ran);
+    run.money = session.Store().GetFloat("Money");
+    run.currentMoney = session.Store().GetFloat("CurrentMoney");
+    run.tutorialShowed = session.Store().GetInt("TutorialShowed", -1);
+    return run;
+}
+
+std::string ReadInput(const char* name) {
+    const std::string path = std::string(PF_TEST_INPUTS) + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        ADD_FAILURE() << "cannot open " << path;
+        return {};
+    }
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+// The opening of level 1 that every player sees: the start tap, the tutorial's note and a half.
+constexpr const char* Opening =
+    "tap 30 0.5 0.5\n"
+    "drag 150 0.25 0.75 0.85 0.75 10\n"
+    "drag 240 0.30 0.66 0.46 0.66 8\n";
+
+}  // namespace
+
+// A new player learns the cut, cuts notes until level 1's goal of 500, takes the offer and
+// the goal moves into the bank; what was earned beyond it is not carried.
+TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
+    FreshFolder folder("level1");
+    const PlayedRun run = Play(folder.Store(), ReadInput("level1-first-run.input"), 31300);
+    EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
+    EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << run.report;
+    EXPECT_EQ(run.tutorialShowed, 2) << run.report;
+    EXPECT_NE(run.report.find("\"Money\": 500,"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("\"CurrentMoney\": 0,"), std::string::npos) << run.report;
+}
+
+// The tutorial pays 3 and is over; a second launch on the same store keeps the money and
+// does not teach again.
+TEST(LevelPlay, TheTutorialsMoneyAndStageOutliveTheApp) {
+    FreshFolder folder("relaunch");
+    const PlayedRun first = Play(folder.Store(), Opening, 400);
+    EXPECT_FLOAT_EQ(first.currentMoney, 3.0f) << first.report;
+    EXPECT_EQ(first.tutorialShowed, 2);
+
+    const PlayedRun second = Play(folder.Store(), "tap 30 0.5 0.5\n", 300);
+    EXPECT_FLOAT_EQ(second.currentMoney, 3.0f) << second.report;
+    EXPECT_EQ(second.tutorialShowed, 2);
+    EXPECT_NE(second.report.find("launched.OneDollar"), std::string::npos)
+        << "the spawner runs at once on a taught player's start\n" << second.report;
+}
+
+// The same seed and the same touches make the same run, to the last count; another seed
+// makes another run.
+TEST(LevelPlay, TheSameSeedAndTouchesMakeTheSameRun) {
+    std::string script = Opening;
+    for (int f = 320, i = 0; f < 3600; f += 16, ++i) {
+        const float y = 0.45f + 0.05f * static_cast<float>(i % 5);
+        script += "drag " + std::to_string(f) + (i % 2 ? " 0.9 " : " 0.1 ") + std::to_string(y) +
+                  (i % 2 ? " 0.1 " : " 0.9 ") + std::to_string(y) + " 12\n";
+    }
+    std::string reports[3];
+    const uint64_t seeds[3] = {7, 7, 8};
+    for (int i = 0; i < 3; ++i) {
+        FreshFolder folder("seed" + std::to_string(i));
+        reports[i] = Play(folder.Store(), script, 3600, seeds[i]).report;
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_NE(reports[0].find("\"cuts\""), std::string::npos) << "the sweeps cut notes\n" << reports[0];
+    // The seed shows in the report; beyond it the runs differ in what was launched or cut.
+    auto withoutSeed = [](std::string r) { return r.erase(r.find("\"seed\""), r.find('\n', r.find("\"seed\"")) - r.find("\"seed\"")); };
+    EXPECT_NE(withoutSeed(reports[0]), withoutSeed(reports[2]));
+}
