@@ -211,6 +211,15 @@ test('a mouse drag is one touch', async ({ context, base }) => {
   near(moved.x, end.x, 4, 'ball x after the mouse drag');
   near(moved.y, end.y, 4, 'ball y after the mouse drag');
   equal((await input(page)).held, 0, 'released with the button');
+  // A button still down when the window loses focus never sends its release.
+  await page.mouse.move(200, 500);
+  await page.mouse.down();
+  await frames(page, 2);
+  equal((await input(page)).held, 1, 'held again');
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  await frames(page, 2);
+  equal((await input(page)).held, 0, 'released when the window lost focus');
+  await page.mouse.up();
   noProblems(page);
 });
 

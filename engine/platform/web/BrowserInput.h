@@ -19,8 +19,12 @@ public:
 
     // The canvas's drawing-buffer height and its pixels per CSS pixel, after every resize.
     void SetCanvasMetrics(float heightPixels, float pixelsPerCssPixel);
-    // A finger lifted while the page was hidden sends no event: end every contact.
-    void ReleaseAll() { touches_.ReleaseAll(); }
+    // A finger lifted or a button released while the page was hidden or unfocused sends no
+    // event: end every contact.
+    void ReleaseAll() {
+        touches_.ReleaseAll();
+        mouseDown_ = false;
+    }
 
     // Event entry points (called by the browser callbacks); positions in CSS pixels from the
     // canvas's top-left corner.

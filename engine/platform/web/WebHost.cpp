@@ -20,6 +20,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+    static_cast<WebHost*>(user)->FocusLost();
+    return EM_FALSE;
+}
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
     static_cast<WebHost*>(user)->Resized();
     return EM_FALSE;
@@ -42,6 +47,7 @@ WebHost::WebHost(Engine& engine, TouchTracker& touches, std::string canvasSelect
     : engine_(engine), touches_(touches), canvas_(std::move(canvasSelector)), input_(touches, canvas_) {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
     // Not every browser has orientation events; resize covers those.
     emscripten_set_orientationchange_callback(this, EM_FALSE, OnOrientation);
 }
@@ -50,6 +56,7 @@ WebHost::~WebHost() {
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_orientationchange_callback(nullptr, EM_FALSE, nullptr);
     if (glContext_) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(glContext_));
 }

@@ -49,6 +49,7 @@ public:
     void Frame();
     void VisibilityChanged(bool hidden);
     void Resized() { resizePending_ = true; }
+    void FocusLost() { input_.ReleaseAll(); }
 
 private:
     void ApplyCanvasSize();
