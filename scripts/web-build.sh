@@ -3,6 +3,7 @@
 # index.js, index.wasm) and the single self-contained page build-web/paperfall.html.
 #   scripts/web-build.sh                 build (incrementally; Bullet's web build is cached)
 #   scripts/web-build.sh --serve [PORT]  build, then serve build-web/web on 127.0.0.1 (default 8080)
+#   PF_JOBS=N scripts/web-build.sh       at most N compiles at once
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=yes
              if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi ;;
-    -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web-build.sh: unknown argument '$1' (use --serve [PORT])" >&2; exit 2 ;;
   esac
   shift
@@ -26,7 +27,13 @@ scripts/deps.sh build web
 # Debian's JavaScript modules (acorn and friends), which optimised links need.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# PF_JOBS caps the parallel compiles (default: every core this process may use); Bullet's own
+# build, run by cmake --build inside ours, reads the same cap.
+jobs=${PF_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "web-build.sh: PF_JOBS='$jobs' is not a positive whole number" >&2; exit 2
+fi
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs" --target paperfall_web paperfall_web_single
 
