@@ -12,6 +12,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/TutorialSlicedMoney.h"
 #include "game/guidance/TutorialStage.h"
 #include "game/runner/MoneySpawner.h"
 
@@ -51,6 +52,8 @@ eng::Routine Tutorial::TutorialMoney() {
     throwMoney = true;
     GetEngine().Tweens().Move(Owner(), FlyInPoint(), 1.0f);
     co_await eng::WaitSeconds(1.0f);
+    // A banknote cut on its way in has no hint to show: its halves show their own.
+    if (cut_) co_return;
     SetHand(true);
     co_await eng::WaitSeconds(4.0f);
     SetHand(false);
@@ -103,6 +106,8 @@ eng::Routine Tutorial::SlicedTutorial(eng::Ref<eng::SceneObject> sliced) {
         eng::SceneObject* half = sliced->FindChild(path);
         eng::SceneObject* hand = half ? half->FindChild("Hand") : nullptr;
         if (!hand || !half->IsActiveSelf()) continue;
+        // A half cut before the stop (its box opens a moment earlier) keeps its hint hidden.
+        if (auto* piece = half->GetComponent<TutorialSlicedMoney>(); piece && piece->IsCut()) continue;
         hand->SetActive(true);
         hand->SetRotation(HalfHandRotation());
     }
@@ -116,7 +121,9 @@ void Tutorial::ResumeWithHalves() {
     if (eng::SceneObject* model = Owner().FindChild("MoneyNewModel"))
         if (auto* look = model->GetComponent<eng::MeshRenderer>()) look->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);
-    eng::SceneObject& copy = GetEngine().Instantiate(*tutorialMoney, FlyInPoint(), eng::IdentityQuat());
+    // Turned as after a cut by a swipe from the right, so the halves face the camera.
+    eng::SceneObject& copy =
+        GetEngine().Instantiate(*tutorialMoney, FlyInPoint(), eng::LookRotation(eng::Vec3(1.0f, 0.0f, 0.0f)));
     StartRoutine(SlicedTutorial(copy));
 }
 

@@ -21,6 +21,8 @@ public:
     eng::Ref<eng::MeshCollider> meshCollider; // own second collider
 
     eng::Routine BoxColliderSetTrue();
+    // The blade has cut this half (it pays once and is gone 5 s later).
+    bool IsCut() const { return cut_; }
 
 protected:
     void OnStart() override;
