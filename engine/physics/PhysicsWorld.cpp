@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 extern btScalar gDeactivationTime;
@@ -63,11 +64,49 @@ void SwapRemove(std::vector<T*>& list, T* item) {
     item->listIndex = -1;
 }
 
+// Re-initialises a record in place for its next component: its Bullet objects go (to the
+// recycled memory), its lists keep their room.
 template <class T>
-void FreeRecord(std::vector<std::unique_ptr<T>>& store, T* rec) {
+void Renew(T& rec) {
+    rec.~T();
+    ::new (&rec) T();
+}
+
+void Renew(BodyRec& rec) {
+    std::vector<ColliderRec*> colliders = std::move(rec.colliders);
+    std::vector<ColliderRec*> inShape = std::move(rec.inShape);
+    rec.~BodyRec();
+    ::new (&rec) BodyRec();
+    colliders.clear();
+    inShape.clear();
+    rec.colliders = std::move(colliders);
+    rec.inShape = std::move(inShape);
+}
+
+// A record for a component being enabled: a spare one when there is one, so that pooled
+// objects coming and going do not allocate records.
+template <class T>
+T* NewRecord(std::vector<std::unique_ptr<T>>& store, std::vector<std::unique_ptr<T>>& spares) {
+    std::unique_ptr<T> rec;
+    if (spares.empty()) {
+        rec = std::make_unique<T>();
+    } else {
+        rec = std::move(spares.back());
+        spares.pop_back();
+    }
+    T* r = rec.get();
+    store.push_back(std::move(rec));
+    return r;
+}
+
+// Moves an unregistered record from store to the spares, re-initialised.
+template <class T>
+void RetireRecord(std::vector<std::unique_ptr<T>>& store, std::vector<std::unique_ptr<T>>& spares, T* rec) {
     for (std::size_t i = 0; i < store.size(); ++i)
         if (store[i].get() == rec) {
             std::swap(store[i], store.back());
+            Renew(*store.back());
+            spares.push_back(std::move(store.back()));
             store.pop_back();
             return;
         }
@@ -194,6 +233,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       emptyShape_(false) {
+    UseRecycledBulletMemory();
     world_.setGravity(ToBt(settings_.gravity));
     world_.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_.getSolverInfo();
@@ -226,6 +266,43 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     bodyStore_.reserve(256);
     colliderStore_.reserve(256);
     moverStore_.reserve(8);
+    spareBodies_.reserve(256);
+    spareColliders_.reserve(256);
+    spareMovers_.reserve(8);
+    Prime(settings_.expectedBodies);
+}
+
+// Spare records, and Bullet's blocks for that many boxed bodies in the world (body, shape,
+// broadphase entry and tree nodes, the world's lists): made and let go once, they wait on the
+// recycled lists. A second world finds them there and takes nothing new.
+void WorldImpl::Prime(int bodies) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp(bodies, 0, 4096));
+    bodyStore_.reserve(n);
+    colliderStore_.reserve(n);
+    spareBodies_.reserve(n);
+    spareColliders_.reserve(n);
+    dirtyBodies_.reserve(n);
+    dirtyColliders_.reserve(n);
+    bodies_.reserve(n);
+    standalone_.reserve(n);
+    while (spareBodies_.size() < n) spareBodies_.push_back(std::make_unique<BodyRec>());
+    while (spareColliders_.size() < n) spareColliders_.push_back(std::make_unique<ColliderRec>());
+    for (auto& b : spareBodies_) {
+        b->colliders.reserve(4);
+        b->inShape.reserve(4);
+    }
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> made;
+    shapes.reserve(n);
+    made.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), btVector3(1, 1, 1));
+        made.push_back(std::make_unique<btRigidBody>(info));
+        made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(2.0f * float(i), 0, 0)));
+        world_.addRigidBody(made.back().get(), GInert, 0);
+    }
+    for (std::size_t i = n; i-- > 0;) world_.removeRigidBody(made[i].get());
 }
 
 WorldImpl::~WorldImpl() { DetachAll(); }
@@ -315,8 +392,7 @@ MoverRec* WorldImpl::FindMoverFor(SceneObject* o) const {
 
 void WorldImpl::AddBody(Rigidbody& rb) {
     if (rb.handle_) return;
-    auto rec = std::make_unique<BodyRec>();
-    BodyRec* b = rec.get();
+    BodyRec* b = NewRecord(bodyStore_, spareBodies_);
     b->serial = NextSerial();
     b->comp = &rb;
     b->owner = &rb.Owner();
@@ -328,7 +404,6 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     b->inShape.reserve(4);
     b->listIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(b);
-    bodyStore_.push_back(std::move(rec));
     rb.handle_.world = this;
     rb.handle_.record = b;
     MarkDirty(b);
@@ -364,14 +439,12 @@ void WorldImpl::BodyChanged(Rigidbody& rb) {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (c.handle_) return;
-    auto rec = std::make_unique<ColliderRec>();
-    ColliderRec* r = rec.get();
+    ColliderRec* r = NewRecord(colliderStore_, spareColliders_);
     r->serial = NextSerial();
     r->comp = &c;
     r->owner = &c.Owner();
     r->object.setUserIndex(static_cast<int>(ProxyKind::Collider));
     r->object.setUserPointer(r);
-    colliderStore_.push_back(std::move(rec));
     ++colliderCount_;
     c.handle_.world = this;
     c.handle_.record = r;
@@ -407,8 +480,7 @@ void WorldImpl::ColliderChanged(Collider& c) {
 
 void WorldImpl::AddMover(CharacterMover& m) {
     if (m.handle_) return;
-    auto rec = std::make_unique<MoverRec>();
-    MoverRec* r = rec.get();
+    MoverRec* r = NewRecord(moverStore_, spareMovers_);
     r->serial = NextSerial();
     r->comp = &m;
     r->owner = &m.Owner();
@@ -416,7 +488,6 @@ void WorldImpl::AddMover(CharacterMover& m) {
     r->ghost.setUserPointer(r);
     r->listIndex = static_cast<int>(movers_.size());
     movers_.push_back(r);
-    moverStore_.push_back(std::move(rec));
     m.handle_.world = this;
     m.handle_.record = r;
     r->dirty = true;
@@ -756,11 +827,11 @@ void WorldImpl::Flush() {
 }
 
 void WorldImpl::FreeGraveyard() {
-    for (ColliderRec* c : deadColliders_) FreeRecord(colliderStore_, c);
+    for (ColliderRec* c : deadColliders_) RetireRecord(colliderStore_, spareColliders_, c);
     deadColliders_.clear();
-    for (BodyRec* b : deadBodies_) FreeRecord(bodyStore_, b);
+    for (BodyRec* b : deadBodies_) RetireRecord(bodyStore_, spareBodies_, b);
     deadBodies_.clear();
-    for (MoverRec* m : deadMovers_) FreeRecord(moverStore_, m);
+    for (MoverRec* m : deadMovers_) RetireRecord(moverStore_, spareMovers_, m);
     deadMovers_.clear();
 }
 

@@ -43,8 +43,9 @@
 // trigger it crossed. A body enabled or rebuilt this step starts its path where it is.
 //
 // Once warmed up a physics step allocates nothing: pair tables and scratch lists are
-// pre-sized and reused. Structural changes (adding, removing or re-shaping bodies) allocate
-// inside Bullet.
+// pre-sized and reused. Structural changes (enabling, disabling or re-shaping bodies and
+// colliders) reuse the records of components that left and Bullet memory they freed
+// (detail/BulletMemory.h); both are made up front for settings.expectedBodies bodies.
 #pragma once
 
 #include <memory>
@@ -77,6 +78,9 @@ struct PhysicsSettings {
     float splitImpulseThreshold = 0.0f;
     // Pre-sized tables (they grow if a scene needs more, once).
     int expectedTriggerPairs = 1024;
+    // Bodies and colliders whose records and Bullet memory are made when the world is, so
+    // that a level's pooled objects coming into play for the first time find them ready.
+    int expectedBodies = 256;
 };
 
 struct PhysicsStats {

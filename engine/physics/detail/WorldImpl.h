@@ -208,6 +208,7 @@ private:
     void AddStandalone(ColliderRec* c);
     void RemoveStandalone(ColliderRec* c);
     void FreeGraveyard();
+    void Prime(int bodies);
 
     void PreStep(float dt);
     void PostStep();
@@ -231,6 +232,10 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodyStore_;
     std::vector<std::unique_ptr<ColliderRec>> colliderStore_;
     std::vector<std::unique_ptr<MoverRec>> moverStore_;
+    // Records of components that left, re-initialised, for the next ones to be enabled.
+    std::vector<std::unique_ptr<BodyRec>> spareBodies_;
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;
+    std::vector<std::unique_ptr<MoverRec>> spareMovers_;
     // Unregistered records, kept until the next physics step so that pointers taken during a
     // step stay valid through its delivery; their Bullet objects are out of the world already.
     std::vector<BodyRec*> deadBodies_;
