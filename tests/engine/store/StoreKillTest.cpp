@@ -50,8 +50,11 @@ private:
     long last_ = -1;
 };
 
-// Starts the writer and kills it after delay (never, when delay is negative).
-WriterRun RunWriter(const std::string& path, std::chrono::microseconds delay, const char* count = nullptr) {
+// Starts the writer and kills it after delay (never, when delay is negative), counted from the
+// start or, with fromFirstWrite, from its first acknowledged write: a slow start (a sanitizer
+// build, a loaded machine) then cannot eat the whole delay.
+WriterRun RunWriter(const std::string& path, std::chrono::microseconds delay, const char* count = nullptr,
+                    bool fromFirstWrite = false) {
     WriterRun run;
     int out[2];
     if (::pipe(out) != 0) {
@@ -86,8 +89,9 @@ WriterRun RunWriter(const std::string& path, std::chrono::microseconds delay, co
     };
     // Keep draining while waiting so that a full pipe never slows the writer down.
     if (delay.count() >= 0) {
-        auto deadline = std::chrono::steady_clock::now() + delay;
         bool open = true;
+        while (fromFirstWrite && open && acks.Last() < 0) open = readSome(1000);
+        auto deadline = std::chrono::steady_clock::now() + delay;
         while (open) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() < 0) break;
@@ -141,7 +145,10 @@ TEST(StoreKillTest, EveryAcknowledgedWriteSurvivesSigkill) {
     int tornTails = 0;
     long mostWrites = 0;
     for (int runIndex = 0; runIndex < Runs; ++runIndex) {
-        WriterRun run = RunWriter(path, std::chrono::microseconds(delayMicros(rng)));
+        // Every fourth kill may land anywhere from the start: in the open, the replay or the
+        // first compaction.
+        const bool fromFirstWrite = runIndex % 4 != 0;
+        WriterRun run = RunWriter(path, std::chrono::microseconds(delayMicros(rng)), nullptr, fromFirstWrite);
         ASSERT_FALSE(run.exitedByItself && run.exitCode != 0) << "the writer failed on run " << runIndex;
         long acked = run.lastAcknowledged;
         if (acked >= 0) ++runsWithWrites;
