@@ -97,9 +97,13 @@ eng::Routine Tutorial::SlicedTutorial(eng::Ref<eng::SceneObject> sliced) {
     co_await eng::WaitSeconds(0.55f);
     if (!sliced) co_return;
     static constexpr const char* halves[] = {"RightBanknote/Banknote", "LeftBanknote/Banknote"};
+    // No half can be gone yet (a cut half stays 5 s), so a missing one is a fault of the template.
     for (const char* path : halves) {
         eng::SceneObject* half = sliced->FindChild(path);
-        if (!half) continue;   // already cut and gone
+        if (!half) {
+            eng::Log::Line("Tutorial on '%s': the cut banknote has no \"%s\"", Owner().Path().c_str(), path);
+            continue;
+        }
         if (auto* body = half->GetComponent<eng::Rigidbody>()) body->SetKinematic(true);
     }
     for (const char* path : halves) {

@@ -41,7 +41,12 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::Vec3 d = contact.other.Position() - position;
     const float length = glm::length(d);
     d = length > 0.0f ? d / length : eng::Vec3(0.0f);
-    if (slicedMoney) GetEngine().Instantiate(*slicedMoney, position, eng::LookRotation(eng::Vec3(d.x, d.y, 0.0f)));
+    // Without its pieces the half still pays and ends the tutorial: the player did the cut.
+    if (slicedMoney)
+        GetEngine().Instantiate(*slicedMoney, position, eng::LookRotation(eng::Vec3(d.x, d.y, 0.0f)));
+    else
+        eng::Log::Line("TutorialSlicedMoney on '%s': slicedMoney is not set; the half breaks without pieces",
+                       self.Path().c_str());
 
     cut_ = true;
     if (auto* renderer = self.GetComponent<eng::MeshRenderer>()) renderer->SetEnabled(false);

@@ -367,5 +367,31 @@ TEST(RunnerTutorial, AMissingHalvesTemplateIsOneLogLineAndChangesNothing) {
     }
 }
 
+// A half without its pieces still pays and ends the tutorial; the missing template is one line.
+TEST(RunnerTutorial, AHalfWithoutItsPiecesStillEndsTheTutorialAndSaysSo) {
+    TutorialWorld w;
+    const double cut = CutTheFlownInNote(w);
+    eng::SceneObject& left = *w.Half("LeftBanknote");
+    left.GetComponent<TutorialSlicedMoney>()->slicedMoney = nullptr;
+    w.RunUntil(cut, 0.6);
+    w.TouchFromRight(left);
+    EXPECT_FLOAT_EQ(w.Money(), 3.0f);
+    EXPECT_EQ(w.Stage(), 2);
+    EXPECT_EQ(w.world.log().Count("slicedMoney is not set"), 1u);
+    EXPECT_EQ(w.Copies("TutorialQuarters(Clone)"), 0);
+}
+
+// Halves that lack one side: the other still stops with its hint, and the gap is one line.
+TEST(RunnerTutorial, ACutBanknoteMissingAHalfStopsTheOtherAndSaysSo) {
+    TutorialWorld w;
+    const double cut = CutTheFlownInNote(w);
+    w.world.engine().Destroy(*w.Halves()->FindChild("LeftBanknote"));
+    w.RunUntil(cut, 0.6);
+    EXPECT_EQ(w.world.log().Count("has no \"LeftBanknote/Banknote\""), 1u);
+    eng::SceneObject& right = *w.Half("RightBanknote");
+    EXPECT_TRUE(TutorialWorld::Kinematic(right));
+    EXPECT_TRUE(TutorialWorld::HandShown(right));
+}
+
 }  // namespace
 }  // namespace game::test
