@@ -11,6 +11,8 @@ namespace game::test {
 namespace {
 
 constexpr double Frame = eng::test::TestWorld::FrameTime;
+// Where the tutorial banknote flies to, and where resumed halves appear.
+const eng::Vec3 FlyInSpot(0.25f, 4.0f, 0.0f);
 
 // The hints' fixed world orientation, (x, y, z, w) about (0.0526, 0.9813, -0.1853, 0).
 bool IsHalfHandRotation(eng::Quat q) {
@@ -96,14 +98,12 @@ TEST(RunnerTutorial, TheBanknoteFliesInAndItsHintShowsFromOneSecondForFourSecond
         EXPECT_EQ(TutorialWorld::HandShown(*w.note), s.hand) << s.at << " s after the tap";
         if (s.at == 0.5) {
             EXPECT_GT(w.note->Position().y, w.placedAt.y) << "on its way";
-            EXPECT_LT(w.note->Position().y, Tutorial::FlyInPoint().y);
+            EXPECT_LT(w.note->Position().y, FlyInSpot.y);
         }
         if (s.at >= 1.05) {
-            EXPECT_NEAR(glm::distance(w.note->Position(), Tutorial::FlyInPoint()), 0.0f, 1e-4f) << s.at;
+            EXPECT_NEAR(glm::distance(w.note->Position(), FlyInSpot), 0.0f, 1e-4f) << s.at;
         }
     }
-    EXPECT_NEAR(Tutorial::FlyInPoint().x, 0.25f, 0.0f);
-    EXPECT_NEAR(Tutorial::FlyInPoint().y, 4.0f, 0.0f);
 
     // Once per scene: put back where it stood, it stays there and shows nothing more.
     w.note->SetPosition(w.placedAt);
@@ -114,8 +114,8 @@ TEST(RunnerTutorial, TheBanknoteFliesInAndItsHintShowsFromOneSecondForFourSecond
     EXPECT_NEAR(glm::distance(w.note->Position(), w.placedAt), 0.0f, 1e-5f);
 }
 
-// The banknote's hint never shows once it is cut, whether the cut comes during the fly-in,
-// before the hint, or while the hint shows.
+// The banknote's hint never shows once it is cut: not after a cut during the fly-in (before
+// the hint is due), and not again after a cut while it shows.
 TEST(RunnerTutorial, ACutHidesTheBanknotesHintForGood) {
     for (double cutAt : {0.5, 2.0}) {
         TutorialWorld w;
@@ -294,7 +294,7 @@ TEST(RunnerTutorial, AStartAtStageOneResumesWithTheHalves) {
     const double tap = w.Now();
     w.world.Tick();
     ASSERT_NE(w.Halves(), nullptr);
-    EXPECT_NEAR(glm::distance(w.Halves()->Position(), Tutorial::FlyInPoint()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(w.Halves()->Position(), FlyInSpot), 0.0f, 1e-4f);
     EXPECT_FALSE(w.NoteLookShown());
     EXPECT_FALSE(w.tutorial->boxCollider->IsEnabled());
     EXPECT_EQ(w.world.log().Count("resuming at stage 1"), 1u);
