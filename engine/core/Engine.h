@@ -94,8 +94,12 @@ public:
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out) const {
+        // Each active object is visited once, so only its own components are taken.
         VisitActiveObjects([&](SceneObject& o) {
-            o.GetComponentsInChildren<T>(out, false);
+            for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+                Component& c = o.ComponentAt(i);
+                if (auto* t = dynamic_cast<T*>(&c); t && !c.destroyed_) out.push_back(t);
+            }
             return false;
         });
     }

@@ -110,6 +110,24 @@ TEST(Scene, LookupsFindActiveObjectsOnly) {
     EXPECT_FALSE(hidden.CompareTag("blade")) << "tags compare exactly";
 }
 
+// A component deep in a tree is listed once, not once per ancestor; inactive branches are left out.
+TEST(Scene, FindObjectsOfTypeListsEachActiveComponentOnce) {
+    TestWorld world;
+    SceneObject& root = world.Spawn("Root");
+    root.AddComponent<DerivedManager>();
+    SceneObject& child = world.engine().CreateObject("Child", &root);
+    SceneObject& grandchild = world.engine().CreateObject("Grandchild", &child);
+    grandchild.AddComponent<DerivedManager>();
+    SceneObject& hidden = world.engine().CreateObject("Hidden", &root);
+    hidden.AddComponent<DerivedManager>();
+    hidden.SetActive(false);
+    std::vector<BaseManager*> found;
+    world.engine().FindObjectsOfType(found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(&found[0]->Owner(), &root);
+    EXPECT_EQ(&found[1]->Owner(), &grandchild);
+}
+
 TEST(Scene, ChildrenByNameAndPath) {
     TestWorld world;
     SceneObject& root = world.Spawn("Root");
