@@ -107,6 +107,7 @@ int main() {
     for (int i = 0; i < WarmUp; ++i) engine.Tick(Dt);
 
     uint64_t noteTotal = 0, noteWorst = 0, noteFramesWithAllocations = 0, noteFrames = 0;
+    uint64_t noteAfterFirstMinute = 0;   // the recycled lists reach their peak in the first minute
     uint64_t hazardTotal = 0, hazardFrames = 0;
     int64_t hazards = 0;
     bool bodyPending = false;   // a hazard made, its body not yet built by a physics step
@@ -130,6 +131,7 @@ int main() {
         ++noteFrames;
         noteTotal += n;
         noteFramesWithAllocations += n > 0;
+        if (i >= 60 * 60) noteAfterFirstMinute += n;
         if (n > noteWorst) noteWorst = n;
     }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -143,6 +145,7 @@ int main() {
     std::printf("runner_allocations_per_note_frame: %.4f\n", noteFrames ? double(noteTotal) / double(noteFrames) : 0.0);
     std::printf("runner_note_frames_with_allocations: %llu\n", static_cast<unsigned long long>(noteFramesWithAllocations));
     std::printf("runner_worst_note_frame_allocations: %llu\n", static_cast<unsigned long long>(noteWorst));
+    std::printf("runner_note_allocations_after_first_minute: %llu\n", static_cast<unsigned long long>(noteAfterFirstMinute));
     std::printf("runner_hazards: %lld\n", static_cast<long long>(hazards));
     std::printf("runner_hazard_frames: %llu\n", static_cast<unsigned long long>(hazardFrames));
     std::printf("runner_allocations_per_hazard: %.1f\n", hazards ? double(hazardTotal) / double(hazards) : 0.0);
