@@ -273,8 +273,9 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
 }
 
 // Spare records, and Bullet's blocks for that many boxed bodies in the world (body, shape,
-// broadphase entry and tree nodes, the world's lists): made and let go once, they wait on the
-// recycled lists. A second world finds them there and takes nothing new.
+// broadphase entry and tree nodes, the world's lists, and a pair table for twice as many
+// pairs: each box overlaps its two neighbours on either side): made and let go once, they wait
+// on the recycled lists. A second world finds them there and takes nothing new.
 void WorldImpl::Prime(int bodies) {
     const std::size_t n = static_cast<std::size_t>(std::clamp(bodies, 0, 4096));
     bodyStore_.reserve(n);
@@ -299,8 +300,8 @@ void WorldImpl::Prime(int bodies) {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), btVector3(1, 1, 1));
         made.push_back(std::make_unique<btRigidBody>(info));
-        made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(2.0f * float(i), 0, 0)));
-        world_.addRigidBody(made.back().get(), GInert, 0);
+        made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.45f * float(i), 0, 0)));
+        world_.addRigidBody(made.back().get(), GInert, GInert);
     }
     for (std::size_t i = n; i-- > 0;) world_.removeRigidBody(made[i].get());
 }
