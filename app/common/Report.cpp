@@ -76,6 +76,7 @@ std::string BuildReport(GameSession& session, uint64_t framesRun) {
     json += "  \"counts\": {";
     first = true;
     for (const auto& [name, value] : eng::Stats::All()) {
+        if (value == 0) continue;   // declared ahead, never happened
         json += (first ? "\n    " : ",\n    ") + Quote(name) + ": " + std::to_string(value);
         first = false;
     }

@@ -34,6 +34,9 @@ const char* const MoneySpawner::DenominationTags[MoneySpawner::DenominationCount
 void MoneySpawner::OnCreate() {
     moneys.reserve(MoneysCapacity);
     moneyTag.reserve(32);   // the longest tag fits, so a new draw never allocates
+    for (const char* name : LaunchedStat) eng::Stats::Declare(name);
+    eng::Stats::Declare("spawned.Bomb");
+    eng::Stats::Declare("spawned.Tax");
 }
 
 void MoneySpawner::OnCloned(const eng::CloneMap& map) {
