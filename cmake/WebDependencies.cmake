@@ -65,4 +65,7 @@ add_dependencies(pf_bullet pf_bullet_web)
 
 # --- Flags every web target shares: set-up errors are caught at callback boundaries.
 add_compile_options(-fexceptions)
+# Emscripten's clang 14 finds coroutines only in its library's experimental header and warns
+# about that on every co_await; the warning is about the toolchain, not our code.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

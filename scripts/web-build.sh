@@ -34,7 +34,7 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "web-build.sh: PF_JOBS='$jobs' is not a positive whole number" >&2; exit 2
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-cmake --preset web >/dev/null
+cmake --preset web -DPF_WERROR=ON >/dev/null
 cmake --build --preset web -j "$jobs" --target paperfall_web paperfall_web_single
 
 size() { stat -c %s "$1"; }

@@ -1,13 +1,49 @@
 // Small functions the page's JavaScript (and the browser test) calls to look inside the
-// running game: frame clock, input, where an object is drawn, a drawn pixel, settings, haptics.
+// running game: frame clock, input, where an object is drawn, a label's text, a drawn pixel,
+// settings, haptics.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <emscripten.h>
 
 #include "app/web/WebApp.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Label.h"
 
 using app::RunningWebApp;
+
+namespace {
+
+// The object at path ("Name" or "Name/Child/..."): the first active object of that name, then
+// its children; nullptr when there is none.
+eng::SceneObject* FindPath(std::string_view path) {
+    auto* web = RunningWebApp();
+    if (!web) return nullptr;
+    const std::size_t slash = path.find('/');
+    eng::SceneObject* object = web->session->Engine().FindByName(path.substr(0, slash));
+    if (object && slash != std::string_view::npos) object = object->FindChild(path.substr(slash + 1));
+    return object && object->IsActiveInHierarchy() ? object : nullptr;
+}
+
+// Calls fn(position) for every active object with that tag drawn inside the screen, in canvas
+// pixels (z the distance in front of the camera), until fn returns true.
+template <class Fn>
+void VisitTaggedOnScreen(const char* tag, Fn&& fn) {
+    auto* web = RunningWebApp();
+    eng::Camera* camera = eng::Camera::Main();
+    if (!web || !camera) return;
+    const eng::Engine& engine = web->session->Engine();
+    const eng::Vec2 screen = engine.Input().screenSize;
+    engine.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (!o.CompareTag(tag)) return false;
+        const eng::Vec3 p = camera->WorldToScreenPoint(o.Position());
+        if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > screen.x || p.y > screen.y) return false;
+        return fn(p);
+    });
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -45,22 +81,50 @@ EMSCRIPTEN_KEEPALIVE double pf_debug_input(int field) {
     }
 }
 
-// Where the named object is drawn, in canvas pixels (origin bottom left): axis 0 x, 1 y,
-// 2 distance from the camera; -1 when there is no such object or no camera.
-EMSCRIPTEN_KEEPALIVE double pf_debug_object_on_screen(const char* name, int axis) {
-    auto* web = RunningWebApp();
-    if (!web || axis < 0 || axis > 2) return -1.0;
-    eng::SceneObject* object = web->session->Engine().FindByName(name);
+// Where the object at path (as FindPath) is drawn, in canvas pixels (origin bottom left):
+// axis 0 x, 1 y, 2 distance from the camera; -1 when there is no such object or no camera.
+EMSCRIPTEN_KEEPALIVE double pf_debug_object_on_screen(const char* path, int axis) {
+    if (axis < 0 || axis > 2) return -1.0;
+    eng::SceneObject* object = FindPath(path);
     eng::Camera* camera = eng::Camera::Main();
     if (!object || !camera) return -1.0;
     eng::Vec3 p = camera->WorldToScreenPoint(object->Position());
     return p[axis];
 }
 
-// 1 when an active object of that name is in the scene (or kept across loads), else 0.
-EMSCRIPTEN_KEEPALIVE int pf_debug_object_active(const char* name) {
-    auto* web = RunningWebApp();
-    return web && web->session->Engine().FindByName(name) ? 1 : 0;
+// 1 when the object at path (as FindPath) is active in the scene (or kept across loads), else 0.
+EMSCRIPTEN_KEEPALIVE int pf_debug_object_active(const char* path) { return FindPath(path) ? 1 : 0; }
+
+// How many active objects with that tag are drawn inside the screen.
+EMSCRIPTEN_KEEPALIVE int pf_debug_tagged_on_screen_count(const char* tag) {
+    int count = 0;
+    VisitTaggedOnScreen(tag, [&](eng::Vec3) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+// Where the index-th of those objects is drawn, as pf_debug_object_on_screen; -1 past the last.
+EMSCRIPTEN_KEEPALIVE double pf_debug_tagged_on_screen(const char* tag, int index, int axis) {
+    double found = -1.0;
+    if (axis < 0 || axis > 2) return found;
+    VisitTaggedOnScreen(tag, [&](eng::Vec3 p) {
+        if (index-- > 0) return false;
+        found = p[axis];
+        return true;
+    });
+    return found;
+}
+
+// The text of the label on the object at path (as FindPath); empty when there is no such
+// label. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pf_debug_label_text(const char* path) {
+    static std::string text;
+    text.clear();
+    eng::SceneObject* object = FindPath(path);
+    if (const eng::Label* label = object ? object->GetComponent<eng::Label>() : nullptr) text = label->Text();
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_debug_probe_pixel(int x, int y) {
@@ -79,6 +143,11 @@ EMSCRIPTEN_KEEPALIVE void pf_debug_set_int(const char* key, int32_t value) {
 EMSCRIPTEN_KEEPALIVE int32_t pf_debug_get_int(const char* key, int32_t fallback) {
     auto* web = RunningWebApp();
     return web ? web->session->Store().GetInt(key, fallback) : fallback;
+}
+
+EMSCRIPTEN_KEEPALIVE float pf_debug_get_float(const char* key, float fallback) {
+    auto* web = RunningWebApp();
+    return web ? web->session->Store().GetFloat(key, fallback) : fallback;
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_debug_store_persistent() {

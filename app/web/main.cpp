@@ -1,6 +1,7 @@
 // The web page's entry point: wires a game session to the browser's storage, vibration,
 // console, touches and animation frames, then returns; the frame loop runs on afterwards.
-// The page address may choose the start scene: index.html?scene=NAME (a shipped scene).
+// The game opens at its boot scene; the page address may choose another start scene:
+// index.html?scene=NAME (a shipped scene, e.g. engine-demo).
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,14 +39,12 @@ EM_JS(char*, PfSceneParameter, (), {
 });
 
 constexpr const char* SettingsKey = "paperfall.settings";
-// The engine's demo scene opens the page until the game has a scene of its own to show.
-constexpr const char* DemoScene = "engine-demo";
 
-std::string StartScene(eng::Engine& engine) {
+// The scene the address names; empty for the first scene of the build, as the phone app starts.
+std::string StartScene() {
     char* chosen = PfSceneParameter();
     std::string scene = chosen ? chosen : "";
     free(chosen);
-    if (scene.empty() && content::FindScene(engine, DemoScene) >= 0) scene = DemoScene;
     return scene;
 }
 
@@ -106,7 +105,7 @@ int main() {
     }
     eng::Log::Line("web: %s", web->renderer->ContextDescription().c_str());
 
-    std::string scene = StartScene(engine);
+    std::string scene = StartScene();
     int index = scene.empty() ? 0 : content::FindScene(engine, scene);
     if (index < 0) {
         error = "no scene named '" + scene + "'; scenes: " + content::SceneNames(engine);
