@@ -221,7 +221,6 @@ const figures = {};
 
 test('the folder page loads, fills the phone screen and draws', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
-  figures.firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
   const i = await input(page);
   equal([i.width, i.height, i.screenW, i.screenH], [1080, 1920, 1080, 1920], 'canvas and engine screen size');
   const viewport = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
@@ -511,7 +510,6 @@ test('the single-file page runs alone', async ({ context, base }) => {
   page.on('pageerror', (e) => page.problems.push(e.message));
   await page.goto(`${base}/single/${path.basename(singlePage)}?scene=engine-demo`);
   await waitForGame(page);
-  figures.singleFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
   equal(requests.filter((u) => !u.startsWith('data:')).length, 1, `requests besides the page (${requests.join(', ')})`);
   const held = await touchDrag(page, [{ from: [270, 600], to: [200, 300] }]);
   equal(held.held, 1, 'touch reaches the engine');
@@ -522,6 +520,37 @@ test('the single-file page runs alone', async ({ context, base }) => {
   // Opened as a file, with no server at all.
   const local = await openGame(context, `file://${path.resolve(singlePage)}`);
   noProblems(local);
+});
+
+// The figures for the build's notes: page sizes, and the time from navigation to the first frame
+// drawn, the median of five loads with the browser's cache off (as a first visit).
+const PageBudgetBytes = 5 * 1024 * 1024;
+test('page sizes and the time to the first frame', async ({ context, base }) => {
+  figures.singlePageBytes = fs.statSync(singlePage).size;
+  figures.wasmBytes = fs.statSync(path.join(webDir, 'index.wasm')).size;
+  figures.jsBytes = fs.statSync(path.join(webDir, 'index.js')).size;
+  figures.htmlBytes = fs.statSync(path.join(webDir, 'index.html')).size;
+  if (figures.singlePageBytes >= PageBudgetBytes)
+    throw new Error(`the single-file page is ${figures.singlePageBytes} bytes, over the ${PageBudgetBytes}-byte budget`);
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  const firstFrames = async (url) => {
+    const times = [];
+    for (let load = 0; load < 5; load++) {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await page.goto(url);
+      await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, null, { timeout: 30000 });
+      times.push(await page.evaluate(() => Module.firstFrameMs));
+      await cdp.detach();
+      await page.close();
+    }
+    return times;
+  };
+  figures.firstFrameMs = await firstFrames(`${base}/index.html`);
+  figures.singleFirstFrameMs = await firstFrames(`${base}/single/${path.basename(singlePage)}`);
+  figures.firstFrameMedianMs = median(figures.firstFrameMs);
+  figures.singleFirstFrameMedianMs = median(figures.singleFirstFrameMs);
 });
 
 // --- run
@@ -554,8 +583,14 @@ try {
   if (server) server.close();
 }
 fs.writeFileSync(path.join(outDir, 'web-figures.json'), JSON.stringify(figures, null, 2) + '\n');
-if (figures.firstFrameMs !== undefined)
-  console.log(`first frame: ${figures.firstFrameMs.toFixed(0)} ms after navigation (folder page), ` +
-    `${(figures.singleFirstFrameMs ?? NaN).toFixed(0)} ms (single file)`);
+const shown = [
+  ['paperfall.html bytes', figures.singlePageBytes],
+  ['index.wasm bytes', figures.wasmBytes],
+  ['index.js bytes', figures.jsBytes],
+  ['index.html bytes', figures.htmlBytes],
+  ['first frame ms (folder page, median of 5)', figures.firstFrameMedianMs?.toFixed(0)],
+  ['first frame ms (single file, median of 5)', figures.singleFirstFrameMedianMs?.toFixed(0)],
+];
+for (const [name, value] of shown) if (value !== undefined) console.log(`${name}: ${value}`);
 console.log(`web: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
