@@ -90,11 +90,8 @@ void Animator::OnStart() {
         if (!t.object)
             Log::Line("Animator on '%s': state '%s' animates a missing child '%s'", Owner().Path().c_str(), s.name.c_str(),
                       s.target.c_str());
-        else {
-            t.restPosition = t.object->LocalPosition();
-            t.restRotation = t.object->LocalRotation();
+        else
             t.restScale = t.object->LocalScale();
-        }
         targets_.push_back(t);
     }
     started_ = true;
@@ -102,9 +99,22 @@ void Animator::OnStart() {
 
 void Animator::Apply(Target& target, const AnimPose& pose) {
     SceneObject& o = *target.object;
-    o.SetLocalPosition(target.restPosition + pose.position);
-    o.SetLocalRotation(target.restRotation * EulerDegrees(pose.eulerDegrees.x, pose.eulerDegrees.y, pose.eulerDegrees.z));
-    o.SetLocalScale(target.restScale * pose.scale);
+    AnimPose& was = target.applied;
+    if (pose.position != was.position) o.SetLocalPosition(o.LocalPosition() - was.position + pose.position);
+    if (pose.eulerDegrees != was.eulerDegrees) {
+        const Quat before = EulerDegrees(was.eulerDegrees.x, was.eulerDegrees.y, was.eulerDegrees.z);
+        const Quat now = EulerDegrees(pose.eulerDegrees.x, pose.eulerDegrees.y, pose.eulerDegrees.z);
+        o.SetLocalRotation(glm::normalize(o.LocalRotation() * glm::inverse(before) * now));
+    }
+    if (pose.scale != was.scale) {
+        Vec3 base = o.LocalScale();
+        for (int i = 0; i < 3; ++i)
+            base[i] = std::fabs(was.scale[i]) > 1e-6f ? base[i] / was.scale[i] : target.restScale[i];
+        o.SetLocalScale(base * pose.scale);
+    }
+    was.position = pose.position;
+    was.eulerDegrees = pose.eulerDegrees;
+    was.scale = pose.scale;
     // Tints every renderer below the target; no allocation (a walk with an explicit stack would need one).
     struct Tinter {
         static void Run(SceneObject& node, Color c) {

@@ -1,5 +1,7 @@
 // An animation controller: named bool parameters and states whose small procedural clips move,
-// turn, scale or tint a target object relative to its rest pose. The first state whose bool
+// turn, scale or tint a target object relative to its own pose. A clip's pose is an offset laid
+// over whatever else moves the target (a finger, physics, a mover), never a pose that replaces
+// it: each frame the last offset is taken off and the new one put on. The first state whose bool
 // condition holds plays; a state without a condition plays when no other does. Switching
 // states blends over the new state's fade time.
 #pragma once
@@ -69,9 +71,8 @@ private:
     struct Target {
         std::string path;
         SceneObject* object = nullptr;   // resolved when the animator starts
-        Vec3 restPosition{0.0f};
-        Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vec3 restScale{1.0f};
+        AnimPose applied;                // the offset on the target now
+        Vec3 restScale{1.0f};            // to come back from a clip that scaled to zero
     };
     const Param* Find(std::string_view name) const;
     int ChooseState() const;

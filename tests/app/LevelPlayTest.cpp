@@ -11,6 +11,7 @@
 #include "app/common/Report.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/render/Trail.h"
 
 namespace {
 
@@ -129,4 +130,30 @@ TEST(LevelPlay, TheSameSeedAndTouchesMakeTheSameRun) {
     // The seed shows in the report; beyond it the runs differ in what was launched or cut.
     auto withoutSeed = [](std::string r) { return r.erase(r.find("\"seed\""), r.find('\n', r.find("\"seed\"")) - r.find("\"seed\"")); };
     EXPECT_NE(withoutSeed(reports[0]), withoutSeed(reports[2]));
+}
+
+// Mid-swipe the shipped blade shows its trail behind the finger; after the release it fades.
+TEST(LevelPlay, ASwipeLeavesTheBladesTrailBehindTheFinger) {
+    FreshFolder folder("trail");
+    app::AppOptions options;
+    options.headless = true;
+    options.settingsPath = folder.Store();
+    eng::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("tap 30 0.5 0.5\ndrag 150 0.25 0.75 0.85 0.75 10\n", error)) << error;
+    app::GameSession session(options);
+    ASSERT_TRUE(session.Start(error)) << error;
+    eng::HeadlessHost host(session.Engine(), session.Touches());
+    host.SetScript(&script);
+    int midSwipe = -1, afterRelease = -1;
+    host.SetHook([&](uint64_t frame) {
+        eng::SceneObject* trailObject = session.Engine().FindByName("BladeTrail");
+        const auto* trail = trailObject ? trailObject->GetComponent<eng::Trail>() : nullptr;
+        if (frame == 156) midSwipe = trail ? trail->PointCount() : 0;
+        if (frame == 200) afterRelease = trail ? trail->PointCount() : 0;
+        return true;
+    });
+    host.Run(200);
+    EXPECT_GE(midSwipe, 3);
+    EXPECT_EQ(afterRelease, 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Trail.h"
+#include "engine/tween/Smoothing.h"
 #include "tests/support/TestWorld.h"
 
 namespace eng {
@@ -188,12 +189,40 @@ TEST_F(AnimatorTest, BlurFlashesTheTintAndUnknownNamesLogOnce) {
     EXPECT_FALSE(animator->HasParameter("Run"));
 }
 
+// The walk bobs the body over wherever the character is moved to; a blade moved by the
+// finger while its animator runs stays where the finger put it.
+TEST_F(AnimatorTest, AClipOffsetsTheTargetWhereverItIsMoved) {
+    animator->SetBool("Walk", true);
+    world.Tick(5);
+    const float bob = body->LocalPosition().y - 0.5f;
+    body->SetLocalPosition(body->LocalPosition() + Vec3(3.0f, 0.0f, 0.0f));
+    world.Tick(1);
+    EXPECT_NEAR(body->LocalPosition().x, 3.0f, 1e-5f) << "the move is kept";
+    animator->SetBool("Walk", false);
+    world.RunFor(0.3f);
+    EXPECT_NEAR(body->LocalPosition().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(body->LocalPosition().y, 0.5f, 1e-4f) << "the bob of " << bob << " is taken off";
+
+    SceneObject& blade = world.Spawn("Blade");
+    auto& blur = blade.AddComponent<Animator>();
+    blur.AddBool("blur");
+    blur.AddState({"Blur", "blur", true, AnimClips::Flash(Color(1, 0, 0), 8.0f), "", 0.02f});
+    blur.AddState({"Still", "", true, AnimClips::Still(), "", 0.0f});
+    world.Tick();
+    for (int i = 0; i < 5; ++i) {
+        blade.SetPosition(Vec3(float(i), 4.0f, 0.0f));
+        world.Tick();
+        EXPECT_EQ(blade.Position(), Vec3(float(i), 4.0f, 0.0f));
+    }
+}
+
 TEST_F(AnimatorTest, DisablingLeavesTheTargetAtRest) {
     animator->SetBool("Walk", true);
     world.Tick(10);
     EXPECT_NE(body->LocalPosition(), Vec3(0, 0.5f, 0));
     animator->SetEnabled(false);
-    EXPECT_EQ(body->LocalPosition(), Vec3(0, 0.5f, 0));
+    EXPECT_NEAR(glm::distance(body->LocalPosition(), Vec3(0, 0.5f, 0)), 0.0f, 1e-6f);
+    EXPECT_NEAR(AngleDegrees(body->LocalRotation(), IdentityQuat()), 0.0f, 0.01f);
 }
 
 }  // namespace
