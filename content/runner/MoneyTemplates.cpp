@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "content/runner/InterfaceSprites.h"
 #include "content/runner/LaunchOnStart.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -78,8 +79,8 @@ eng::SceneObject& Banknote(eng::Engine& engine, const char* tag, const Face& fac
     note.AddComponent<game::Money>();
     eng::AddPart(engine, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height)),
                  FaceMaterial(face), eng::Vec3(0.0f));
-    // The automatic blade's hint: a small white hand mark over the note, hidden until it is shown.
-    auto hintMaterial = eng::TexturedMaterial(eng::Textures::SoftSpot(64, 0.6f));
+    // The automatic blade's hint: a small pointing hand over the note, hidden until it is shown.
+    auto hintMaterial = eng::TexturedMaterial(InterfaceSprites::Hand());
     hintMaterial->lit = false;
     hintMaterial->blend = eng::BlendMode::Transparent;
     eng::SceneObject& hand = eng::AddPart(engine, note, "Hand", eng::Shapes::Quad(eng::Vec2(0.8f)), hintMaterial,

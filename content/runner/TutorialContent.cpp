@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "content/runner/InterfaceSprites.h"
 #include "content/runner/MoneyTemplates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,7 +32,7 @@ eng::MaterialPtr Face() {
 }
 
 eng::MaterialPtr HandLook() {
-    auto m = eng::TexturedMaterial(eng::Textures::SoftSpot(64, 0.6f));
+    auto m = eng::TexturedMaterial(InterfaceSprites::Hand());
     m->lit = false;
     m->doubleSided = true;   // a half's hint is turned half round to face the other way
     m->blend = eng::BlendMode::Transparent;
@@ -85,7 +86,9 @@ eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
         hull.SetTrigger(true);
         auto& sliced = half.AddComponent<game::TutorialSlicedMoney>();
         sliced.slicedMoney = &quarters;
-        Hand(e, half, eng::Vec3((part ? 0.6f : -0.6f), -0.4f, -0.05f));
+        // Below the half, finger up at its edge: whichever side of the half faces the camera,
+        // nothing of the half hides it.
+        Hand(e, half, eng::Vec3((part ? 0.6f : -0.6f), -1.05f, -0.05f));
     }
     return root;
 }
