@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web pages and runs their browser test in the system's headless Chromium. Ends
 # with "web: N passed, M failed"; exits non-zero when a test failed or nothing could run.
+#   PF_JOBS=N     at most N compiles at once (see web-build.sh)
+#   PF_CHROMIUM   the browser to drive (default: chromium on PATH)
+#   PF_ONLY=TEXT  run only the tests whose name holds TEXT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +28,12 @@ if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
 fi
 cd ../..
 
+# The browser: PF_CHROMIUM when set, else the chromium on PATH (scripts/deps.sh web installs it).
+browser=${PF_CHROMIUM:-$(command -v chromium || true)}
+if [ -z "$browser" ] || [ ! -x "$browser" ]; then
+  echo "web-test.sh: no Chromium found (set PF_CHROMIUM, or run scripts/deps.sh web)" >&2; echo "web: 0 passed, 1 failed"
+  exit 1
+fi
 export PF_WEB_DIR=$PWD/build-web/web PF_SINGLE=$PWD/build-web/paperfall.html PF_OUT=$PWD/build-web
-export PF_CHROMIUM=/usr/bin/chromium
+export PF_CHROMIUM=$browser
 exec node tests/web/run.mjs

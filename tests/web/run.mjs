@@ -582,6 +582,10 @@ try {
 } finally {
   if (server) server.close();
 }
+if (passed + failed === 0) {
+  failed++;
+  console.log(`FAIL no test's name holds '${process.env.PF_ONLY}'`);
+}
 fs.writeFileSync(path.join(outDir, 'web-figures.json'), JSON.stringify(figures, null, 2) + '\n');
 const shown = [
   ['paperfall.html bytes', figures.singlePageBytes],
