@@ -1,27 +1,10 @@
 // Starts one timed routine and one tween per frame on each of 500 objects for 10 000 frames
 // and counts heap allocations per frame after warm-up (target: 0).
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/Engine.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/HeapCount.h"
 
 namespace {
 
@@ -59,11 +42,11 @@ int main() {
     });
     engine.LoadSceneNow(0);
     for (int i = 0; i < WarmUp; ++i) engine.Tick(1.0f / 60.0f);
-    uint64_t before = allocations.load();
+    uint64_t before = eng::test::HeapAllocations();
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < Frames; ++i) engine.Tick(1.0f / 60.0f);
     auto end = std::chrono::steady_clock::now();
-    uint64_t after = allocations.load();
+    uint64_t after = eng::test::HeapAllocations();
     double ms = std::chrono::duration<double, std::milli>(end - start).count() / Frames;
     std::printf("objects: %d\n", Objects);
     std::printf("frames: %d\n", Frames);

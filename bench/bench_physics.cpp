@@ -13,57 +13,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
-
-// --- Heap allocations: every malloc of the process is counted (glibc's real ones underneath).
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-extern "C" {
-void* malloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t m) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void* memalign(std::size_t a, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(std::size_t a, std::size_t n) { return memalign(a, n); }
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-    void* p = memalign(a, n);
-    if (!p) return 12;   // ENOMEM
-    *out = p;
-    return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/HeapCount.h"
 
 extern btScalar gDeactivationTime;
 
@@ -355,11 +314,11 @@ struct Raw {
 }  // namespace
 
 int main() {
-    const long atStart = allocations.load();
+    const long atStart = static_cast<long>(eng::test::HeapAllocations());
     Layer layer;
     Raw raw;
     // The count works: building the two worlds allocates.
-    std::printf("heap_allocations_while_building: %ld\n", allocations.load() - atStart);
+    std::printf("heap_allocations_while_building: %ld\n", static_cast<long>(eng::test::HeapAllocations()) - atStart);
     gDeactivationTime = 1.0f;   // as the layer's default (Bullet keeps one value per process)
 
     // Warm-up: the pile comes to rest; notes and blade run as they will when measured.
@@ -382,14 +341,14 @@ int main() {
     rawStep.reserve(Steps);
     long layerAllocations = 0, rawAllocations = 0;
     for (int n = 0; n < Steps; ++n) {
-        long a0 = allocations.load(std::memory_order_relaxed);
+        long a0 = static_cast<long>(eng::test::HeapAllocations());
         Clock::time_point t0 = Clock::now();
         layer.engine->Tick(Dt);
         Clock::time_point t1 = Clock::now();
-        long a1 = allocations.load(std::memory_order_relaxed);
+        long a1 = static_cast<long>(eng::test::HeapAllocations());
         raw.Step();
         Clock::time_point t2 = Clock::now();
-        long a2 = allocations.load(std::memory_order_relaxed);
+        long a2 = static_cast<long>(eng::test::HeapAllocations());
         layerAllocations += a1 - a0;
         rawAllocations += a2 - a1;
         layerTick.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

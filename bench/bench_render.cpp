@@ -4,12 +4,9 @@
 // for 600 frames. Prints the median frame time, frames per second, draw calls per frame and
 // heap allocations per frame after warm-up.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -30,21 +27,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/HeapCount.h"
 
 namespace {
 
@@ -177,7 +160,7 @@ int main() {
     ms.reserve(Frames);
     long drawCalls = 0, instances = 0, uiQuads = 0;
     int maxDrawCalls = 0;
-    uint64_t allocationsBefore = allocations.load();
+    uint64_t allocationsBefore = eng::test::HeapAllocations();
     for (int i = 0; i < Frames; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         frame(WarmUp + i);
@@ -189,7 +172,7 @@ int main() {
         instances += s.instances;
         uiQuads += s.uiQuads;
     }
-    uint64_t allocationsDuring = allocations.load() - allocationsBefore;
+    uint64_t allocationsDuring = eng::test::HeapAllocations() - allocationsBefore;
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     double median = sorted[sorted.size() / 2], p95 = sorted[sorted.size() * 95 / 100];

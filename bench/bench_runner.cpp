@@ -6,10 +6,8 @@
 // copies of their templates by design: the frame that makes one, the frame whose physics step
 // first puts its body in the world, and the frame that destroys it. Every other frame is a
 // note frame: pooled notes handed out, launched, flying, falling and hidden again (target: 0).
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "content/SceneList.h"
@@ -19,46 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/frame/Tags.h"
 #include "game/runner/MoneySpawner.h"
-
-// --- Heap allocations: every malloc of the process is counted (glibc's real ones underneath).
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-extern "C" {
-void* malloc(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t m) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void* memalign(std::size_t a, std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(std::size_t a, std::size_t n) { return memalign(a, n); }
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-    void* p = memalign(a, n);
-    if (!p) return 12;   // ENOMEM
-    *out = p;
-    return 0;
-}
-void free(void* p) { __libc_free(p); }
-}
+#include "tests/support/HeapCount.h"
 
 namespace {
 
@@ -115,9 +74,9 @@ int main() {
     for (int i = 0; i < Frames; ++i) {
         const int64_t hazardsBefore = HazardsSpawned();
         watch.stepped = watch.hazardDestroyed = false;
-        const uint64_t before = allocations.load();
+        const uint64_t before = eng::test::HeapAllocations();
         engine.Tick(Dt);
-        const uint64_t n = allocations.load() - before;
+        const uint64_t n = eng::test::HeapAllocations() - before;
         const int64_t made = HazardsSpawned() - hazardsBefore;
         hazards += made;
         const bool built = bodyPending && watch.stepped;

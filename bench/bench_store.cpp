@@ -1,43 +1,13 @@
 // bench_store: what a settings write costs during play, on a real file in a scratch folder.
 // Prints `name: value` lines; heap allocations are counted by replacing operator new here.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "engine/store/SettingsStore.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/HeapCount.h"
 
 namespace {
 
@@ -68,11 +38,11 @@ struct Figures {
 template <class Set>
 Figures Measure(Set&& set) {
     Figures figures;
-    long allocationsBefore = allocations.load();
+    const uint64_t allocationsBefore = eng::test::HeapAllocations();
     Clock::time_point start = Clock::now();
     for (int n = 0; n < Writes; ++n) set(n);
     figures.meanNs = NsSince(start) / Writes;
-    figures.allocationsPerWrite = static_cast<double>(allocations.load() - allocationsBefore) / Writes;
+    figures.allocationsPerWrite = static_cast<double>(eng::test::HeapAllocations() - allocationsBefore) / Writes;
     double worstNs = 0;
     for (int n = 0; n < Writes; ++n) {
         Clock::time_point one = Clock::now();

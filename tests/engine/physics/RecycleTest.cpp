@@ -3,28 +3,10 @@
 // carrying anything over.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/physics/detail/BulletMemory.h"
 #include "tests/engine/physics/PhysicsKit.h"
-
-// Counts the binary's operator new calls (Bullet's own memory is counted by the world's lists).
-namespace {
-std::atomic<long> newCalls{0};
-}
-
-void* operator new(std::size_t size) {
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/HeapCount.h"
 
 namespace eng::test {
 namespace {
@@ -75,10 +57,10 @@ struct NotePool {
 TEST(Recycle, ANoteHandedOutAgainTakesNoMemoryOnceTheWorldHasSeenIt) {
     NotePool pool;
     for (int i = 0; i < 16; ++i) pool.Round();   // every note out twice
-    const long news = newCalls.load();
+    const uint64_t news = HeapAllocations();
     const std::size_t blocks = physics_detail::BulletBlocksFromSystem();
     for (int i = 0; i < 40; ++i) pool.Round();
-    EXPECT_EQ(newCalls.load() - news, 0) << "records and lists are reused";
+    EXPECT_EQ(HeapAllocations() - news, 0u) << "records and lists are reused";
     EXPECT_EQ(physics_detail::BulletBlocksFromSystem() - blocks, 0u) << "Bullet's blocks come back from the lists";
 }
 

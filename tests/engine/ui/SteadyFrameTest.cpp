@@ -5,7 +5,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiShapes.h"
-#include "tests/engine/ui/AllocationCounter.h"
+#include "tests/support/HeapCount.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace eng::test {
@@ -47,9 +47,9 @@ TEST(SteadyFrame, ShopCounterAndJoystickFramesAllocateNothing) {
     for (int i = 0; i < 80; ++i) frame(i);   // warm up: buffers reach their working size
     const int clicksBefore = clicks;
 
-    StartCountingAllocations();
+    const uint64_t allocationsBefore = HeapAllocations();
     for (int i = 80; i < 200; ++i) frame(i);
-    EXPECT_EQ(StopCountingAllocations(), 0);
+    EXPECT_EQ(HeapAllocations() - allocationsBefore, 0u);
     EXPECT_EQ(clicks - clicksBefore, 3);
     EXPECT_GT(ui.ui.DrawList().QuadCount(), 50u);
 }
