@@ -6,15 +6,11 @@
 
 namespace game {
 
-static_assert(static_cast<int>(HapticType::None) == static_cast<int>(eng::HapticKind::None) &&
-                  static_cast<int>(HapticType::SoftImpact) == static_cast<int>(eng::HapticKind::SoftImpact),
-              "the game's haptic kinds pass through to the engine's unchanged");
-
 void HapticManager::Haptic(HapticType hapticType) {
     // The engine's back-ends never fall back to a plain vibration, never rumble a controller
     // and play at once: the fixed options of every pulse the game plays.
     if (eng::Engine* engine = eng::Engine::CurrentOrNull())
-        engine->GetHaptics().Play(static_cast<eng::HapticKind>(hapticType));
+        engine->GetHaptics().Play(hapticType);
 }
 
 void HapticManager::OnCreate() { GetEngine().KeepAcrossLoads(Owner()); }

@@ -1,21 +1,11 @@
-// The ten haptic kinds the game plays; the values are the haptics library's own, passed through unchanged.
+// The ten haptic kinds the game plays: the haptics library's own list, which the engine's
+// haptics interface carries unchanged.
 #pragma once
 
-#include <cstdint>
+#include "engine/core/Haptics.h"
 
 namespace game {
 
-enum class HapticType : int32_t {
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    RigidImpact = 7,
-    SoftImpact = 8,
-    None = 9,
-};
+using HapticType = eng::HapticKind;
 
 }  // namespace game
