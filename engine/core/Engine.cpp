@@ -342,6 +342,9 @@ void Engine::RunPhysicsSteps(float dt) {
             physicsAccumulator_ = 0.0;   // a long stall is dropped rather than replayed
             break;
         }
+        // What an earlier step of this frame made starts before this one: a piece born in a
+        // contact is set up before contacts reach it.
+        if (steps > 1) RunPendingStarts();
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::FixedStep;
         time_.fixedTime += step;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/EmbeddedFont.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -17,28 +18,18 @@
 namespace eng::Textures {
 namespace {
 
-constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 struct Font {
-    std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     bool ok = false;
 };
 
+// The interface's embedded font: the same face, and readable on every host.
 const Font& LoadFont() {
     static Font font = [] {
         Font f;
-        std::FILE* file = std::fopen(FontPath, "rb");
-        if (!file) {
-            Log::Line("textures: cannot open the font %s; notes show no digits", FontPath);
-            return f;
-        }
-        unsigned char buffer[65536];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) f.data.insert(f.data.end(), buffer, buffer + n);
-        std::fclose(file);
-        f.ok = !f.data.empty() && stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0));
-        if (!f.ok) Log::Line("textures: %s is not a usable font", FontPath);
+        const uint8_t* data = embedded::DejaVuSansBoldData;
+        f.ok = embedded::DejaVuSansBoldSize > 0 && stbtt_InitFont(&f.info, data, stbtt_GetFontOffsetForIndex(data, 0));
+        if (!f.ok) Log::Line("textures: the embedded font is not usable; notes show no digits");
         return f;
     }();
     return font;

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/EmbeddedFont.h"
 
 #define STBTT_STATIC   // keep the library's symbols inside this file
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 namespace eng {
-
-namespace embedded {
-extern const uint8_t DejaVuSansBoldData[];
-extern const std::size_t DejaVuSansBoldSize;
-}  // namespace embedded
 
 namespace {
 

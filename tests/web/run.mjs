@@ -443,15 +443,10 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
 test('cutting the tutorial note and a half pays; then notes fly and a swipe over them pays more', async ({ context, base }) => {
   const page = await startRun(context, base);
   await cutTutorialNote(page);
-  if (await storedInt(page, 'TutorialShowed') === 2) {
-    // Known fault in the game, left visible here until it is mended: in a frame with two
-    // physics steps (any frame longer than 0.02 s) a half that has not started yet takes the
-    // swipe that made it as its own cut, so the player never sees the halves wait.
-    console.error('     known fault: the swipe that cut the tutorial note also cut a half');
-  } else {
-    equal(await shownMoney(page), 2, 'run money after cutting the tutorial note');
-    equal(await storedInt(page, 'TutorialShowed'), 1, 'tutorial stage after the note');
-  }
+  // A frame in the browser often holds two physics steps: the halves made in the first must
+  // still wait out the swipe that made them.
+  equal(await shownMoney(page), 2, 'run money after cutting the tutorial note');
+  equal(await storedInt(page, 'TutorialShowed'), 1, 'tutorial stage after the note');
   await swipeAcross(page, await drawnAt(page, 'LeftBanknote/Banknote'), 270);
   await frames(page, 3);
   const afterHalf = await shownMoney(page);

@@ -43,6 +43,31 @@ TEST(Lifecycle, PhysicsStepsComeBeforeTheFrameAtTheFixedRate) {
     EXPECT_EQ(j.calls.back(), "A.after");
 }
 
+// A long frame holds several steps; what the first step makes starts before the second.
+class MakesOneInItsFirstStep : public Cloneable<MakesOneInItsFirstStep> {
+public:
+    Journal* journal = nullptr;
+    bool made = false;
+    void OnPhysicsStep(float) override {
+        if (made) return;
+        made = true;
+        GetEngine().CreateObject("Born").AddComponent<Recorder>(journal);
+    }
+};
+
+TEST(Lifecycle, WhatAStepMakesStartsBeforeTheNextStepOfTheFrame) {
+    Journal j;
+    TestWorld world;
+    world.Spawn("Maker").AddComponent<MakesOneInItsFirstStep>().journal = &j;
+    world.Tick(1, 0.05f);   // two steps in one frame
+    ASSERT_GE(j.calls.size(), 3u);
+    EXPECT_EQ(j.calls[0], "Born.create");
+    EXPECT_EQ(j.calls[1], "Born.enable");
+    EXPECT_EQ(j.calls[2], "Born.start");
+    EXPECT_LT(j.IndexOf("Born.start"), j.IndexOf("Born.step"));
+    EXPECT_EQ(j.Count("Born.step"), 1) << "the second step reaches it, started";
+}
+
 TEST(Lifecycle, ComponentPlacedDisabledStartsOnlyWhenEnabled) {
     Journal j;
     TestWorld world;
