@@ -1,4 +1,5 @@
-// The shipped scenes. Index 0 opens the app; the level scenes follow.
+// The shipped scenes. Index 0 opens the app; the level scenes follow; the engine demo comes
+// last so that the level cycle never reaches it (it opens by name: --scene engine-demo).
 #include "content/SceneList.h"
 
 #include "content/demo/EngineDemoScene.h"
@@ -9,11 +10,20 @@ namespace content {
 
 const std::vector<SceneEntry>& ShippedScenes() {
     static const std::vector<SceneEntry> scenes = {
-        {"boot", BuildBootScene},
-        {"level-1", BuildLevel1Scene},
-        {"engine-demo", BuildEngineDemoScene},   // engine features on show; not a level
+        {"boot", BuildBootScene, false},
+        {"level-1", BuildLevel1Scene, true},
+        // New level scenes go here, before the demo.
+        {"engine-demo", BuildEngineDemoScene, false},   // engine features on show; not a level
     };
     return scenes;
+}
+
+int LevelSceneCount() {
+    const auto& scenes = ShippedScenes();
+    int count = 0;
+    while (count + 1 < static_cast<int>(scenes.size()) && scenes[static_cast<std::size_t>(count + 1)].isLevel)
+        ++count;
+    return count;
 }
 
 }  // namespace content

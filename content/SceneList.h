@@ -11,8 +11,12 @@ namespace content {
 struct SceneEntry {
     std::string name;
     eng::Engine::SceneBuilder build;
+    bool isLevel = false;   // one of the level scenes that the level flow cycles through
 };
 
+// Index 0 opens the app; the level scenes follow it without a gap; scenes after them open by name only.
 const std::vector<SceneEntry>& ShippedScenes();
+// How many level scenes follow the first scene.
+int LevelSceneCount();
 
 }  // namespace content

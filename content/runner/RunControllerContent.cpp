@@ -9,6 +9,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiShapes.h"
 #include "game/frame/GManager.h"
+#include "game/frame/NextLevelButton.h"
 
 namespace content {
 namespace {
@@ -102,6 +103,7 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
 
     eng::SceneObject& next = GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.5f, 0.0f),
                                          eng::Vec2(0.0f, 120.0f)).Owner();
+    next.AddComponent<game::NextLevelButton>();
     next.SetActive(false);
     gm.nextLevelButton = &next;
 

@@ -1,18 +1,20 @@
-// Loading the first level from the boot scene.
+// Leaving the boot scene for the stored level.
 #include "content/scenes/BootStep.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/frame/LevelManager.h"
 
 namespace content {
 
 void BootStep::OnStart() {
-    eng::Engine& engine = GetEngine();
-    if (firstLevelIndex >= engine.SceneCount()) {
-        eng::Log::Line("BootStep: no scene at build index %d; staying in the boot scene", firstLevelIndex);
+    auto* manager = GetEngine().FindFirstObjectOfType<game::LevelManager>();
+    if (!manager) {
+        eng::Log::Line("BootStep on '%s': no LevelManager in the boot scene; staying in the boot scene",
+                       Owner().Path().c_str());
         return;
     }
-    engine.LoadScene(firstLevelIndex);
+    manager->LoadLevelNow();
 }
 
 }  // namespace content

@@ -1,4 +1,5 @@
-// The boot scene's one step until the level flow takes over: load the first level at once.
+// The boot scene's one step: hand the app to the level manager, which opens the stored
+// level's scene at once (level 1's on a first launch).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -6,9 +7,6 @@
 namespace content {
 
 class BootStep : public eng::Cloneable<BootStep> {
-public:
-    int firstLevelIndex = 1;   // build index of the first level scene
-
 protected:
     void OnStart() override;
 };

@@ -7,6 +7,7 @@
 #include "content/runner/RunnerInterface.h"
 #include "content/runner/TutorialContent.h"
 #include "content/runner/RunnerLevel.h"
+#include "game/frame/LogManager.h"
 
 namespace content {
 namespace {
@@ -14,6 +15,8 @@ namespace {
 void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     RunnerLevel runner = BuildRunnerLevel(engine, look);
     RunnerInterface ui = BuildRunnerInterface(engine);
+    // Each level scene sends its own level events to analytics.
+    engine.CreateObject("LogManager").AddComponent<game::LogManager>();
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
     BuildTutorials(engine, runner, BuildRunController(engine, runner, ui));

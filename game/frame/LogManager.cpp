@@ -1,0 +1,25 @@
+// LogManager: one analytics call per level event.
+#include "game/frame/LogManager.h"
+
+#include "engine/core/Engine.h"
+#include "game/frame/SettingsKeys.h"
+#include "game/frame/UIManager.h"
+
+namespace game {
+
+void LogManager::OnCreate() {
+    UIManager::OnStart.Add(this, [this] { LevelStarted(); });
+    UIManager::OnSuccess.Add(this, [this] { Success(); });
+    UIManager::OnFail.Add(this, [this] { Fail(); });
+}
+
+void LogManager::LevelStarted() {
+    eng::Engine& engine = GetEngine();
+    engine.GetAnalytics().LevelStarted(engine.Store().GetInt(SettingsKeys::Level));
+}
+
+void LogManager::Success() { GetEngine().GetAnalytics().LevelCompleted(); }
+
+void LogManager::Fail() { GetEngine().GetAnalytics().LevelFailed(); }
+
+}  // namespace game
