@@ -55,6 +55,8 @@ const std::vector<Flag>& Flags() {
              o.inputPath = v;
              return true;
          }},
+        {"--bot", nullptr, "headless: a bot plays (cuts notes, keeps clear of tax notes and bombs, takes the offer)",
+         [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.headless = true; }},
         {"--report", nullptr, "headless: print a JSON report of the run at the end",
          [](AppOptions& o, std::string_view, std::string&) { return o.report = true; }},
         {"--verbose", nullptr, "echo the game's log to stderr",

@@ -12,6 +12,7 @@ struct AppOptions {
     bool headless = false;
     bool verbose = false;
     bool report = false;
+    bool bot = false;                   // headless: a bot plays
     uint64_t seed = 1;
     std::optional<uint64_t> frames;     // headless: how many frames (default 600)
     std::string inputPath;              // headless: scripted touches

@@ -2,7 +2,9 @@
 #include "app/common/HeadlessMain.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "app/common/Bot.h"
 #include "app/common/GameSession.h"
 #include "app/common/Report.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,14 @@ int RunHeadless(const AppOptions& options) {
     }
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
+    std::optional<Bot> bot;
+    if (options.bot) {
+        bot.emplace(session.Engine(), session.Touches());
+        host.SetHook([&](uint64_t frame) {
+            bot->AfterFrame(frame);
+            return true;
+        });
+    }
     uint64_t frames = options.frames.value_or(600);
     uint64_t ran = host.Run(frames);
     int code = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/Bot.h"
 #include "app/common/GameSession.h"
 #include "app/common/Report.h"
 #include "engine/input/InputScript.h"
@@ -40,7 +41,8 @@ struct PlayedRun {
 
 // Plays the shipped game from its first scene for frames with the script's touches, as
 // paperfall --headless does, and returns the report a run prints.
-PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1) {
+PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1,
+               bool withBot = false) {
     app::AppOptions options;
     options.headless = true;
     options.seed = seed;
@@ -52,6 +54,12 @@ PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint
     EXPECT_TRUE(session.Start(error)) << error;
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
+    app::Bot bot(session.Engine(), session.Touches());
+    if (withBot)
+        host.SetHook([&](uint64_t frame) {
+            bot.AfterFrame(frame);
+            return true;
+        });
     const uint64_t ran = host.Run(frames);
     PlayedRun run;
     run.report = app::BuildReport(session, ran);
@@ -93,6 +101,18 @@ TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
     EXPECT_EQ(run.tutorialShowed, 2) << run.report;
     EXPECT_NE(run.report.find("\"Money\": 500,"), std::string::npos) << run.report;
     EXPECT_NE(run.report.find("\"CurrentMoney\": 0,"), std::string::npos) << run.report;
+}
+
+// The headless player starts, learns the cut, cuts notes with its own swipes while keeping
+// clear of tax notes and bombs, reaches the goal and takes the offer, from a fresh store.
+TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
+    for (uint64_t seed : {1u, 2u}) {
+        FreshFolder folder("bot" + std::to_string(seed));
+        const PlayedRun run = Play(folder.Store(), "", 26000, seed, true);
+        EXPECT_FLOAT_EQ(run.money, 500.0f) << "seed " << seed << "\n" << run.report;
+        EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << "seed " << seed;
+        EXPECT_EQ(run.tutorialShowed, 2) << "seed " << seed;
+    }
 }
 
 // The tutorial pays 3 and is over; a second launch on the same store keeps the money and

@@ -1,0 +1,185 @@
+// The headless player.
+#include "app/common/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
+#include "game/frame/Tags.h"
+#include "game/guidance/Tutorial.h"
+#include "game/guidance/TutorialSlicedMoney.h"
+#include "game/runner/Money.h"
+#include "game/runner/MoneySpawner.h"
+#include "game/runner/SlicedMoney.h"
+
+namespace app {
+namespace {
+
+constexpr int SwipeFrames = 5;        // a quick swipe, as a thumb does it
+constexpr float SwipeHalfWidth = 0.12f;  // of the screen's width, each side of the target
+constexpr float HazardClearance = 0.16f;   // of the screen's width, from the finger's path
+constexpr uint64_t StartTapFrame = 30;
+
+bool IsBanknoteTag(const eng::SceneObject& o) {
+    for (const char* tag : game::MoneySpawner::DenominationTags)
+        if (o.CompareTag(tag)) return true;
+    return false;
+}
+
+float DistanceToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
+    const eng::Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, a + t * ab);
+}
+
+// A cuttable object the bot may aim at: the tutorial's note once it has flown in, a tutorial
+// half once it has stopped and opened, a flying banknote or a flying cut piece.
+bool IsTarget(eng::SceneObject& o) {
+    if (auto* tutorial = o.GetComponent<game::Tutorial>()) {
+        const eng::BoxCollider* box = tutorial->boxCollider.Get();
+        return box && box->IsEnabled() && glm::distance(o.Position(), eng::Vec3(0.25f, 4.0f, 0.0f)) < 0.05f;
+    }
+    if (auto* half = o.GetComponent<game::TutorialSlicedMoney>()) {
+        const eng::BoxCollider* box = half->boxCollider.Get();
+        const auto* body = o.GetComponent<eng::Rigidbody>();
+        return !half->IsCut() && box && box->IsTrigger() && body && body->IsKinematic();
+    }
+    if (auto* note = o.GetComponent<game::Money>()) {
+        const eng::BoxCollider* box = note->boxCollider.Get();
+        return box && box->IsEnabled();
+    }
+    // A cut piece can be cut again only while its collider is an open trigger, briefly.
+    if (auto* piece = o.GetComponent<game::SlicedMoney>()) {
+        const eng::BoxCollider* box = piece->boxCollider.Get();
+        return IsBanknoteTag(o) && box && box->IsEnabled() && box->IsTrigger();
+    }
+    return false;
+}
+
+}  // namespace
+
+Bot::Bot(eng::Engine& engine, eng::TouchTracker& touches)
+    : engine_(engine), touches_(touches), screen_(touches.ScreenSize()) {}
+
+void Bot::Tap(eng::Vec2 at) {
+    touches_.Press(0, at);
+    tapping_ = true;
+}
+
+void Bot::AfterFrame(uint64_t frame) {
+    if (tapping_) {
+        touches_.Release(0);
+        tapping_ = false;
+        rest_ = 2;
+        return;
+    }
+    if (swipeStep_ >= 0) {
+        if (++swipeStep_ <= SwipeFrames) {
+            touches_.MoveTo(0, glm::mix(from_, to_, static_cast<float>(swipeStep_) / SwipeFrames));
+        } else {
+            touches_.Release(0);
+            swipeStep_ = -1;
+            rest_ = 2;
+        }
+        return;
+    }
+    if (rest_ > 0) {
+        --rest_;
+        return;
+    }
+    if (!started_) {
+        if (frame + 1 >= StartTapFrame) {
+            Tap(screen_ * 0.5f);
+            started_ = true;
+        }
+        return;
+    }
+    if (TapOfferButton()) return;   // again while it shows: a tap during its pop-in may miss
+    if (tookOffer_) return;         // the runner is over
+
+    const Target target = ChooseTarget();
+    if (!target.found) return;
+    // Across the whole screen at the target's height when nothing dangerous is in the way (the
+    // cut pieces flying beside it are worth as much again), else a short flick over it alone.
+    const eng::Vec2 half(SwipeHalfWidth * screen_.x, 0.0f);
+    eng::Vec2 left = target.at - half, right = target.at + half;
+    const eng::Vec2 wideLeft(0.05f * screen_.x, target.at.y), wideRight(0.95f * screen_.x, target.at.y);
+    if (!HazardNear(wideLeft, wideRight)) {
+        left = wideLeft;
+        right = wideRight;
+    }
+    // Alternate the direction, as a player's thumb goes back and forth.
+    const bool rightward = swipes_ % 2 == 0;
+    from_ = rightward ? left : right;
+    to_ = rightward ? right : left;
+    touches_.Press(0, from_);
+    swipeStep_ = 0;
+    ++swipes_;
+}
+
+Bot::Target Bot::ChooseTarget() const {
+    const eng::Camera* camera = eng::Camera::Main();
+    Target best;
+    if (!camera) return best;
+    const float lookAhead = (SwipeFrames * 0.5f + 1.0f) / 60.0f;   // seconds until mid-swipe
+    float bestScore = 1e30f;
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (!IsTarget(o)) return false;
+        eng::Vec3 world = o.Position();
+        if (const auto* body = o.GetComponent<eng::Rigidbody>(); body && !body->IsKinematic())
+            world += body->Velocity() * lookAhead;
+        const eng::Vec3 s = camera->WorldToScreenPoint(world);
+        const eng::Vec2 at(s.x, s.y);
+        // Only what flies over the play area: not the pile on the floor, not under the top bar.
+        // Whole notes are left to rise to the upper half first: cut high, their pieces fall
+        // through the play area while they can be cut again.
+        const float lowest = o.GetComponent<game::Money>() ? 0.5f : 0.22f;
+        if (at.x < 0.08f * screen_.x || at.x > 0.92f * screen_.x || at.y < lowest * screen_.y || at.y > 0.85f * screen_.y)
+            return false;
+        const eng::Vec2 half(SwipeHalfWidth * screen_.x, 0.0f);
+        if (HazardNear(at - half, at + half)) return false;
+        // The one nearest the upper middle of the screen: the thumb moves least.
+        const float score = glm::distance(at, eng::Vec2(0.5f * screen_.x, 0.68f * screen_.y));
+        if (score < bestScore) {
+            bestScore = score;
+            best.at = at;
+            best.found = true;
+        }
+        return false;
+    });
+    return best;
+}
+
+bool Bot::HazardNear(eng::Vec2 from, eng::Vec2 to) const {
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return false;
+    bool near = false;
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (!o.CompareTag(game::Tags::Tax) && !o.CompareTag(game::Tags::Bomb)) return false;
+        const eng::Vec3 s = camera->WorldToScreenPoint(o.Position());
+        near = DistanceToSegment(eng::Vec2(s.x, s.y), from, to) < HazardClearance * screen_.x;
+        return near;
+    });
+    return near;
+}
+
+bool Bot::TapOfferButton() {
+    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+    if (!run || !run->idleTransitionButton) return false;
+    eng::SceneObject& button = run->idleTransitionButton->Owner();
+    if (!button.IsActiveInHierarchy()) return false;
+    const auto* rect = button.GetComponent<eng::UiRect>();
+    if (!rect) return false;
+    Tap(rect->ScreenRect().Center());
+    tookOffer_ = true;
+    return true;
+}
+
+}  // namespace app

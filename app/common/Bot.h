@@ -1,0 +1,50 @@
+// A player for headless runs: taps to start, plays the runner's tutorial, cuts the banknotes it
+// sees with short swipes while keeping its finger clear of tax notes and bombs, and takes the
+// offer into the idle world once the level's goal is reached. It reads the scene the way a
+// player reads the screen (what is drawn where) and acts only through touches, so a run with a
+// bot is as deterministic as one with a script.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace app {
+
+class Bot {
+public:
+    Bot(eng::Engine& engine, eng::TouchTracker& touches);
+
+    // Called after every frame with its number: decides the touches the next frame samples.
+    void AfterFrame(uint64_t frame);
+
+    uint64_t Swipes() const { return swipes_; }
+    bool TookTheOffer() const { return tookOffer_; }
+
+private:
+    struct Target {
+        eng::Vec2 at{0.0f};       // where it will be at mid-swipe, pixels, y up
+        bool found = false;
+    };
+    Target ChooseTarget() const;
+    bool HazardNear(eng::Vec2 from, eng::Vec2 to) const;
+    bool TapOfferButton();
+    void Tap(eng::Vec2 at);
+
+    eng::Engine& engine_;
+    eng::TouchTracker& touches_;
+    eng::Vec2 screen_{0.0f};
+
+    // The swipe under way: pressed at from, moved toward to over SwipeFrames frames.
+    eng::Vec2 from_{0.0f}, to_{0.0f};
+    int swipeStep_ = -1;        // -1: the finger is up
+    int rest_ = 0;              // frames to wait before the next touch
+    bool tapping_ = false;      // a tap pressed last frame, released this one
+    bool started_ = false;
+    bool tookOffer_ = false;
+    uint64_t swipes_ = 0;
+};
+
+}  // namespace app
