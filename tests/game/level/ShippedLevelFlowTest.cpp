@@ -1,0 +1,86 @@
+// The shipped build through the level flow: the boot scene opens the stored level's scene at
+// once, the idle world's next-level button and the success screen lead on, and the cycle only
+// ever names level scenes (the engine demo opens by name alone).
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/SceneList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/frame/LevelManager.h"
+#include "game/frame/UIBaseManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace game {
+namespace {
+
+class ShippedLevelFlow : public ::testing::Test {
+protected:
+    void Launch() {
+        world.EnablePhysics();
+        content::RegisterScenes(world.engine());
+        world.engine().LoadSceneNow(0);
+        world.Tick();   // the boot step asks for the level; it replaces the boot scene at the frame's end
+        world.Tick();   // the level's components start
+    }
+    const content::SceneEntry& Playing() {
+        return content::ShippedScenes()[static_cast<std::size_t>(world.engine().ActiveScene().BuildIndex())];
+    }
+
+    eng::test::TestWorld world;
+    eng::UiSystem ui{world.engine()};
+};
+
+TEST_F(ShippedLevelFlow, TheSceneListPutsTheLevelsRightAfterTheBootScene) {
+    const auto& scenes = content::ShippedScenes();
+    const int levels = content::LevelSceneCount();
+    ASSERT_GE(levels, 1);
+    EXPECT_FALSE(scenes[0].isLevel);
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        EXPECT_EQ(scenes[i].isLevel, i >= 1 && i <= static_cast<std::size_t>(levels)) << scenes[i].name;
+    content::RegisterScenes(world.engine());
+    EXPECT_GT(content::FindScene(world.engine(), "engine-demo"), levels);   // opens by name only
+}
+
+TEST_F(ShippedLevelFlow, AFirstLaunchOpensLevelOneAtOnce) {
+    Launch();
+    EXPECT_EQ(Playing().name, "level-1");
+    EXPECT_EQ(world.store().GetInt("Level"), 1);
+    EXPECT_EQ(world.analytics().Count("main_menu_loaded"), 1);
+    ASSERT_NE(world.engine().FindByName("LevelManager"), nullptr);
+    EXPECT_EQ(world.engine().FindFirstObjectOfType<LevelManager>()->levelSceneCount, content::LevelSceneCount());
+}
+
+TEST_F(ShippedLevelFlow, AStoredLevelOpensItsSceneInTheCycle) {
+    world.store().SetInt("Level", 12);
+    Launch();
+    EXPECT_EQ(world.engine().ActiveScene().BuildIndex(), LevelManager::SceneOfLevel(12, content::LevelSceneCount()));
+    EXPECT_EQ(world.store().GetInt("Level"), 12);
+}
+
+// Each level is won with the idle world's next-level button and left with the success screen's
+// button; every scene that comes is a level scene.
+TEST_F(ShippedLevelFlow, TheNextLevelButtonAndTheSuccessScreenLeadFromLevelToLevel) {
+    Launch();
+    for (int expected = 2; expected <= 4; ++expected) {
+        SCOPED_TRACE("to level " + std::to_string(expected));
+        eng::SceneObject* next = nullptr;   // hidden until the idle world, so not found by name
+        for (std::size_t i = 0; i < world.engine().ActiveScene().RootCount() && !next; ++i)
+            next = world.engine().ActiveScene().Root(i).FindDescendant("NextLevelButton");
+        ASSERT_NE(next, nullptr);
+        next->SetActive(true);   // as the move into the idle world shows it
+        world.Tick();
+        next->GetComponent<eng::Button>()->Click();
+        EXPECT_FALSE(next->IsActiveSelf());
+        UIBaseManager* manager = UIBaseManager::Instance();
+        ASSERT_TRUE(manager && manager->successPanel->IsActiveSelf());
+        manager->tapToContinue->Click();
+        world.RunFor(0.2f);
+        EXPECT_TRUE(Playing().isLevel) << Playing().name;
+        EXPECT_EQ(world.store().GetInt("Level"), expected);
+    }
+    EXPECT_EQ(world.analytics().Count("level_completed"), 3);
+}
+
+}  // namespace
+}  // namespace game
