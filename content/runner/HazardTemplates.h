@@ -1,4 +1,5 @@
-// The tax note and the bomb templates the spawner copies every 10 to 14 s.
+// The tax note and the bomb templates the spawner copies every 10 to 14 s, and the cut tax
+// note that a cut tax note bursts into.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -6,8 +7,9 @@
 namespace content {
 
 struct HazardTemplates {
-    eng::SceneObject* tax = nullptr;    // tagged "Tax"
-    eng::SceneObject* bomb = nullptr;   // tagged "Bomb"
+    eng::SceneObject* tax = nullptr;       // tagged "Tax"
+    eng::SceneObject* taxSliced = nullptr; // the two halves of a cut tax note
+    eng::SceneObject* bomb = nullptr;      // tagged "Bomb"
 };
 
 HazardTemplates BuildHazardTemplates(eng::Engine& engine);

@@ -1,5 +1,5 @@
-// Sends an object up along its own up axis once, when it starts: the opening bundle, and the
-// tax notes and bombs until they get behaviour of their own.
+// Sends an object up along its own up axis once, when it starts: the opening bundle, which has
+// no behaviour of its own (tax notes and bombs launch themselves).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,0 +1,112 @@
+// The bomb's launch, its one explosion and the removal of the pile that follows it.
+#include "game/runner/Bomb.h"
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/core/Stats.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
+#include "game/frame/Tags.h"
+#include "game/guidance/CameraShake.h"
+#include "game/guidance/Vibrations.h"
+
+namespace game {
+
+void Bomb::OnStart() {
+    eng::SceneObject& bomb = Owner();
+    gManager = GetEngine().FindFirstObjectOfType<GManager>();
+    sphereCollider_ = bomb.GetComponent<eng::SphereCollider>();
+    rb = bomb.GetComponent<eng::Rigidbody>();
+    if (!rb) eng::FailSetup("Bomb on %s: no rigid body; the bomb is not launched", bomb.Path().c_str());
+    rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+}
+
+void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {
+    if (!contact.other.CompareTag(Tags::Blade)) return;
+    // The collider goes off with the explosion; contacts already on their way in the same
+    // step must not set it off again.
+    if (eng::SphereCollider* sphere = sphereCollider_.Get(); sphere && !sphere->IsEnabled()) return;
+    Explode();
+}
+
+void Bomb::Explode() {
+    eng::SceneObject& bomb = Owner();
+    eng::Engine& engine = GetEngine();
+
+    // The bomb's own parts and the money manager, checked before anything changes: a bomb
+    // that cannot explode keeps flying and costs nothing.
+    eng::SphereCollider* sphere = sphereCollider_.Get();
+    if (!sphere) eng::FailSetup("Bomb on %s: no sphere collider; the bomb does not explode", bomb.Path().c_str());
+    auto* look = bomb.GetComponent<eng::MeshRenderer>();
+    if (!look) eng::FailSetup("Bomb on %s: no mesh renderer; the bomb does not explode", bomb.Path().c_str());
+    eng::SceneObject* fireballObject = bomb.FindChild(FireballName);
+    eng::ParticleEffect* fireball = fireballObject ? fireballObject->GetComponent<eng::ParticleEffect>() : nullptr;
+    if (!fireball)
+        eng::FailSetup("Bomb on %s: no \"%s\" child with a particle effect; the bomb does not explode",
+                       bomb.Path().c_str(), FireballName);
+    MoneyManager* moneyManager = MoneyManager::Instance();
+    if (!moneyManager) eng::FailSetup("Bomb on %s: no MoneyManager in the scene; the bomb does not explode", bomb.Path().c_str());
+
+    // Without a shake the explosion still counts; the scene is only missing its feedback.
+    if (CameraShake* shake = CameraShake::Instance.Get())
+        shake->ShakeCamera(ShakeIntensity, ShakeSeconds);
+    else
+        eng::Log::Line("Bomb on %s: no CameraShake in the scene; the explosion does not shake the camera",
+                       bomb.Path().c_str());
+
+    sphere->SetEnabled(false);
+
+    // Kept between explosions so that a blast allocates nothing once it has run.
+    static std::vector<eng::Collider*> inReach;
+    const eng::Vec3 p = bomb.Position();
+    if (eng::PhysicsWorld* world = eng::PhysicsWorld::Of(engine)) world->OverlapSphere(p, radius, inReach);
+    else inReach.clear();
+    // A body with several colliders in reach is pushed once for each of them.
+    for (eng::Collider* collider : inReach)
+        if (auto* body = collider->Owner().GetComponent<eng::Rigidbody>())
+            body->AddExplosionForce(power, p, radius, UpwardsModifier);
+    inReach.clear();
+
+    moneyManager->IncreaseCurrentMoneyAndWrite(moneyManager->currentMoney * PenaltyPercent / -100.0f);
+    StartRoutine(DeleteMoneies());
+    fireball->Play();
+
+    // The bomb is gone from sight: its body, and the fuse's spark with it.
+    look->SetEnabled(false);
+    static std::vector<eng::ParticleEffect*> effects;
+    bomb.GetComponentsInChildren(effects);
+    for (eng::ParticleEffect* effect : effects)
+        if (effect != fireball) effect->Stop(true);
+    effects.clear();
+
+    Vibrations::Failure();
+    engine.Destroy(bomb, Lifetime);
+    eng::Stats::Add("exploded.Bomb");
+}
+
+eng::Routine Bomb::DeleteMoneies() {
+    if (!gManager)
+        eng::FailSetup("Bomb on %s: no GManager in the scene; the pile is not removed", Owner().Path().c_str());
+    for (std::size_t i = 0;; ++i) {
+        GManager* controller = gManager.Get();
+        if (!controller) co_return;   // the run controller went first
+        auto& pile = controller->slicedMoneyList;
+        if (i >= pile.size()) {
+            pile.clear();
+            co_return;
+        }
+        // A piece already gone (cut again, or removed by another bomb) still takes its turn.
+        if (eng::SceneObject* piece = pile[i].Get(); piece && !piece->IsBeingDestroyed()) GetEngine().Destroy(*piece);
+        co_await eng::WaitSeconds(DeleteInterval);
+    }
+}
+
+}  // namespace game

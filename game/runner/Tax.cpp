@@ -1,0 +1,90 @@
+// The tax note's launch and its cut: the halves, their push apart, and the penalty.
+#include "game/runner/Tax.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SetupError.h"
+#include "engine/core/Stats.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Smoothing.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/Tags.h"
+#include "game/guidance/Vibrations.h"
+
+namespace game {
+namespace {
+
+constexpr const char* HalfPaths[2] = {"LeftBanknote/Banknote", "RightBanknote/Banknote"};
+
+struct Half {
+    eng::MeshRenderer* renderer = nullptr;
+    eng::Rigidbody* body = nullptr;
+};
+
+// The two halves of a cut tax note (or of its template), or a set-up error naming what is missing.
+void FindHalves(const eng::SceneObject& tax, const eng::SceneObject& cut, Half (&halves)[2]) {
+    for (int i = 0; i < 2; ++i) {
+        eng::SceneObject* half = cut.FindChild(HalfPaths[i]);
+        if (!half)
+            eng::FailSetup("Tax on %s: moneySlicedTemplate %s has no \"%s\"; the note is not cut", tax.Path().c_str(),
+                           cut.Name().c_str(), HalfPaths[i]);
+        halves[i].renderer = half->GetComponent<eng::MeshRenderer>();
+        halves[i].body = half->GetComponent<eng::Rigidbody>();
+        if (!halves[i].renderer || !halves[i].body)
+            eng::FailSetup("Tax on %s: \"%s\" of moneySlicedTemplate %s needs a mesh renderer and a rigid body; the "
+                           "note is not cut",
+                           tax.Path().c_str(), HalfPaths[i], cut.Name().c_str());
+    }
+}
+
+}  // namespace
+
+void Tax::OnStart() {
+    eng::SceneObject& note = Owner();
+    rb = note.GetComponent<eng::Rigidbody>();
+    if (!rb) eng::FailSetup("Tax on %s: no rigid body; the note is not launched", note.Path().c_str());
+    rb->AddForce(note.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+}
+
+void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
+    if (!contact.other.CompareTag(Tags::Blade)) return;
+    eng::SceneObject& note = Owner();
+    // Gone at the end of this frame: a second contact before then (another step, another
+    // collider of the blade) must not cut it again.
+    if (note.IsBeingDestroyed()) return;
+
+    // Everything the cut needs, checked before anything changes: a cut that cannot finish
+    // leaves the note flying and the money as it was.
+    const eng::SceneObject* cutTemplate = moneySlicedTemplate.Get();
+    if (!cutTemplate) eng::FailSetup("Tax on %s: no moneySlicedTemplate; the note is not cut", note.Path().c_str());
+    Half halves[2];
+    FindHalves(note, *cutTemplate, halves);
+    auto* look = note.GetComponent<eng::MeshRenderer>();
+    if (!look) eng::FailSetup("Tax on %s: no mesh renderer to dress the halves; the note is not cut", note.Path().c_str());
+    MoneyManager* moneyManager = MoneyManager::Instance();
+    if (!moneyManager) eng::FailSetup("Tax on %s: no MoneyManager in the scene; the note is not cut", note.Path().c_str());
+
+    eng::Engine& engine = GetEngine();
+    const eng::Vec3 position = note.Position();
+    const eng::Vec3 d = contact.other.Position() - position;
+    // A blade exactly at the note's centre gives no direction: the halves stand upright then.
+    eng::Vec3 n = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
+    if (n.x * n.x + n.y * n.y < 1e-12f) n = eng::Vec3(0.0f, 1.0f, 0.0f);
+    const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
+
+    eng::SceneObject& cut = engine.Instantiate(*cutTemplate, position, rotation);
+    FindHalves(note, cut, halves);
+    const eng::MaterialPtr material = look->Material();
+    for (Half& half : halves) half.renderer->SetMaterial(material);
+    for (Half& half : halves) half.body->AddExplosionForce(BurstForce, position, BurstRadius);
+    engine.Destroy(cut, HalvesLifetime);
+    engine.Destroy(note);
+
+    // Never below 0: a run's money under the penalty is taken whole.
+    const float money = moneyManager->currentMoney;
+    moneyManager->IncreaseCurrentMoneyAndWrite(money < Penalty ? -money : -Penalty);
+    Vibrations::Failure();
+    eng::Stats::Add("cut.Tax");
+}
+
+}  // namespace game
