@@ -33,7 +33,8 @@ Engine::Engine(EngineServices services) : services_(services), random_(services.
 
 Engine::~Engine() {
     if (scene_) UnloadScene();
-    for (const auto& root : kept_->roots_) DestroyNow(*root);
+    // Destroying a root takes it off the list, so take them from the back until none is left.
+    while (!kept_->roots_.empty()) DestroyNow(*kept_->roots_.back());
     kept_.reset();
     routines_.StopAll();
     tweens_.KillAll();

@@ -85,6 +85,22 @@ TEST(Scene, LoadReplacesObjectsButKeepsThoseKeptAcrossLoads) {
     EXPECT_EQ(world.engine().SceneCount(), 2);
 }
 
+// An engine that ends with several objects kept across loads destroys each of them once.
+TEST(Scene, EveryKeptObjectIsDestroyedOnceWhenTheEngineEnds) {
+    Journal j;
+    {
+        TestWorld world;
+        for (const char* name : {"Dispatcher", "LevelKeeper", "Third"}) {
+            SceneObject& o = world.Spawn(name);
+            o.AddComponent<Recorder>(&j);
+            world.engine().KeepAcrossLoads(o);
+        }
+        world.Tick();
+    }
+    for (const char* name : {"Dispatcher", "LevelKeeper", "Third"})
+        EXPECT_EQ(j.Count(std::string(name) + ".destroy"), 1) << name;
+}
+
 TEST(Scene, LoadOfAnUnknownIndexIsLoggedAndIgnored) {
     TestWorld world;
     world.Spawn("Stays");
