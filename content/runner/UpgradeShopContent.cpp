@@ -1,0 +1,172 @@
+// Builds the upgrade shop: four white cards along the bottom of the 1080 x 1920 reference
+// canvas, each with its level on top, an icon and a caption, and its price with the note icon
+// on a pill that the shop tints green or grey. The cards shown are centred in one row.
+#include "content/runner/UpgradeShopContent.h"
+
+#include "content/runner/InterfaceSprites.h"
+#include "engine/core/SetupError.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiColor.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiShapes.h"
+#include "game/economy/UpgradeSystemManager.h"
+
+namespace content {
+namespace {
+
+using eng::Vec2;
+
+constexpr float SafeMargin = 48.0f;
+constexpr Vec2 CardSize{230.0f, 256.0f};
+constexpr float CardGap = 24.0f;
+constexpr int CardRadius = 28;
+constexpr int PillRadius = 20;
+
+// Keeps the screen box of a button on its rectangle, so the blade's ray sees the button where
+// it is drawn on any screen. It belongs to the interface layer; until that layer syncs boxes
+// itself the shop's buttons carry this.
+class ScreenBoxFollowsRect : public eng::Cloneable<ScreenBoxFollowsRect> {
+protected:
+    void OnStart() override { Follow(); }
+    void OnFrame(float) override { Follow(); }
+
+private:
+    void Follow() {
+        auto* rect = Owner().GetComponent<eng::UiRect>();
+        auto* box = Owner().GetComponent<eng::ScreenBoxCollider>();
+        if (!rect || !box) return;
+        const eng::PixelRect r = rect->ScreenRect();
+        box->SetRect(r.Center(), r.Size());
+    }
+};
+
+eng::SceneObject& Pinned(eng::Engine& e, const char* name, eng::SceneObject& parent, Vec2 anchor, Vec2 at,
+                         Vec2 size) {
+    eng::SceneObject& o = e.CreateObject(name, &parent);
+    o.AddComponent<eng::UiRect>().Pin(anchor, at, size);
+    return o;
+}
+
+eng::UiImage& Rounded(eng::SceneObject& o, int radius, eng::Color color) {
+    auto& image = o.AddComponent<eng::UiImage>();
+    image.sprite = eng::UiShapes::RoundedRect(radius);
+    image.type = eng::ImageType::Sliced;
+    image.sliceBorder = static_cast<float>(radius + 1);
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
+}
+
+eng::Label& Text(eng::SceneObject& o, const char* text, float size, bool onColour) {
+    auto& label = o.AddComponent<eng::Label>();
+    label.SetText(text);
+    label.style.fontSize = size;
+    label.style.wrap = false;
+    label.color = onColour ? eng::UiColors::White : eng::UiColors::DarkText;
+    label.outlineColor = eng::UiColors::DarkText;
+    label.outlineWidth = onColour ? 3.0f : 0.0f;
+    return label;
+}
+
+struct CardLook {
+    const char* name;
+    const char* caption;
+    std::shared_ptr<const eng::Image> icon;
+    Vec2 iconSize;          // reference pixels, in the sprite's proportions
+    const char* iconText;   // drawn over the icon, or nullptr
+    bool hasPriceBg;
+};
+
+void Card(eng::Engine& e, eng::SceneObject& row, const CardLook& look, float x, bool active) {
+    eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, SafeMargin}, CardSize);
+    // A soft shadow under the card, then the card: the image the shop fades and the button tints.
+    eng::SceneObject& shadow = Pinned(e, "Shadow", card, {0.5f, 0.5f}, {0.0f, -8.0f}, CardSize + Vec2(24.0f));
+    auto& shade = shadow.AddComponent<eng::UiImage>();
+    shade.sprite = eng::UiShapes::SoftShadow(CardRadius, 12);
+    shade.type = eng::ImageType::Sliced;
+    shade.sliceBorder = static_cast<float>(CardRadius + 12);
+    shade.color = eng::Color(1.0f, 1.0f, 1.0f, 0.35f);
+    shade.raycastTarget = false;
+    Rounded(card, CardRadius, eng::UiColors::White).raycastTarget = true;
+    auto& button = card.AddComponent<eng::Button>();
+    button.colors.highlighted = eng::Color(0.96f, 0.96f, 0.96f, 1.0f);
+    card.AddComponent<eng::ScreenBoxCollider>();
+    card.AddComponent<ScreenBoxFollowsRect>();
+
+    Text(Pinned(e, "Level", card, {0.5f, 1.0f}, {0.0f, -10.0f}, {210.0f, 46.0f}), "LVL 1", 40.0f, false);
+
+    eng::SceneObject& icon = Pinned(e, "Image", card, {0.5f, 1.0f}, {0.0f, -58.0f}, look.iconSize);
+    auto& iconImage = icon.AddComponent<eng::UiImage>();
+    iconImage.sprite = look.icon;
+    iconImage.raycastTarget = false;
+    if (look.iconText) {
+        eng::SceneObject& over = e.CreateObject("Text", &icon);
+        over.AddComponent<eng::UiRect>().Stretch();
+        Text(over, look.iconText, 44.0f, true);
+    }
+    Text(Pinned(e, "Caption", card, {0.5f, 1.0f}, {0.0f, -144.0f}, {220.0f, 40.0f}), look.caption, 36.0f, false);
+
+    // The price: on a pill for buttons 1 to 3, straight on the card for button 4.
+    const Vec2 pillSize{206.0f, 60.0f};
+    const Vec2 pillAt{0.0f, 8.0f};
+    if (look.hasPriceBg) Rounded(Pinned(e, "MoneyBg", card, {0.5f, 0.0f}, pillAt, pillSize), PillRadius, eng::UiColors::White);
+    eng::SceneObject& note = Pinned(e, "Money", card, {0.5f, 0.0f}, pillAt + Vec2(-68.0f, 10.0f), {60.0f, 38.0f});
+    auto& noteImage = note.AddComponent<eng::UiImage>();
+    noteImage.sprite = InterfaceSprites::NoteIcon();
+    noteImage.raycastTarget = false;
+    Text(Pinned(e, "MoneyAmount", card, {0.5f, 0.0f}, pillAt + Vec2(30.0f, 2.0f), {136.0f, 56.0f}), "0", 40.0f,
+         look.hasPriceBg);
+    card.SetActive(active);
+}
+
+}  // namespace
+
+game::UpgradeSystemManager& BuildUpgradeShop(eng::Engine& e, int buttonCount) {
+    eng::SceneObject* canvas = e.FindByName("Canvas");
+    eng::SceneObject* row = canvas ? canvas->FindChild("UpgradeButtons") : nullptr;
+    if (!row) eng::FailSetup("BuildUpgradeShop: the scene has no \"Canvas/UpgradeButtons\"");
+
+    // Level 1 earns about 4 per cut note of 1: the first upgrade comes after a few cuts, the
+    // third when the run is well under way. Prices carry over, so later levels start dearer.
+    auto& shop = row->AddComponent<game::UpgradeSystemManager>();
+    // Level 1's row leaves out button 4, which buys nothing in the runner.
+    shop.upgradeButtonCount = buttonCount;
+    shop.percent = 80;             // from level 10 on each price is 1.25 times the last
+    shop.upgrade1BeginMoney = 10;
+    shop.upgrade1Level1 = 25, shop.upgrade1Level2 = 50, shop.upgrade1Level3 = 90, shop.upgrade1Level4 = 150;
+    shop.upgrade1Level5 = 230, shop.upgrade1Level6 = 340, shop.upgrade1Level7 = 480, shop.upgrade1Level8 = 650;
+    shop.upgrade1Level9 = 850, shop.upgrade1Level10 = 1100;
+    shop.upgrade2BeginMoney = 15;
+    shop.upgrade2Level1 = 35, shop.upgrade2Level2 = 70, shop.upgrade2Level3 = 120, shop.upgrade2Level4 = 190;
+    shop.upgrade2Level5 = 280, shop.upgrade2Level6 = 400, shop.upgrade2Level7 = 560, shop.upgrade2Level8 = 760;
+    shop.upgrade2Level9 = 1000, shop.upgrade2Level10 = 1300;
+    shop.upgrade3BeginMoney = 40;
+    shop.upgrade3Level1 = 80, shop.upgrade3Level2 = 140, shop.upgrade3Level3 = 220, shop.upgrade3Level4 = 320;
+    shop.upgrade3Level5 = 450, shop.upgrade3Level6 = 620, shop.upgrade3Level7 = 830, shop.upgrade3Level8 = 1100;
+    shop.upgrade3Level9 = 1400, shop.upgrade3Level10 = 1800;
+    shop.upgrade1IncreasingMoneyAmountPerLevel = shop.upgrade1Level1;
+    shop.upgrade2IncreasingMoneyAmountPerLevel = shop.upgrade2Level1;
+    shop.upgrade3IncreasingMoneyAmountPerLevel = shop.upgrade3Level1;
+    shop.upgrade4BeginMoney = 50;
+    shop.upgrade4IncreasingMoneyAmountPerLevel = 50;
+
+    const CardLook looks[game::UpgradeSystemBaseManager::ButtonCount] = {
+        {"Upgrade1", "NOTES", InterfaceSprites::NoteIcon(), {136.0f, 82.0f}, "+1", true},
+        {"Upgrade2", "VALUE", InterfaceSprites::NoteIcon(), {136.0f, 82.0f}, "$$", true},
+        {"Upgrade3", "AUTO CUT", InterfaceSprites::Hand(), {62.0f, 84.0f}, nullptr, true},
+        {"Upgrade4", "BONUS", eng::UiShapes::Disc(40), {84.0f, 84.0f}, "$", false},
+    };
+    // The shown cards are centred; the rest continue the row, hidden until a scene shows them.
+    const int shown = shop.upgradeButtonCount >= 1 && shop.upgradeButtonCount <= 4 ? shop.upgradeButtonCount : 4;
+    const float pitch = CardSize.x + CardGap;
+    for (int i = 0; i < game::UpgradeSystemBaseManager::ButtonCount; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(shown - 1) * 0.5f) * pitch;
+        Card(e, *row, looks[i], x, i < shown);
+    }
+    return shop;
+}
+
+}  // namespace content
