@@ -57,6 +57,11 @@ const std::vector<Flag>& Flags() {
          }},
         {"--bot", nullptr, "headless: a bot plays (cuts notes, keeps clear of tax notes and bombs, takes the offer)",
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.headless = true; }},
+        {"--record", "FILE", "with --bot: write the bot's touches to FILE as a touch script for --input",
+         [](AppOptions& o, std::string_view v, std::string&) {
+             o.recordPath = v;
+             return true;
+         }},
         {"--report", nullptr, "headless: print a JSON report of the run at the end",
          [](AppOptions& o, std::string_view, std::string&) { return o.report = true; }},
         {"--verbose", nullptr, "echo the game's log to stderr",

@@ -13,6 +13,7 @@ struct AppOptions {
     bool verbose = false;
     bool report = false;
     bool bot = false;                   // headless: a bot plays
+    std::string recordPath;             // with --bot: the bot's touches, written as a touch script
     uint64_t seed = 1;
     std::optional<uint64_t> frames;     // headless: how many frames (default 600)
     std::string inputPath;              // headless: scripted touches

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int SwipeFrames = 5;        // a quick swipe, as a thumb does it
 constexpr float SwipeHalfWidth = 0.12f;  // of the screen's width, each side of the target
-constexpr float HazardClearance = 0.16f;   // of the screen's width, from the finger's path
+constexpr float HazardClearance = 0.2f;   // of the screen's width, from the finger's path
 constexpr uint64_t StartTapFrame = 30;
 
 bool IsBanknoteTag(const eng::SceneObject& o) {
@@ -68,23 +69,53 @@ bool IsTarget(eng::SceneObject& o) {
 Bot::Bot(eng::Engine& engine, eng::TouchTracker& touches)
     : engine_(engine), touches_(touches), screen_(touches.ScreenSize()) {}
 
-void Bot::Tap(eng::Vec2 at) {
+void Bot::Record(const char* action, bool withPosition, eng::Vec2 at) {
+    if (!record_) return;
+    // The touch is sampled by the next frame; positions as fractions of the screen.
+    char line[96];
+    if (withPosition)
+        std::snprintf(line, sizeof line, "%s %llu %.6f %.6f\n", action, static_cast<unsigned long long>(frame_ + 1),
+                      static_cast<double>(at.x / screen_.x), static_cast<double>(at.y / screen_.y));
+    else
+        std::snprintf(line, sizeof line, "%s %llu\n", action, static_cast<unsigned long long>(frame_ + 1));
+    *record_ += line;
+}
+
+void Bot::Press(eng::Vec2 at) {
     touches_.Press(0, at);
+    fingerAt_ = at;
+    Record("down", true, at);
+}
+
+void Bot::MoveTo(eng::Vec2 at) {
+    touches_.MoveTo(0, at);
+    fingerAt_ = at;
+    Record("move", true, at);
+}
+
+void Bot::Release() {
+    touches_.Release(0);
+    Record("up", false, fingerAt_);
+}
+
+void Bot::Tap(eng::Vec2 at) {
+    Press(at);
     tapping_ = true;
 }
 
 void Bot::AfterFrame(uint64_t frame) {
+    frame_ = frame;
     if (tapping_) {
-        touches_.Release(0);
+        Release();
         tapping_ = false;
         rest_ = 2;
         return;
     }
     if (swipeStep_ >= 0) {
         if (++swipeStep_ <= SwipeFrames) {
-            touches_.MoveTo(0, glm::mix(from_, to_, static_cast<float>(swipeStep_) / SwipeFrames));
+            MoveTo(glm::mix(from_, to_, static_cast<float>(swipeStep_) / SwipeFrames));
         } else {
-            touches_.Release(0);
+            Release();
             swipeStep_ = -1;
             rest_ = 2;
         }
@@ -119,7 +150,7 @@ void Bot::AfterFrame(uint64_t frame) {
     const bool rightward = swipes_ % 2 == 0;
     from_ = rightward ? left : right;
     to_ = rightward ? right : left;
-    touches_.Press(0, from_);
+    Press(from_);
     swipeStep_ = 0;
     ++swipes_;
 }
@@ -163,8 +194,13 @@ bool Bot::HazardNear(eng::Vec2 from, eng::Vec2 to) const {
     bool near = false;
     engine_.VisitActiveObjects([&](eng::SceneObject& o) {
         if (!o.CompareTag(game::Tags::Tax) && !o.CompareTag(game::Tags::Bomb)) return false;
-        const eng::Vec3 s = camera->WorldToScreenPoint(o.Position());
-        near = DistanceToSegment(eng::Vec2(s.x, s.y), from, to) < HazardClearance * screen_.x;
+        const auto* body = o.GetComponent<eng::Rigidbody>();
+        const eng::Vec3 velocity = body && !body->IsKinematic() ? body->Velocity() : eng::Vec3(0.0f);
+        // Where it is now, and where it will be while the finger passes.
+        for (int frames : {0, SwipeFrames / 2 + 1, SwipeFrames + 2}) {
+            const eng::Vec3 s = camera->WorldToScreenPoint(o.Position() + velocity * (frames / 60.0f));
+            near = near || DistanceToSegment(eng::Vec2(s.x, s.y), from, to) < HazardClearance * screen_.x;
+        }
         return near;
     });
     return near;

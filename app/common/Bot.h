@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -20,6 +21,10 @@ public:
     // Called after every frame with its number: decides the touches the next frame samples.
     void AfterFrame(uint64_t frame);
 
+    // Writes every touch the bot makes as lines of a touch script (down/move/up with the frame
+    // that samples them), so that the run can be replayed with --input. Off until called.
+    void RecordInto(std::string* script) { record_ = script; }
+
     uint64_t Swipes() const { return swipes_; }
     bool TookTheOffer() const { return tookOffer_; }
 
@@ -32,6 +37,10 @@ private:
     bool HazardNear(eng::Vec2 from, eng::Vec2 to) const;
     bool TapOfferButton();
     void Tap(eng::Vec2 at);
+    void Press(eng::Vec2 at);
+    void MoveTo(eng::Vec2 at);
+    void Release();
+    void Record(const char* action, bool withPosition, eng::Vec2 at);
 
     eng::Engine& engine_;
     eng::TouchTracker& touches_;
@@ -45,6 +54,9 @@ private:
     bool started_ = false;
     bool tookOffer_ = false;
     uint64_t swipes_ = 0;
+    uint64_t frame_ = 0;             // the frame just run
+    eng::Vec2 fingerAt_{0.0f};
+    std::string* record_ = nullptr;
 };
 
 }  // namespace app

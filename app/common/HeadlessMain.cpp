@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
@@ -39,9 +40,15 @@ int RunHeadless(const AppOptions& options) {
     }
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
+    if (!options.recordPath.empty() && !options.bot) {
+        std::fprintf(stderr, "paperfall: --record needs --bot\n");
+        return 2;
+    }
     std::optional<Bot> bot;
+    std::string recorded;
     if (options.bot) {
         bot.emplace(session.Engine(), session.Touches());
+        if (!options.recordPath.empty()) bot->RecordInto(&recorded);
         host.SetHook([&](uint64_t frame) {
             bot->AfterFrame(frame);
             return true;
@@ -54,6 +61,15 @@ int RunHeadless(const AppOptions& options) {
         if (!screenshotter(session, options, error)) {
             std::fprintf(stderr, "paperfall: screenshot failed: %s\n", error.c_str());
             eng::Log::Line("screenshot: %s", error.c_str());
+            code = 1;
+        }
+    }
+    if (!options.recordPath.empty()) {
+        std::FILE* f = std::fopen(options.recordPath.c_str(), "wb");
+        bool written = f && std::fwrite(recorded.data(), 1, recorded.size(), f) == recorded.size();
+        if (f && std::fclose(f) != 0) written = false;
+        if (!written) {
+            std::fprintf(stderr, "paperfall: cannot write the bot's touches to %s\n", options.recordPath.c_str());
             code = 1;
         }
     }

@@ -42,7 +42,7 @@ struct PlayedRun {
 // Plays the shipped game from its first scene for frames with the script's touches, as
 // paperfall --headless does, and returns the report a run prints.
 PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1,
-               bool withBot = false) {
+               bool withBot = false, std::string* botTouches = nullptr) {
     app::AppOptions options;
     options.headless = true;
     options.seed = seed;
@@ -55,6 +55,7 @@ PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
     app::Bot bot(session.Engine(), session.Touches());
+    bot.RecordInto(botTouches);
     if (withBot)
         host.SetHook([&](uint64_t frame) {
             bot.AfterFrame(frame);
@@ -95,7 +96,7 @@ constexpr const char* Opening =
 // the goal moves into the bank; what was earned beyond it is not carried.
 TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
     FreshFolder folder("level1");
-    const PlayedRun run = Play(folder.Store(), ReadInput("level1-first-run.input"), 31300);
+    const PlayedRun run = Play(folder.Store(), ReadInput("level1-first-run.input"), 26000);
     EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
     EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << run.report;
     EXPECT_EQ(run.tutorialShowed, 2) << run.report;
@@ -105,13 +106,20 @@ TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
 
 // The headless player starts, learns the cut, cuts notes with its own swipes while keeping
 // clear of tax notes and bombs, reaches the goal and takes the offer, from a fresh store.
+// What it touched, replayed as a script, is the same run to the last count.
 TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
     for (uint64_t seed : {1u, 2u}) {
         FreshFolder folder("bot" + std::to_string(seed));
-        const PlayedRun run = Play(folder.Store(), "", 26000, seed, true);
+        std::string touches;
+        const PlayedRun run = Play(folder.Store(), "", 26000, seed, true, &touches);
         EXPECT_FLOAT_EQ(run.money, 500.0f) << "seed " << seed << "\n" << run.report;
         EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << "seed " << seed;
         EXPECT_EQ(run.tutorialShowed, 2) << "seed " << seed;
+        EXPECT_EQ(run.report.find("\"Failure\": 0,") != std::string::npos, true)
+            << "seed " << seed << ": it touched a tax note or a bomb\n" << run.report;
+
+        FreshFolder replayFolder("replay" + std::to_string(seed));
+        EXPECT_EQ(Play(replayFolder.Store(), touches, 26000, seed).report, run.report) << "seed " << seed;
     }
 }
 
