@@ -5,10 +5,12 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/Models.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
+#include "game/guidance/CameraShake.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
 
@@ -27,6 +29,9 @@ eng::Camera& BuildCamera(eng::Engine& engine, eng::SceneObject& root, const Runn
     camera.clearMode = eng::ClearMode::VerticalGradient;
     camera.gradientTop = look.skyTop;
     camera.gradientBottom = look.skyBottom;
+    // The rig holds the camera still until a bomb shakes it.
+    o.AddComponent<eng::CameraRig>();
+    o.AddComponent<game::CameraShake>();
     return camera;
 }
 
