@@ -82,14 +82,7 @@ struct CardLook {
 
 void Card(eng::Engine& e, eng::SceneObject& row, const CardLook& look, float x, bool active) {
     eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, SafeMargin}, CardSize);
-    // A soft shadow under the card, then the card: the image the shop fades and the button tints.
-    eng::SceneObject& shadow = Pinned(e, "Shadow", card, {0.5f, 0.5f}, {0.0f, -8.0f}, CardSize + Vec2(24.0f));
-    auto& shade = shadow.AddComponent<eng::UiImage>();
-    shade.sprite = eng::UiShapes::SoftShadow(CardRadius, 12);
-    shade.type = eng::ImageType::Sliced;
-    shade.sliceBorder = static_cast<float>(CardRadius + 12);
-    shade.color = eng::Color(1.0f, 1.0f, 1.0f, 0.35f);
-    shade.raycastTarget = false;
+    // The card: the image the shop fades and the button tints. No shadow: a child would draw over it.
     Rounded(card, CardRadius, eng::UiColors::White).raycastTarget = true;
     auto& button = card.AddComponent<eng::Button>();
     button.colors.highlighted = eng::Color(0.96f, 0.96f, 0.96f, 1.0f);
