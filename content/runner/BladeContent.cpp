@@ -58,7 +58,7 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     // The knife model, turned to face the camera, spun by the finger.
     eng::SceneObject& knife = e.CreateObject("Knife2", &bladeObject);
     knife.SetLocalPosition(eng::Vec3(0.0f, 0.0f, -0.5f));
-    knife.SetLocalScale(eng::Vec3(2.2f));   // reads at a glance beside the finger
+    knife.SetLocalScale(eng::Vec3(1.5f));   // reads at a glance beside the finger
     eng::Models::Knife(e, knife);
     knife.AddComponent<game::Knife>();
 

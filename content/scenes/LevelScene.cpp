@@ -5,8 +5,9 @@
 #include "content/runner/BladeContent.h"
 #include "content/runner/RunControllerContent.h"
 #include "content/runner/RunnerInterface.h"
-#include "content/runner/TutorialContent.h"
 #include "content/runner/RunnerLevel.h"
+#include "content/runner/TutorialContent.h"
+#include "content/runner/UpgradeShopContent.h"
 #include "game/frame/LogManager.h"
 
 namespace content {
@@ -20,6 +21,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
     BuildTutorials(engine, runner, BuildRunController(engine, runner, ui));
+    BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
 }
 
 }  // namespace
