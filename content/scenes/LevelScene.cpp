@@ -8,6 +8,7 @@
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
 #include "content/runner/UpgradeShopContent.h"
+#include "game/frame/CurrentGameState.h"
 #include "game/frame/LogManager.h"
 
 namespace content {
@@ -18,6 +19,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     RunnerInterface ui = BuildRunnerInterface(engine);
     // Each level scene sends its own level events to analytics.
     engine.CreateObject("LogManager").AddComponent<game::LogManager>();
+    engine.CreateObject("CurrentGameState").AddComponent<game::CurrentGameState>();
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
     BuildTutorials(engine, runner, BuildRunController(engine, runner, ui));
