@@ -10,11 +10,9 @@
 namespace content {
 
 void BuildBootScene(eng::Engine& engine, eng::Scene&) {
-    eng::SceneObject& kept = BuildBootObjects(engine);
-    // The level manager rides on the dispatcher's kept object, so the app keeps a single root
-    // across loads: the engine's shutdown does not yet walk several kept roots safely.
-    eng::SceneObject& levels = engine.CreateObject("LevelManager", &kept);
-    levels.AddComponent<game::LevelManager>().levelSceneCount = LevelSceneCount();
+    BuildBootObjects(engine);
+    // Keeps itself across loads, as the dispatcher does.
+    engine.CreateObject("LevelManager").AddComponent<game::LevelManager>().levelSceneCount = LevelSceneCount();
     engine.CreateObject("App").AddComponent<BootStep>();
 }
 
