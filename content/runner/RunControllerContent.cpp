@@ -82,9 +82,9 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     targetLabel.SetText("500");
     gm.targetMoneyText = &targetLabel;
 
-    // The offer: a white panel in the thumb zone with its green button.
+    // The offer: a white panel in the thumb zone, above the shop's row, with its green button.
     eng::SceneObject& offer = Pinned(e, "IdleTransition", canvasObject, eng::Vec2(0.5f, 0.0f),
-                                     eng::Vec2(0.0f, 260.0f), eng::Vec2(860.0f, 520.0f));
+                                     eng::Vec2(0.0f, 380.0f), eng::Vec2(860.0f, 520.0f));   // above the shop row
     Panel(offer, eng::Color::White(), true);
     eng::SceneObject& title = Pinned(e, "Title", offer, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -60.0f),
                                      eng::Vec2(800.0f, 140.0f));
