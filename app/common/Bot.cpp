@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,33 +70,44 @@ bool IsTarget(eng::SceneObject& o) {
 Bot::Bot(eng::Engine& engine, eng::TouchTracker& touches)
     : engine_(engine), touches_(touches), screen_(touches.ScreenSize()) {}
 
-void Bot::Record(const char* action, bool withPosition, eng::Vec2 at) {
+// A touch script holds positions as six-decimal fractions of the screen. The bot touches only
+// where such a fraction lands, the way a script's reader turns it into pixels, so that a replay
+// of what it recorded is the same run to the last bit.
+eng::Vec2 Bot::OnScriptGrid(eng::Vec2 at, char (&text)[40]) const {
+    std::snprintf(text, sizeof text, "%.6f %.6f", static_cast<double>(at.x / screen_.x),
+                  static_cast<double>(at.y / screen_.y));
+    char* end = nullptr;
+    const float fx = std::strtof(text, &end);
+    const float fy = std::strtof(end, nullptr);
+    return eng::Vec2(fx, fy) * screen_;
+}
+
+void Bot::Record(const char* action, const char* position) {
     if (!record_) return;
-    // The touch is sampled by the next frame; positions as fractions of the screen.
+    // The touch is sampled by the next frame.
     char line[96];
-    if (withPosition)
-        std::snprintf(line, sizeof line, "%s %llu %.6f %.6f\n", action, static_cast<unsigned long long>(frame_ + 1),
-                      static_cast<double>(at.x / screen_.x), static_cast<double>(at.y / screen_.y));
-    else
-        std::snprintf(line, sizeof line, "%s %llu\n", action, static_cast<unsigned long long>(frame_ + 1));
+    std::snprintf(line, sizeof line, "%s %llu%s%s\n", action, static_cast<unsigned long long>(frame_ + 1),
+                  position ? " " : "", position ? position : "");
     *record_ += line;
 }
 
 void Bot::Press(eng::Vec2 at) {
+    char text[40];
+    at = OnScriptGrid(at, text);
     touches_.Press(0, at);
-    fingerAt_ = at;
-    Record("down", true, at);
+    Record("down", text);
 }
 
 void Bot::MoveTo(eng::Vec2 at) {
+    char text[40];
+    at = OnScriptGrid(at, text);
     touches_.MoveTo(0, at);
-    fingerAt_ = at;
-    Record("move", true, at);
+    Record("move", text);
 }
 
 void Bot::Release() {
     touches_.Release(0);
-    Record("up", false, fingerAt_);
+    Record("up", nullptr);
 }
 
 void Bot::Tap(eng::Vec2 at) {

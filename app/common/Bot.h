@@ -40,7 +40,8 @@ private:
     void Press(eng::Vec2 at);
     void MoveTo(eng::Vec2 at);
     void Release();
-    void Record(const char* action, bool withPosition, eng::Vec2 at);
+    eng::Vec2 OnScriptGrid(eng::Vec2 at, char (&text)[40]) const;
+    void Record(const char* action, const char* position);
 
     eng::Engine& engine_;
     eng::TouchTracker& touches_;
@@ -55,7 +56,6 @@ private:
     bool tookOffer_ = false;
     uint64_t swipes_ = 0;
     uint64_t frame_ = 0;             // the frame just run
-    eng::Vec2 fingerAt_{0.0f};
     std::string* record_ = nullptr;
 };
 

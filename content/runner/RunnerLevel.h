@@ -30,7 +30,7 @@ struct RunnerLook {
 // [-ViewHalfHeight, ViewHalfHeight]; notes fly in the plane z = 0.
 struct RunnerArea {
     static constexpr float ViewHalfHeight = 8.0f;
-    static constexpr float FloorTop = -6.4f;       // the top of the floor band
+    static constexpr float FloorTop = -5.0f;       // the top of the floor band: the pile stands above the shop's row
     static constexpr float SpawnHeight = -9.5f;    // below the bottom edge
 };
 
