@@ -13,6 +13,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
+#include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Tutorial.h"
 #include "game/guidance/TutorialSlicedMoney.h"
@@ -146,6 +147,7 @@ void Bot::AfterFrame(uint64_t frame) {
     }
     if (TapOfferButton()) return;   // again while it shows: a tap during its pop-in may miss
     if (tookOffer_) return;         // the runner is over
+    if (BuyUpgrade()) return;
 
     const Target target = ChooseTarget();
     if (!target.found) return;
@@ -216,6 +218,32 @@ bool Bot::HazardNear(eng::Vec2 from, eng::Vec2 to) const {
         return near;
     });
     return near;
+}
+
+bool Bot::BuyUpgrade() {
+    // Notes per wave first (the spawner's richest wave has four), then the wider choice of
+    // notes; a purchase only with something left over, as a careful player buys.
+    struct Want {
+        const char* button;
+        int index;
+        int upToLevel;
+    };
+    static constexpr Want wants[] = {{"Upgrade1", 0, 4}, {"Upgrade2", 1, 3}};
+    auto* money = game::MoneyManager::Instance();
+    if (!money) return false;
+    eng::SettingsStore& store = engine_.Store();
+    for (const Want& want : wants) {
+        if (store.GetInt(game::SettingsKeys::ButtonLevel[want.index], 1) >= want.upToLevel) continue;
+        const float price = store.GetFloat(game::SettingsKeys::ButtonMoney[want.index]);
+        if (price <= 0.0f || money->currentMoney < price + 20.0f) continue;
+        eng::SceneObject* card = engine_.FindByName(want.button);
+        const auto* rect = card ? card->GetComponent<eng::UiRect>() : nullptr;
+        if (!rect) continue;
+        Tap(rect->ScreenRect().Center());
+        ++purchases_;
+        return true;
+    }
+    return false;
 }
 
 bool Bot::TapOfferButton() {

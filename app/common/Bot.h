@@ -1,6 +1,7 @@
 // A player for headless runs: taps to start, plays the runner's tutorial, cuts the banknotes it
-// sees with short swipes while keeping its finger clear of tax notes and bombs, and takes the
-// offer into the idle world once the level's goal is reached. It reads the scene the way a
+// sees with short swipes while keeping its finger clear of tax notes and bombs, buys the shop's
+// first upgrades when it can spare the money, and takes the offer into the idle world once the
+// level's goal is reached. It reads the scene the way a
 // player reads the screen (what is drawn where) and acts only through touches, so a run with a
 // bot is as deterministic as one with a script.
 #pragma once
@@ -26,6 +27,7 @@ public:
     void RecordInto(std::string* script) { record_ = script; }
 
     uint64_t Swipes() const { return swipes_; }
+    uint64_t Purchases() const { return purchases_; }
     bool TookTheOffer() const { return tookOffer_; }
 
 private:
@@ -36,6 +38,7 @@ private:
     Target ChooseTarget() const;
     bool HazardNear(eng::Vec2 from, eng::Vec2 to) const;
     bool TapOfferButton();
+    bool BuyUpgrade();
     void Tap(eng::Vec2 at);
     void Press(eng::Vec2 at);
     void MoveTo(eng::Vec2 at);
@@ -55,6 +58,7 @@ private:
     bool started_ = false;
     bool tookOffer_ = false;
     uint64_t swipes_ = 0;
+    uint64_t purchases_ = 0;
     uint64_t frame_ = 0;             // the frame just run
     std::string* record_ = nullptr;
 };

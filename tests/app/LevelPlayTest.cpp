@@ -96,7 +96,7 @@ constexpr const char* Opening =
 // the goal moves into the bank; what was earned beyond it is not carried.
 TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
     FreshFolder folder("level1");
-    const PlayedRun run = Play(folder.Store(), ReadInput("level1-first-run.input"), 26000);
+    const PlayedRun run = Play(folder.Store(), ReadInput("level1-first-run.input"), 9000);
     EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
     EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << run.report;
     EXPECT_EQ(run.tutorialShowed, 2) << run.report;
@@ -105,22 +105,26 @@ TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
 }
 
 // The headless player starts, learns the cut, cuts notes with its own swipes while keeping
-// clear of tax notes and bombs, reaches the goal and takes the offer, from a fresh store.
+// clear of tax notes and bombs, buys upgrades, reaches the goal and takes the offer, from a
+// fresh store.
 // What it touched, replayed as a script, is the same run to the last count.
 TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
     for (uint64_t seed : {1u, 2u}) {
         FreshFolder folder("bot" + std::to_string(seed));
         std::string touches;
-        const PlayedRun run = Play(folder.Store(), "", 26000, seed, true, &touches);
+        const PlayedRun run = Play(folder.Store(), "", 9000, seed, true, &touches);
         EXPECT_FLOAT_EQ(run.money, 500.0f) << "seed " << seed << "\n" << run.report;
         EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << "seed " << seed;
         EXPECT_EQ(run.tutorialShowed, 2) << "seed " << seed;
         EXPECT_EQ(run.report.find("\"Failure\": 0,") != std::string::npos, true)
             << "seed " << seed << ": it touched a tax note or a bomb\n" << run.report;
+        // The shop in the shipped level sells through its cards: four notes a wave, three kinds.
+        EXPECT_NE(run.report.find("\"Button1_Level\": 4,"), std::string::npos) << "seed " << seed;
+        EXPECT_NE(run.report.find("\"Button2_Level\": 3,"), std::string::npos) << "seed " << seed;
 
         if (seed != 1) continue;   // one replay shows it; each run is long under the sanitizers
         FreshFolder replayFolder("replay" + std::to_string(seed));
-        EXPECT_EQ(Play(replayFolder.Store(), touches, 26000, seed).report, run.report) << "seed " << seed;
+        EXPECT_EQ(Play(replayFolder.Store(), touches, 9000, seed).report, run.report) << "seed " << seed;
     }
 }
 
