@@ -53,6 +53,17 @@ SlicedParts FindSlicedParts(eng::SceneObject& note) {
     return p;
 }
 
+// Both cut notes come out the same way: shown, turned first, then placed, both pieces in the
+// cut note's look.
+void PlaceCutNote(eng::SceneObject& note, const SlicedParts& parts, const eng::MaterialPtr& mat, eng::Quat rotation,
+                  eng::Vec3 position) {
+    note.SetActive(true);
+    note.SetRotation(rotation);
+    note.SetPosition(position);
+    parts.rightRenderer->SetMaterial(mat);
+    parts.leftRenderer->SetMaterial(mat);
+}
+
 // The push that drives the two pieces apart: strong at the cut, nothing a unit away.
 void PushApart(eng::Rigidbody& body, eng::Vec3 expPos) {
     float strength = eng::Engine::Current().GetTime().deltaTime * 50.0f;
@@ -147,11 +158,7 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, en
     eng::SceneObject& note = TakeOneUseCopy(queue, tag);
     SlicedParts parts = FindSlicedParts(note);
 
-    note.SetActive(true);
-    note.SetRotation(rotation);
-    note.SetPosition(position);
-    parts.rightRenderer->SetMaterial(mat);
-    parts.leftRenderer->SetMaterial(mat);
+    PlaceCutNote(note, parts, mat, rotation, position);
     PushApart(*parts.rightBody, expPos);
     PushApart(*parts.leftBody, expPos);
 
@@ -180,11 +187,7 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoneyTwo(const eng::MaterialPtr& mat,
     eng::SceneObject& note = TakeOneUseCopy(queue, tag);
     SlicedParts parts = FindSlicedParts(note);
 
-    note.SetActive(true);
-    note.SetRotation(rotation);
-    note.SetPosition(position);
-    parts.rightRenderer->SetMaterial(mat);
-    parts.leftRenderer->SetMaterial(mat);
+    PlaceCutNote(note, parts, mat, rotation, position);
     PushApart(*parts.leftBody, expPos);
     PushApart(*parts.rightBody, expPos);
 
