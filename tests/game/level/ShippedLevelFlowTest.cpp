@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/LevelManager.h"
+#include "game/frame/TutorialTypes.h"
 #include "game/frame/UIBaseManager.h"
+#include "game/guidance/TutorialManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -80,6 +82,22 @@ TEST_F(ShippedLevelFlow, TheNextLevelButtonAndTheSuccessScreenLeadFromLevelToLev
         EXPECT_EQ(world.store().GetInt("Level"), expected);
     }
     EXPECT_EQ(world.analytics().Count("level_completed"), 3);
+}
+
+// The start tap enables the swerve control, which opens its lesson ("SWIPE TO CUT") for 4 s.
+TEST_F(ShippedLevelFlow, TheStartTapOpensTheSwerveLesson) {
+    Launch();
+    TutorialManager* tutorials = TutorialManager::Instance();
+    ASSERT_NE(tutorials, nullptr);
+    eng::SceneObject* swerve = tutorials->Owner().FindChild(TutorialTypes::Swerve);
+    ASSERT_NE(swerve, nullptr);
+    world.RunFor(0.5f);
+    EXPECT_FALSE(swerve->IsActiveSelf()) << "no lesson before the tap";
+    UIBaseManager::Instance()->tapToStartBtn->Click();
+    world.RunFor(0.5f);
+    EXPECT_TRUE(swerve->IsActiveSelf());
+    world.RunFor(4.0f);
+    EXPECT_FALSE(swerve->IsActiveSelf()) << "closed 4 s later";
 }
 
 }  // namespace
