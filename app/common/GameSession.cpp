@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "content/Content.h"
+#include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -62,7 +63,7 @@ bool GameSession::Start(std::string& error) {
             return false;
         }
     }
-    engine_->LoadSceneNow(index);
+    content::OpenFirstScene(*engine_, index);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/web/WebApp.h"
 #include "content/Content.h"
+#include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
 
@@ -117,7 +118,7 @@ int main() {
     web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
     web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
-    engine.LoadSceneNow(index);
+    content::OpenFirstScene(engine, index);
     running = web;
     web->host->Start();
     return 0;
