@@ -89,6 +89,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
 
     // The button: a green disc with a white ring and a plus, the thumb's size on a phone.
     eng::SceneObject& button = Pinned(e, game::RoomNames::Button, sign, Vec2(0.0f), Vec2(0.0f), Vec2(SignSize));
+    button.GetComponent<eng::UiRect>()->pivot = Vec2(0.5f);   // centred on its point
     auto& ring = button.AddComponent<eng::UiImage>();
     ring.sprite = eng::UiShapes::Disc(64);
     ring.raycastTarget = true;
