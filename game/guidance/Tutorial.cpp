@@ -14,6 +14,7 @@
 #include "game/frame/Tags.h"
 #include "game/guidance/TutorialSlicedMoney.h"
 #include "game/guidance/TutorialStage.h"
+#include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
 
 namespace game {
@@ -66,7 +67,7 @@ void Tutorial::SetHand(bool visible) {
 }
 
 void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    if (cut_ || !BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& self = Owner();
     if (!tutorialMoney) eng::FailSetup("Tutorial on '%s': tutorialMoney is not set", self.Path().c_str());
     eng::SceneObject* model = self.FindChild("MoneyNewModel");

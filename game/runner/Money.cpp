@@ -14,6 +14,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Vibrations.h"
+#include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
 
@@ -75,7 +76,7 @@ eng::Routine Money::SetActiveObject(bool sliced) {
 }
 
 void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (!contact.other.CompareTag(Tags::Blade)) return;
+    if (!BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& note = Owner();
 
     // Everything the cut needs, checked before anything changes: a cut that cannot finish

@@ -10,6 +10,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Vibrations.h"
+#include "game/runner/BladeAIHand.h"
 
 namespace game {
 namespace {
@@ -47,7 +48,7 @@ void Tax::OnStart() {
 }
 
 void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (!contact.other.CompareTag(Tags::Blade)) return;
+    if (!BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& note = Owner();
     // Gone at the end of this frame: a second contact before then (another step, another
     // collider of the blade) must not cut it again.
