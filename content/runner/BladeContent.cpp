@@ -15,6 +15,7 @@
 #include "game/runner/BladeAI.h"
 #include "game/runner/BladeAIHand.h"
 #include "game/runner/Knife.h"
+#include "game/runner/SwerveInput.h"
 
 namespace content {
 namespace {
@@ -86,6 +87,14 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     blade.comboUI = &combo;
 
     e.CreateObject("BladeAI", runner.root).AddComponent<game::BladeAI>();
+
+    // The swerve control, placed disabled: the start tap enables it and it opens the "Swerve"
+    // lesson. The blade follows the finger by itself, so its rig rides a path at no speed.
+    eng::SceneObject& swerveRig = e.CreateObject("SwerveRig", runner.root);
+    auto& swerve = swerveRig.AddComponent<game::SwerveInput>();
+    swerve.isPathFollower = true;
+    swerve.SetEnabled(false);
+
     for (eng::SceneObject* note : runner.money.banknotes)
         if (note) MakeHandCut(*note);
     return blade;

@@ -1,6 +1,7 @@
 // Whole runs of the shipped game, headless, as a player's scripted touches drive them.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -42,7 +43,8 @@ struct PlayedRun {
 // Plays the shipped game from its first scene for frames with the script's touches, as
 // paperfall --headless does, and returns the report a run prints.
 PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1,
-               bool withBot = false, std::string* botTouches = nullptr) {
+               bool withBot = false, std::string* botTouches = nullptr,
+               const std::function<void(eng::SettingsStore&)>& prepare = nullptr) {
     app::AppOptions options;
     options.headless = true;
     options.seed = seed;
@@ -52,6 +54,7 @@ PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint
     EXPECT_TRUE(script.Parse(scriptText, error)) << error;
     app::GameSession session(options);
     EXPECT_TRUE(session.Start(error)) << error;
+    if (prepare) prepare(session.Store());
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
     app::Bot bot(session.Engine(), session.Touches());
@@ -126,6 +129,21 @@ TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
         FreshFolder replayFolder("replay" + std::to_string(seed));
         EXPECT_EQ(Play(replayFolder.Store(), touches, 9000, seed).report, run.report) << "seed " << seed;
     }
+}
+
+// The automatic blade's hand cuts the note it was sent to and nothing else: with no finger on
+// the screen for a minute of waves, tax notes and bombs fly past it untouched.
+TEST(LevelPlay, TheAutomaticBladeCutsNotesAndNeverAHazard) {
+    FreshFolder folder("autoblade");
+    const PlayedRun run = Play(folder.Store(), "tap 30 0.5 0.5\n", 3600, 3, false, nullptr, [](eng::SettingsStore& s) {
+        s.SetInt("TutorialShowed", 2);
+        s.SetFloat("BladeUpgrade", 1.0f);   // an action every second
+        s.SetInt("UpgradeMoneyCount", 4);
+    });
+    EXPECT_GT(run.currentMoney, 20.0f) << run.report;
+    EXPECT_NE(run.report.find("\"spawned.Tax\""), std::string::npos) << "no hazard flew: " << run.report;
+    EXPECT_EQ(run.report.find("\"cut.Tax\""), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("\"exploded.Bomb\""), std::string::npos) << run.report;
 }
 
 // The tutorial pays 3 and is over; a second launch on the same store keeps the money and
