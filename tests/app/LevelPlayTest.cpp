@@ -211,8 +211,7 @@ TEST(LevelPlay, ASwipeLeavesTheBladesTrailBehindTheFinger) {
 
 // The recorded first run and the bot at seeds 1 and 2 end in the reports kept beside this
 // test: moving content or engine code about must not change what a player gets. A change of
-// play that is meant rewrites them (paperfall --headless --frames 9000 --report, with
-// --input level1-first-run.input or --bot --seed N, each on a fresh store).
+// play that is meant rewrites them with tests/app/golden/record.sh.
 TEST(LevelPlay, RecordedRunsEndInTheirKeptReports) {
     struct Case {
         const char* golden;
