@@ -43,6 +43,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::PhysicsWorld::Install(*engine_);   // owned by the physics layer; first subsystem, so its
                                             // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
+    eng::Engine* engine = engine_.get();
+    analytics_->SetClock([engine] { return engine->GetTime().time; });
     content::RegisterScenes(*engine_);
 }
 

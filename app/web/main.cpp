@@ -92,6 +92,7 @@ int main() {
     web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics,
                                                  std::make_unique<eng::LocalStorageMedium>(SettingsKey));
     eng::Engine& engine = web->session->Engine();
+    web->analytics.SetClock([&engine] { return engine.GetTime().time; });
     web->host = std::make_unique<eng::WebHost>(engine, web->session->Touches(), "#canvas");
     if (!web->host->CreateGlContext()) {
         PfShowFailure("This browser cannot show the game: it has no WebGL 2.");

@@ -28,8 +28,8 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
 // Distance to a triangle's inside (approximate: the largest of the three edge distances).
 float Triangle(float x, float y, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c) {
     auto edge = [&](eng::Vec2 p, eng::Vec2 q) {
-        const eng::Vec2 n = glm::normalize(eng::Vec2(q.y - p.y, p.x - q.x));
-        return glm::dot(eng::Vec2(x, y) - p, n);
+        const eng::Vec2 n = eng::Normalize(eng::Vec2(q.y - p.y, p.x - q.x));
+        return eng::Dot(eng::Vec2(x, y) - p, n);
     };
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }

@@ -94,7 +94,7 @@ void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::Vec3 position = note.Position();
     eng::Vec3 d = contact.other.Position() - position;
     // A blade exactly at the note's centre gives no direction: turn the pieces upright then.
-    eng::Vec3 n = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
+    eng::Vec3 n = eng::Dot(d, d) > 1e-12f ? eng::Normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
     eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
     eng::MaterialPtr mat = model.Material();
     eng::Quat vfxRot = eng::LookRotation(n);
