@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "content/Content.h"
+#include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -52,6 +53,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::PhysicsWorld::Install(*engine_);   // owned by the physics layer; first subsystem, so its
                                             // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
+    eng::Engine* engine = engine_.get();
+    analytics_->SetClock([engine] { return engine->GetTime().time; });
     content::RegisterScenes(*engine_);
 }
 
@@ -73,7 +76,7 @@ bool GameSession::Start(std::string& error) {
             return false;
         }
     }
-    engine_->LoadSceneNow(index);
+    content::OpenFirstScene(*engine_, index);
     return true;
 }
 
