@@ -10,6 +10,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Vibrations.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const float money = moneyManager->currentMoney;
     moneyManager->IncreaseCurrentMoneyAndWrite(money < Penalty ? -money : -Penalty);
     Vibrations::Failure();
+    Sounds::Tax();
     eng::Stats::Add("cut.Tax");
 }
 
