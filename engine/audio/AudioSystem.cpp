@@ -118,6 +118,15 @@ void AudioSystem::Play(int id, float pitch) {
 
 void AudioSystem::StopAll() { mixer_.StopAll(); }
 
+int AudioSystem::NextStreakStep(int id, double now, float window) {
+    if (id < 0 || id >= MaxSounds) return 0;
+    Sound& s = sounds_[static_cast<std::size_t>(id)];
+    const bool streak = s.streakAt >= 0.0 && now >= s.streakAt && now - s.streakAt <= window;
+    s.streakStep = streak ? s.streakStep + 1 : 0;
+    s.streakAt = now;
+    return s.streakStep;
+}
+
 bool AudioSystem::UseOutput(AudioOutput& output) {
     std::string error;
     if (!output.Open(AudioSampleRate, error)) {

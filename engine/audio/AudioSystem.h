@@ -47,6 +47,9 @@ public:
     // an id outside 0..MaxSounds-1 is ignored with a log line.
     void Play(int id, float pitch = 1.0f);
     void StopAll();
+    // Plays of id that follow each other within window seconds form a streak: returns the
+    // step of a play made now (0 for the first, then 1, 2, ...), for sounds that climb.
+    int NextStreakStep(int id, double now, float window);
 
     // Opens output and mixes into it from now on. When it cannot open, logs one line, keeps
     // the current output (silent) and returns false. output must outlive its use: give the
@@ -80,6 +83,8 @@ private:
         int maxVoices = 3;
         int count = 0;
         float lastPitch = 1.0f;
+        double streakAt = -1.0;   // game clock of the streak's last play
+        int streakStep = 0;
         bool defined = false;
     };
 

@@ -10,15 +10,6 @@
 #include "game/frame/SettingsKeys.h"
 
 namespace game {
-namespace {
-
-// The ring's streak: the engine and game clock of the last ring, and its step. Another engine,
-// or a clock that went back, starts the streak afresh.
-const eng::Engine* ringEngine = nullptr;
-double lastRingTime = -1.0;
-int ringStep = 0;
-
-}  // namespace
 
 void SoundManager::Sound(SoundType soundType, float pitch) {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
@@ -30,13 +21,11 @@ void SoundManager::Sound(SoundType soundType, float pitch) {
 
 void SoundManager::Ring() {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
-    if (!engine) return;
-    const double now = engine->GetTime().time;
-    const bool streak = ringEngine == engine && now >= lastRingTime && now - lastRingTime <= RingStreakSeconds;
-    ringEngine = engine;
-    ringStep = streak ? std::min(ringStep + 1, RingMaxStep) : 0;
-    lastRingTime = now;
-    Sound(SoundType::Ring, RingPitch(ringStep));
+    eng::AudioSystem* audio = engine ? eng::AudioSystem::Of(*engine) : nullptr;
+    if (!audio) return;
+    // The streak is kept by the audio layer, so every launch and test starts it afresh.
+    const int step = audio->NextStreakStep(static_cast<int>(SoundType::Ring), engine->GetTime().time, RingStreakSeconds);
+    Sound(SoundType::Ring, RingPitch(step));
 }
 
 float SoundManager::RingPitch(int step) {
