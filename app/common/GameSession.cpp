@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "content/sound/SoundClips.h"
 #include "engine/audio/AudioSystem.h"
+#include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -46,6 +47,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
     // Silent and counting until a host opens a sound device.
     content::DefineSounds(eng::AudioSystem::Install(*engine_));
+    eng::Engine* engine = engine_.get();
+    analytics_->SetClock([engine] { return engine->GetTime().time; });
     content::RegisterScenes(*engine_);
 }
 
@@ -67,7 +70,7 @@ bool GameSession::Start(std::string& error) {
             return false;
         }
     }
-    engine_->LoadSceneNow(index);
+    content::OpenFirstScene(*engine_, index);
     return true;
 }
 

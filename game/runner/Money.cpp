@@ -14,6 +14,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Vibrations.h"
+#include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
 #include "game/guidance/Sounds.h"
@@ -76,7 +77,7 @@ eng::Routine Money::SetActiveObject(bool sliced) {
 }
 
 void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (!contact.other.CompareTag(Tags::Blade)) return;
+    if (!BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& note = Owner();
 
     // Everything the cut needs, checked before anything changes: a cut that cannot finish
@@ -94,7 +95,7 @@ void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::Vec3 position = note.Position();
     eng::Vec3 d = contact.other.Position() - position;
     // A blade exactly at the note's centre gives no direction: turn the pieces upright then.
-    eng::Vec3 n = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
+    eng::Vec3 n = eng::Dot(d, d) > 1e-12f ? eng::Normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
     eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
     eng::MaterialPtr mat = model.Material();
     eng::Quat vfxRot = eng::LookRotation(n);
