@@ -5,6 +5,7 @@
 #include "content/demo/EngineDemoScene.h"
 #include "content/demo/PlatformDemoScene.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/BootStep.h"
 #include "content/scenes/LevelScene.h"
 
 namespace content {
@@ -26,6 +27,18 @@ int LevelSceneCount() {
     while (count + 1 < static_cast<int>(scenes.size()) && scenes[static_cast<std::size_t>(count + 1)].isLevel)
         ++count;
     return count;
+}
+
+void OpenFirstScene(eng::Engine& engine, int buildIndex) {
+    const auto& scenes = ShippedScenes();
+    const bool level = buildIndex > 0 && buildIndex < static_cast<int>(scenes.size()) &&
+                       scenes[static_cast<std::size_t>(buildIndex)].isLevel;
+    if (!level) {
+        engine.LoadSceneNow(buildIndex);
+        return;
+    }
+    engine.LoadSceneNow(0);
+    if (auto* step = engine.FindFirstObjectOfType<BootStep>()) step->openInstead = buildIndex;
 }
 
 }  // namespace content
