@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/common/FreshStore.h"
 
 namespace app {
 
@@ -23,6 +26,7 @@ struct AppOptions {
     std::string audioOutPath;           // headless: WAV of the first seconds of sound
     int width = 540;                    // window or offscreen size in pixels
     int height = 960;
+    std::vector<FreshStoreEntry> freshStore;   // values a new store starts with (--fresh-store)
 };
 
 // Parses argv. On a bad flag returns false with a one-line message in error.

@@ -40,7 +40,8 @@ private:
     std::unique_ptr<eng::RecordingAnalytics> analytics_;
     eng::TouchTracker touches_;
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::UiSystem> ui_;   // the interface of every scene, in every host
+    std::unique_ptr<eng::UiSystem> ui_;
+    bool storeExisted_ = true;            // the store's file was there before this session   // the interface of every scene, in every host
     bool ownsLogFile_ = false;            // opened paperfall.log beside the store
 };
 
