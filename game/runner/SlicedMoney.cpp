@@ -16,6 +16,7 @@
 #include "game/runner/Money.h"
 #include "game/runner/ObjectPooler.h"
 #include "game/runner/PileBorder.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -92,6 +93,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     pooler->SpawnSlicedMoneyTwo(mat, rotation, "SlicedMoneyTwo", position, position);
 
     HapticManager::Haptic(HapticType::MediumImpact);
+    Sounds::SecondCut();
     cut_ = true;
     renderer->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);
