@@ -427,9 +427,16 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   equal(await shownMoney(page), 0, 'run money before the start');
   equal(await notesOnScreen(page), [], 'notes on screen before the tap');
   await frames(page, 5);
+  const audioBefore = await page.evaluate(() => Module.ccall('pf_debug_audio_state', 'string', [], []));
+  if (audioBefore === 'none') throw new Error('the page made no audio context');
   await page.touchscreen.tap(270, 600);
   await frames(page, 5);
   equal(await isActive(page, 'FullscreenButton'), 0, 'the start button is gone after the tap');
+  await page.waitForFunction(() => Module.ccall('pf_debug_audio_state', 'string', [], []) === 'running',
+    null, { timeout: 5000 }).catch(() => {});
+  equal(await page.evaluate(() => Module.ccall('pf_debug_audio_state', 'string', [], [])), 'running',
+    `audio after the first touch (before it: ${audioBefore})`);
+  equal(await callWithString(page, 'pf_debug_sound_count', ['string'], ['Tap']), 1, 'the start tap is heard');
   // On a fresh store the tutorial note rises to just above the middle of the screen and waits.
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['TutorialMoney/Hand']) === 1,
     null, { timeout: 10000 });
@@ -446,6 +453,7 @@ test('cutting the tutorial note and a half pays; then notes fly and a swipe over
   // A frame in the browser often holds two physics steps: the halves made in the first must
   // still wait out the swipe that made them.
   equal(await shownMoney(page), 2, 'run money after cutting the tutorial note');
+  equal(await callWithString(page, 'pf_debug_sound_count', ['string'], ['Cut']), 1, 'the tutorial cut is heard once');
   equal(await storedInt(page, 'TutorialShowed'), 1, 'tutorial stage after the note');
   await swipeAcross(page, await drawnAt(page, 'LeftBanknote/Banknote'), 270);
   await frames(page, 3);
