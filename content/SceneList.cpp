@@ -1,9 +1,11 @@
-// The shipped scenes. Index 0 opens the app; the level scenes follow; the engine demo comes
-// last so that the level cycle never reaches it (it opens by name: --scene engine-demo).
+// The shipped scenes. Index 0 opens the app; the level scenes follow; the demos come last so
+// that the level cycle never reaches them (they open by name: --scene engine-demo).
 #include "content/SceneList.h"
 
 #include "content/demo/EngineDemoScene.h"
+#include "content/demo/PlatformDemoScene.h"
 #include "content/scenes/BootScene.h"
+#include "content/scenes/BootStep.h"
 #include "content/scenes/LevelScene.h"
 
 namespace content {
@@ -14,6 +16,7 @@ const std::vector<SceneEntry>& ShippedScenes() {
         {"level-1", BuildLevel1Scene, true},
         // New level scenes go here, before the demo.
         {"engine-demo", BuildEngineDemoScene, false},   // engine features on show; not a level
+        {"platform-demo", BuildPlatformDemoScene, false},   // the platform stack on show; not a level
     };
     return scenes;
 }
@@ -24,6 +27,18 @@ int LevelSceneCount() {
     while (count + 1 < static_cast<int>(scenes.size()) && scenes[static_cast<std::size_t>(count + 1)].isLevel)
         ++count;
     return count;
+}
+
+void OpenFirstScene(eng::Engine& engine, int buildIndex) {
+    const auto& scenes = ShippedScenes();
+    const bool level = buildIndex > 0 && buildIndex < static_cast<int>(scenes.size()) &&
+                       scenes[static_cast<std::size_t>(buildIndex)].isLevel;
+    if (!level) {
+        engine.LoadSceneNow(buildIndex);
+        return;
+    }
+    engine.LoadSceneNow(0);
+    if (auto* step = engine.FindFirstObjectOfType<BootStep>()) step->openInstead = buildIndex;
 }
 
 }  // namespace content

@@ -18,5 +18,9 @@ struct SceneEntry {
 const std::vector<SceneEntry>& ShippedScenes();
 // How many level scenes follow the first scene.
 int LevelSceneCount();
+// Opens the app at the scene of buildIndex. A level scene opens by way of the boot scene, so the
+// objects it keeps for the whole app (the level manager, the haptic dispatcher) are there and
+// the level's buttons lead on as they do from a normal start.
+void OpenFirstScene(eng::Engine& engine, int buildIndex);
 
 }  // namespace content

@@ -10,6 +10,7 @@
 
 #include "app/web/WebApp.h"
 #include "content/Content.h"
+#include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
 
@@ -91,6 +92,7 @@ int main() {
     web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics,
                                                  std::make_unique<eng::LocalStorageMedium>(SettingsKey));
     eng::Engine& engine = web->session->Engine();
+    web->analytics.SetClock([&engine] { return engine.GetTime().time; });
     web->host = std::make_unique<eng::WebHost>(engine, web->session->Touches(), "#canvas");
     if (!web->host->CreateGlContext()) {
         PfShowFailure("This browser cannot show the game: it has no WebGL 2.");
@@ -117,7 +119,7 @@ int main() {
     web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
     web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
-    engine.LoadSceneNow(index);
+    content::OpenFirstScene(engine, index);
     running = web;
     web->host->Start();
     return 0;

@@ -14,7 +14,8 @@ void BootStep::OnStart() {
                        Owner().Path().c_str());
         return;
     }
-    manager->LoadLevelNow();
+    if (openInstead >= 0) manager->LoadSceneInstead(openInstead);
+    else manager->LoadLevelNow();
 }
 
 }  // namespace content

@@ -7,6 +7,11 @@
 namespace content {
 
 class BootStep : public eng::Cloneable<BootStep> {
+public:
+    // A level scene to open instead of the stored level's (a start scene chosen by flag or
+    // address); -1 opens the stored level.
+    int openInstead = -1;
+
 protected:
     void OnStart() override;
 };

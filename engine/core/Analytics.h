@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,19 @@ public:
 };
 
 // Keeps every event as a JSON line in memory (tests, reports) and, when a path is given,
-// appends it to the events file as well.
+// appends it to the events file as well. Each event carries the level played (the last
+// level started; the main menu event has none) and "t", the seconds of play since the launch
+// by the game clock, so the lines of a headless run repeat exactly. The file is appended to
+// across launches: there each launch first writes a "launch" line, and every line also
+// carries the launch's id and the wall-clock time.
 class RecordingAnalytics : public Analytics {
 public:
     RecordingAnalytics() = default;
     // Appends to the file at path; an unopenable file logs one line and recording goes on in memory.
     explicit RecordingAnalytics(std::string path);
+    // The clock the "t" of each event reads, in seconds; without one, t is 0.
+    void SetClock(std::function<double()> secondsOfPlay) { clock_ = std::move(secondsOfPlay); }
+    const std::string& LaunchId() const { return launchId_; }
     void MainMenuLoaded() override;
     void LevelStarted(int32_t level) override;
     void LevelCompleted() override;
@@ -31,10 +39,16 @@ public:
     int Count(const std::string& name) const;
 
 private:
-    void Record(const char* name, const int32_t* level);
+    void Record(const char* name, bool withLevel);
+    void Append(const char* line);
     std::string path_;
+    std::string launchId_;
+    std::function<double()> clock_;
     std::vector<std::string> events_;
     uint64_t sequence_ = 0;
+    int32_t level_ = 0;
+    bool levelKnown_ = false;
+    bool launchWritten_ = false;
 };
 
 }  // namespace eng

@@ -61,6 +61,10 @@ void LevelManager::LoadLevelNow() {
     if (ChooseLevel()) GetEngine().LoadScene(level);
 }
 
+void LevelManager::LoadSceneInstead(int32_t buildIndex) {
+    if (ChooseLevel()) GetEngine().LoadScene(buildIndex);
+}
+
 int32_t LevelManager::LevelScenes() const {
     const int32_t afterFirst = GetEngine().SceneCount() - 1;
     return levelSceneCount > 0 ? std::min(levelSceneCount, afterFirst) : afterFirst;

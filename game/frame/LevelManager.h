@@ -29,6 +29,10 @@ public:
     eng::Routine LoadLevel();
     // The same choice and load without the wait: how the first scene moves into the stored level.
     void LoadLevelNow();
+    // Opens the scene at buildIndex (a level scene chosen by flag or page address) instead of
+    // the stored level's; the stored level is read as LoadLevelNow reads it, so the level's
+    // buttons lead on from there.
+    void LoadSceneInstead(int32_t buildIndex);
 
     // The build index of the level scene that plays stored level storedLevel when levelScenes
     // level scenes follow the first scene: levels 1 to K use scenes 1 to K, level K + 1 scene 1

@@ -14,12 +14,13 @@
 #include "game/frame/Tags.h"
 #include "game/guidance/TutorialSlicedMoney.h"
 #include "game/guidance/TutorialStage.h"
+#include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
 
 namespace game {
 
 eng::Quat Tutorial::HalfHandRotation() {
-    return glm::normalize(eng::Quat(0.0f, 9.65f, 180.0f, -34.0f));   // (w, x, y, z): a half turn
+    return eng::Normalize(eng::Quat(0.0f, 9.65f, 180.0f, -34.0f));   // (w, x, y, z): a half turn
 }
 
 void Tutorial::OnStart() {
@@ -66,7 +67,7 @@ void Tutorial::SetHand(bool visible) {
 }
 
 void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    if (cut_ || !BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& self = Owner();
     if (!tutorialMoney) eng::FailSetup("Tutorial on '%s': tutorialMoney is not set", self.Path().c_str());
     eng::SceneObject* model = self.FindChild("MoneyNewModel");
@@ -77,7 +78,7 @@ void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
 
     const eng::Vec3 position = self.Position();
     eng::Vec3 d = contact.other.Position() - position;
-    const float length = glm::length(d);
+    const float length = eng::Length(d);
     d = length > 0.0f ? d / length : eng::Vec3(0.0f);
     eng::SceneObject& copy =
         GetEngine().Instantiate(*tutorialMoney, position, eng::LookRotation(eng::Vec3(d.x, d.y, 0.0f)));

@@ -10,6 +10,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/TutorialStage.h"
+#include "game/runner/BladeAIHand.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ eng::Routine TutorialSlicedMoney::BoxColliderSetTrue() {
 }
 
 void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    if (cut_ || !BladeAIHand::Cuts(contact.other, Owner())) return;
     // A half is born where the blade just cut the banknote; until it opens as a trigger it
     // ignores that same swipe, so the player sees both halves stop and show their hints.
     if (boxCollider && !boxCollider->IsTrigger()) return;
@@ -39,7 +40,7 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
 
     const eng::Vec3 position = self.Position();
     eng::Vec3 d = contact.other.Position() - position;
-    const float length = glm::length(d);
+    const float length = eng::Length(d);
     d = length > 0.0f ? d / length : eng::Vec3(0.0f);
     // Without its pieces the half still pays and ends the tutorial: the player did the cut.
     if (slicedMoney)

@@ -2,41 +2,34 @@
 // kinematic trigger sweeps through the note's collider whatever the note's own motion.
 #include "game/runner/BladeAIHand.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "game/frame/Tags.h"
 
 namespace game {
 
-void BladeAIHand::OnEnable() {
-    if (interrupted_) {
-        // Shown again by a later hand-out of the same note: the automatic blade did not ask.
-        interrupted_ = false;
-        Owner().SetActive(false);
-        return;
-    }
-    StartRoutine(Swipe());
+bool BladeAIHand::Cuts(const eng::SceneObject& blade, const eng::SceneObject& target) {
+    if (!blade.CompareTag(Tags::Blade)) return false;
+    if (!blade.GetComponent<BladeAIHand>()) return true;
+    return blade.Parent() == &target;
 }
 
-void BladeAIHand::OnDisable() {
-    if (swiping_) interrupted_ = true;
-    swiping_ = false;
-}
+// Each time the hand is shown, and each time its note comes back from the pool with it shown.
+void BladeAIHand::OnEnable() { StartRoutine(Swipe()); }
 
 eng::Routine BladeAIHand::Swipe() {
-    swiping_ = true;
     eng::SceneObject& hand = Owner();
     float elapsed = 0.0f;
-    while (elapsed < swipeTime) {
+    while (elapsed <= swipeTime) {
         eng::SceneObject* note = hand.Parent();
-        if (!note) break;
-        const float t = elapsed / swipeTime;
+        if (!note) co_return;
+        const float t = std::min(elapsed / swipeTime, 1.0f);
         hand.SetPosition(note->Position() + swipeFrom + (swipeTo - swipeFrom) * t);
         co_await eng::WaitPhysicsStep{};
         elapsed += eng::Time::FixedStep;
     }
-    swiping_ = false;
-    // The hand is shown for one cut only; a note handed out again comes without it.
-    hand.SetActive(false);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The automatic blade's hand on a banknote (its child "Hand"): once shown, it swipes across
-// the note as a small trigger tagged "Blade", which the note takes as a real cut, then hides.
+// the note as a small trigger tagged "Blade", which its own note takes as a real cut. It stays
+// shown, so the pooled note is cut by it again at each later hand-out.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,13 +17,13 @@ public:
 
     eng::Routine Swipe();
 
+    // Whether a contact with blade (an object tagged "Blade") cuts target: the finger's blade
+    // cuts whatever it touches, a hand only the note it sits on, never a neighbour or a hazard.
+    static bool Cuts(const eng::SceneObject& blade, const eng::SceneObject& target);
+
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
-private:
-    bool swiping_ = false;
-    bool interrupted_ = false;   // the note left mid-swipe: hide instead of swiping again later
 };
 
 }  // namespace game

@@ -16,7 +16,9 @@
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/CameraShake.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
+#include "game/runner/BladeAIHand.h"
 
 namespace game {
 
@@ -30,7 +32,7 @@ void Bomb::OnStart() {
 }
 
 void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (!contact.other.CompareTag(Tags::Blade)) return;
+    if (!BladeAIHand::Cuts(contact.other, Owner())) return;
     // The collider goes off with the explosion; contacts already on their way in the same
     // step must not set it off again.
     if (eng::SphereCollider* sphere = sphereCollider_.Get(); sphere && !sphere->IsEnabled()) return;
@@ -88,6 +90,7 @@ void Bomb::Explode() {
     effects.clear();
 
     Vibrations::Failure();
+    Sounds::Bomb();
     engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }

@@ -12,9 +12,11 @@
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/HapticManager.h"
+#include "game/runner/BladeAIHand.h"
 #include "game/runner/Money.h"
 #include "game/runner/ObjectPooler.h"
 #include "game/runner/PileBorder.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -49,7 +51,7 @@ eng::Routine SlicedMoney::ScaleChange() {
 eng::Routine SlicedMoney::MoneyBorder() { return PileBorder::Join(*gManager, Owner(), boxCollider); }
 
 void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (cut_ || !contact.other.CompareTag(Tags::Blade)) return;
+    if (cut_ || !BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& self = Owner();
     const float value = Money::ValueOf(self.Tag());
     if (value <= 0.0f) {
@@ -59,7 +61,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     }
     const eng::Vec3 position = self.Position();
     eng::Vec3 n = contact.other.Position() - position;
-    const float length = glm::length(n);
+    const float length = eng::Length(n);
     n = length > 0.0f ? n / length : eng::Vec3(0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
     auto* renderer = self.GetComponent<eng::MeshRenderer>();
@@ -75,6 +77,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     pooler->SpawnSlicedMoneyTwo(mat, rotation, "SlicedMoneyTwo", position, position);
 
     HapticManager::Haptic(HapticType::MediumImpact);
+    Sounds::SecondCut();
     cut_ = true;
     renderer->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);

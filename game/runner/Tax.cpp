@@ -9,7 +9,9 @@
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
+#include "game/runner/BladeAIHand.h"
 
 namespace game {
 namespace {
@@ -47,7 +49,7 @@ void Tax::OnStart() {
 }
 
 void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
-    if (!contact.other.CompareTag(Tags::Blade)) return;
+    if (!BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& note = Owner();
     // Gone at the end of this frame: a second contact before then (another step, another
     // collider of the blade) must not cut it again.
@@ -68,7 +70,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const eng::Vec3 position = note.Position();
     const eng::Vec3 d = contact.other.Position() - position;
     // A blade exactly at the note's centre gives no direction: the halves stand upright then.
-    eng::Vec3 n = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
+    eng::Vec3 n = eng::Dot(d, d) > 1e-12f ? eng::Normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
     if (n.x * n.x + n.y * n.y < 1e-12f) n = eng::Vec3(0.0f, 1.0f, 0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
@@ -84,6 +86,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const float money = moneyManager->currentMoney;
     moneyManager->IncreaseCurrentMoneyAndWrite(money < Penalty ? -money : -Penalty);
     Vibrations::Failure();
+    Sounds::Tax();
     eng::Stats::Add("cut.Tax");
 }
 

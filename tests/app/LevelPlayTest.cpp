@@ -1,6 +1,7 @@
 // Whole runs of the shipped game, headless, as a player's scripted touches drive them.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -42,7 +43,8 @@ struct PlayedRun {
 // Plays the shipped game from its first scene for frames with the script's touches, as
 // paperfall --headless does, and returns the report a run prints.
 PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1,
-               bool withBot = false, std::string* botTouches = nullptr) {
+               bool withBot = false, std::string* botTouches = nullptr,
+               const std::function<void(eng::SettingsStore&)>& prepare = nullptr) {
     app::AppOptions options;
     options.headless = true;
     options.seed = seed;
@@ -52,6 +54,7 @@ PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint
     EXPECT_TRUE(script.Parse(scriptText, error)) << error;
     app::GameSession session(options);
     EXPECT_TRUE(session.Start(error)) << error;
+    if (prepare) prepare(session.Store());
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
     app::Bot bot(session.Engine(), session.Touches());
@@ -128,6 +131,21 @@ TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
     }
 }
 
+// The automatic blade's hand cuts the note it was sent to and nothing else: with no finger on
+// the screen for a minute of waves, tax notes and bombs fly past it untouched.
+TEST(LevelPlay, TheAutomaticBladeCutsNotesAndNeverAHazard) {
+    FreshFolder folder("autoblade");
+    const PlayedRun run = Play(folder.Store(), "tap 30 0.5 0.5\n", 3600, 3, false, nullptr, [](eng::SettingsStore& s) {
+        s.SetInt("TutorialShowed", 2);
+        s.SetFloat("BladeUpgrade", 1.0f);   // an action every second
+        s.SetInt("UpgradeMoneyCount", 4);
+    });
+    EXPECT_GT(run.currentMoney, 20.0f) << run.report;
+    EXPECT_NE(run.report.find("\"spawned.Tax\""), std::string::npos) << "no hazard flew: " << run.report;
+    EXPECT_EQ(run.report.find("\"cut.Tax\""), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("\"exploded.Bomb\""), std::string::npos) << run.report;
+}
+
 // The tutorial pays 3 and is over; a second launch on the same store keeps the money and
 // does not teach again.
 TEST(LevelPlay, TheTutorialsMoneyAndStageOutliveTheApp) {
@@ -189,4 +207,25 @@ TEST(LevelPlay, ASwipeLeavesTheBladesTrailBehindTheFinger) {
     host.Run(200);
     EXPECT_GE(midSwipe, 3);
     EXPECT_EQ(afterRelease, 0);
+}
+
+// The recorded first run and the bot at seeds 1 and 2 end in the reports kept beside this
+// test: moving content or engine code about must not change what a player gets. A change of
+// play that is meant rewrites them with tests/app/golden/record.sh.
+TEST(LevelPlay, RecordedRunsEndInTheirKeptReports) {
+    struct Case {
+        const char* golden;
+        const char* input;   // nullptr: the bot plays
+        uint64_t seed;
+    };
+    const Case cases[] = {
+        {"golden/level1-first-run.report.json", "level1-first-run.input", 1},
+        {"golden/bot-seed1.report.json", nullptr, 1},
+        {"golden/bot-seed2.report.json", nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        FreshFolder folder("golden" + std::to_string(c.seed) + (c.input ? "i" : "b"));
+        const PlayedRun run = Play(folder.Store(), c.input ? ReadInput(c.input) : "", 9000, c.seed, c.input == nullptr);
+        EXPECT_EQ(run.report, ReadInput(c.golden)) << c.golden;
+    }
 }

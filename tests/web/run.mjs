@@ -496,6 +496,19 @@ test('an unknown scene in the address is refused with a message', async ({ conte
   equal(await page.evaluate(() => Module._pf_debug_frame_count()), -1, 'no game running');
 });
 
+test('the platform demo opens by its address; its chain grows and a drag steers the lead', async ({ context, base }) => {
+  const page = await openGame(context, `${base}/index.html?scene=platform-demo`);
+  await gameSeconds(page, 2.5);   // the first trail lies straight ahead
+  const shown = await labelText(page, 'Chain/Count');
+  const length = Number(shown.replace('STACK ', ''));
+  if (!(length >= 3)) throw new Error(`the chain after 2.5 s: "${shown}"`);
+  const before = await drawnAt(page, 'Runner');
+  await touchDrag(page, [{ from: [200, 700], to: [360, 700] }]);
+  const after = await drawnAt(page, 'Runner');
+  if (!(after.x > before.x + 30)) throw new Error(`the lead stayed at x ${before.x} (now ${after.x})`);
+  noProblems(page);
+});
+
 test('the single-file page runs alone', async ({ context, base }) => {
   const page = await context.newPage();
   const requests = [];

@@ -1,5 +1,8 @@
 // The physics world's insides: the Bullet world and the records that tie components to Bullet
-// objects. Private to engine/physics (only its .cpp files include it).
+// objects. Private to engine/physics (only its .cpp files include it). Its parts: WorldImpl.cpp
+// (made and let go), WorldRecords.cpp (registration), WorldBuild.cpp (structural changes),
+// WorldStep.cpp (the step), WorldTriggers.cpp (trigger pairs), ShapeOverlap.cpp (exact tests),
+// WorldQueries.cpp, MoverSweep.cpp (the character mover), WorldConstraints.cpp.
 //
 // Bullet objects, by record:
 //   * BodyRec (a Rigidbody): one btRigidBody. Its shape holds the body's solid colliders
@@ -201,6 +204,13 @@ private:
     void Detach(ColliderRec* c);
     void BuildShape(ColliderRec* c, Vec3 scale);
     void RebuildBody(BodyRec* b);
+    void TakeOut(BodyRec* b);
+    bool PlaceColliders(BodyRec* b, Vec3 scale, const btTransform& inverse);
+    void SortColliders(BodyRec* b, bool anySolid);
+    btCollisionShape* AssembleShape(BodyRec* b);
+    void SetMotion(BodyRec* b, btCollisionShape* shape);
+    void InsertBody(BodyRec* b);
+    void PlaceFollowers(BodyRec* b, const btTransform& pose);
     void RebuildStandalone(ColliderRec* c);
     void RebuildMover(MoverRec* m);
     void RemoveFromWorld(ColliderRec* c);
@@ -267,5 +277,17 @@ void NoWorld(const char* what, const SceneObject& o);
 
 // Overlap of two convex shapes (margins included): Bullet distance <= 0.
 bool Touching(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
+
+// Removes item from a list that records each item's index in item->listIndex.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+    int i = item->listIndex;
+    if (i < 0) return;
+    T* last = list.back();
+    list[static_cast<std::size_t>(i)] = last;
+    last->listIndex = i;
+    list.pop_back();
+    item->listIndex = -1;
+}
 
 }  // namespace eng::physics_detail

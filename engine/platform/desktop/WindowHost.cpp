@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/desktop/MouseTouch.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {
@@ -24,9 +25,9 @@ struct WindowHost::Impl {
     GLFWwindow* window = nullptr;
     std::unique_ptr<RenderSystem> renderer;
     bool glfwStarted = false;
-    bool mouseDown = false;
+    MouseTouch mouse;
 
-    Impl(Engine& e, TouchTracker& t) : engine(e), touches(t) {}
+    Impl(Engine& e, TouchTracker& t) : engine(e), touches(t), mouse(t) {}
 
     Vec2 MouseInPixels() const {
         double x = 0, y = 0;
@@ -66,6 +67,11 @@ bool WindowHost::Open(int width, int height, const std::string& title, std::stri
         return false;
     }
     glfwSetWindowUserPointer(s.window, &s);
+    glfwSetMouseButtonCallback(s.window, [](GLFWwindow* w, int button, int action, int) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT || action == GLFW_REPEAT) return;
+        auto* impl = static_cast<Impl*>(glfwGetWindowUserPointer(w));
+        impl->mouse.ButtonChanged(action == GLFW_PRESS, impl->MouseInPixels());
+    });
     glfwMakeContextCurrent(s.window);
     glfwSwapInterval(1);
     s.renderer = std::make_unique<RenderSystem>(s.engine);
@@ -95,15 +101,7 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         }
         s.touches.SetScreenSize(Vec2(static_cast<float>(fw), static_cast<float>(fh)));
         s.renderer->SetTarget(fw, fh, 0);
-        bool down = glfwGetMouseButton(s.window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-        Vec2 p = s.MouseInPixels();
-        if (down && !s.mouseDown)
-            s.touches.Press(0, p);
-        else if (down)
-            s.touches.MoveTo(0, p);
-        else if (s.mouseDown)
-            s.touches.Release(0, p);
-        s.mouseDown = down;
+        s.mouse.FrameCursor(s.MouseInPixels());
 
         double now = glfwGetTime();
         float dt = std::clamp(static_cast<float>(now - last), 0.0f, MaxFrameTime);
@@ -114,7 +112,7 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         glfwSwapBuffers(s.window);
         if (frames % 300 == 0) Log::Flush();
     }
-    if (s.mouseDown) s.touches.Release(0);
+    s.mouse.LetGo();
     return frames;
 }
 

@@ -13,6 +13,8 @@ public:
     void LevelCompleted() override;
     void LevelFailed() override;
     const RecordingAnalytics& Buffer() const { return buffer_; }
+    // The clock each event's "t" reads (seconds of play).
+    void SetClock(std::function<double()> secondsOfPlay) { buffer_.SetClock(std::move(secondsOfPlay)); }
 
 private:
     void PrintLast();

@@ -75,9 +75,9 @@ TEST(BladeAI, EmptyListDoesNothing) {
     EXPECT_GE(w.ai->time, 1.0f);
 }
 
-// The hand sweeps across its note as an object tagged "Blade", then hides so that a later
-// hand-out of the same pooled note comes without it.
-TEST(BladeAIHand, SwipesAcrossTheNoteThenHides) {
+// The hand sweeps across its note as an object tagged "Blade" and stays shown; when its
+// pooled note is handed out again it sweeps again.
+TEST(BladeAIHand, SwipesAcrossTheNoteAndStaysShown) {
     eng::test::TestWorld world;
     eng::SceneObject* note = nullptr;
     eng::SceneObject* hand = nullptr;
@@ -90,14 +90,45 @@ TEST(BladeAIHand, SwipesAcrossTheNoteThenHides) {
         hand->SetActive(false);
     });
     world.Tick();
-    hand->SetActive(true);
-    float minDistance = 100.0f;
-    for (int i = 0; i < 30 && hand->IsActiveSelf(); ++i) {
-        world.Tick();
-        minDistance = std::min(minDistance, glm::length(eng::Vec2(hand->Position() - note->Position())));
+    for (int handOut = 0; handOut < 2; ++handOut) {
+        if (handOut == 1) {   // back from the pool at another spot, the hand still shown
+            note->SetActive(false);
+            world.Tick();
+            note->SetPosition(eng::Vec3(-2, 1, 0));
+            note->SetActive(true);
+        } else {
+            hand->SetActive(true);
+        }
+        float minDistance = 100.0f;
+        for (int i = 0; i < 30; ++i) {
+            world.Tick();
+            minDistance = std::min(minDistance, glm::length(eng::Vec2(hand->Position() - note->Position())));
+        }
+        EXPECT_LT(minDistance, 0.3f) << "hand-out " << handOut;
+        EXPECT_TRUE(hand->IsActiveSelf()) << "hand-out " << handOut;
     }
-    EXPECT_LT(minDistance, 0.3f);
-    EXPECT_FALSE(hand->IsActiveSelf());
+}
+
+// Which contacts with an object tagged "Blade" cut: the finger's blade cuts anything, a hand
+// only the note it sits on.
+TEST(BladeAIHand, CutsOnlyItsOwnNote) {
+    eng::test::TestWorld world;
+    eng::SceneObject *finger = nullptr, *note = nullptr, *neighbour = nullptr, *hand = nullptr, *plain = nullptr;
+    world.LoadScene([&](eng::Engine& e, eng::Scene&) {
+        finger = &e.CreateObject("Blade");
+        finger->SetTag(Tags::Blade);
+        note = &e.CreateObject("Note");
+        neighbour = &e.CreateObject("Neighbour");
+        hand = &e.CreateObject("Hand", note);
+        hand->SetTag(Tags::Blade);
+        hand->AddComponent<BladeAIHand>().SetEnabled(false);
+        plain = &e.CreateObject("Untagged");
+    });
+    EXPECT_TRUE(BladeAIHand::Cuts(*finger, *note));
+    EXPECT_TRUE(BladeAIHand::Cuts(*finger, *neighbour));
+    EXPECT_TRUE(BladeAIHand::Cuts(*hand, *note));
+    EXPECT_FALSE(BladeAIHand::Cuts(*hand, *neighbour));
+    EXPECT_FALSE(BladeAIHand::Cuts(*plain, *note));
 }
 
 }  // namespace

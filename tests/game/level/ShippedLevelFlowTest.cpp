@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/LevelManager.h"
+#include "game/frame/TutorialTypes.h"
 #include "game/frame/UIBaseManager.h"
+#include "game/guidance/TutorialManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -22,6 +24,22 @@ protected:
         world.engine().LoadSceneNow(0);
         world.Tick();   // the boot step asks for the level; it replaces the boot scene at the frame's end
         world.Tick();   // the level's components start
+    }
+    // Wins the level with the idle world's next-level button and leaves it with the success
+    // screen's button.
+    void WinTheLevel() {
+        eng::SceneObject* next = nullptr;   // hidden until the idle world, so not found by name
+        for (std::size_t i = 0; i < world.engine().ActiveScene().RootCount() && !next; ++i)
+            next = world.engine().ActiveScene().Root(i).FindDescendant("NextLevelButton");
+        ASSERT_NE(next, nullptr);
+        next->SetActive(true);   // as the move into the idle world shows it
+        world.Tick();
+        next->GetComponent<eng::Button>()->Click();
+        EXPECT_FALSE(next->IsActiveSelf());
+        UIBaseManager* manager = UIBaseManager::Instance();
+        ASSERT_TRUE(manager && manager->successPanel->IsActiveSelf());
+        manager->tapToContinue->Click();
+        world.RunFor(0.2f);
     }
     const content::SceneEntry& Playing() {
         return content::ShippedScenes()[static_cast<std::size_t>(world.engine().ActiveScene().BuildIndex())];
@@ -64,22 +82,42 @@ TEST_F(ShippedLevelFlow, TheNextLevelButtonAndTheSuccessScreenLeadFromLevelToLev
     Launch();
     for (int expected = 2; expected <= 4; ++expected) {
         SCOPED_TRACE("to level " + std::to_string(expected));
-        eng::SceneObject* next = nullptr;   // hidden until the idle world, so not found by name
-        for (std::size_t i = 0; i < world.engine().ActiveScene().RootCount() && !next; ++i)
-            next = world.engine().ActiveScene().Root(i).FindDescendant("NextLevelButton");
-        ASSERT_NE(next, nullptr);
-        next->SetActive(true);   // as the move into the idle world shows it
-        world.Tick();
-        next->GetComponent<eng::Button>()->Click();
-        EXPECT_FALSE(next->IsActiveSelf());
-        UIBaseManager* manager = UIBaseManager::Instance();
-        ASSERT_TRUE(manager && manager->successPanel->IsActiveSelf());
-        manager->tapToContinue->Click();
-        world.RunFor(0.2f);
+        WinTheLevel();
         EXPECT_TRUE(Playing().isLevel) << Playing().name;
         EXPECT_EQ(world.store().GetInt("Level"), expected);
     }
     EXPECT_EQ(world.analytics().Count("level_completed"), 3);
+}
+
+// A level scene chosen by flag opens by way of the boot scene: its level manager is there, so
+// the success screen's button still leads on to the next level.
+TEST_F(ShippedLevelFlow, ALevelSceneOpenedByNameLeadsOnToTheNextLevel) {
+    world.EnablePhysics();
+    content::RegisterScenes(world.engine());
+    content::OpenFirstScene(world.engine(), content::FindScene(world.engine(), "level-1"));
+    world.Tick();
+    world.Tick();
+    EXPECT_EQ(Playing().name, "level-1");
+    ASSERT_NE(world.engine().FindFirstObjectOfType<LevelManager>(), nullptr);
+    WinTheLevel();
+    EXPECT_EQ(world.store().GetInt("Level"), 2);
+    EXPECT_TRUE(Playing().isLevel) << Playing().name;
+}
+
+// The start tap enables the swerve control, which opens its lesson ("SWIPE TO CUT") for 4 s.
+TEST_F(ShippedLevelFlow, TheStartTapOpensTheSwerveLesson) {
+    Launch();
+    TutorialManager* tutorials = TutorialManager::Instance();
+    ASSERT_NE(tutorials, nullptr);
+    eng::SceneObject* swerve = tutorials->Owner().FindChild(TutorialTypes::Swerve);
+    ASSERT_NE(swerve, nullptr);
+    world.RunFor(0.5f);
+    EXPECT_FALSE(swerve->IsActiveSelf()) << "no lesson before the tap";
+    UIBaseManager::Instance()->tapToStartBtn->Click();
+    world.RunFor(0.5f);
+    EXPECT_TRUE(swerve->IsActiveSelf());
+    world.RunFor(4.0f);
+    EXPECT_FALSE(swerve->IsActiveSelf()) << "closed 4 s later";
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// The physics world's Bullet objects made and let go: construction, the up-front records and
+// Bullet memory, teardown, and the broadphase groups every Bullet object is filed under.
+#include "engine/physics/detail/WorldImpl.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/physics/detail/BulletMemory.h"
+
+extern btScalar gDeactivationTime;
+
+namespace eng::physics_detail {
+
+namespace {
+
+// Keeps Bullet's narrowphase (and so its solver) away from pairs with a trigger or a mover:
+// the world tests those itself after the step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & TriggerGroups) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+int MaskOf(int group) {
+    switch (group) {
+        case GStatic: return GDynamic | GTriggerMoving;
+        case GKinematic: return GDynamic | GTriggerStatic | GTriggerMoving;
+        case GDynamic: return GStatic | GKinematic | GDynamic | GTriggerStatic | GTriggerMoving;
+        case GTriggerStatic: return GKinematic | GDynamic | GTriggerMoving | GMover;
+        case GTriggerMoving: return GStatic | GKinematic | GDynamic | GTriggerStatic | GTriggerMoving | GMover;
+        case GMover: return GTriggerStatic | GTriggerMoving;
+        default: return 0;
+    }
+}
+
+btTransform PoseOf(const SceneObject& o) {
+    Quat q = glm::normalize(o.Rotation());
+    return btTransform(ToBt(q), ToBt(o.Position()));
+}
+
+WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings& settings)
+    : owner_(owner),
+      engine_(engine),
+      settings_(settings),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_),
+      emptyShape_(false) {
+    UseRecycledBulletMemory();
+    world_.setGravity(ToBt(settings_.gravity));
+    world_.setForceUpdateAllAabbs(false);
+    btContactSolverInfo& info = world_.getSolverInfo();
+    info.m_numIterations = std::max(1, settings_.solverIterations);
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = settings_.splitImpulseThreshold;
+    gDeactivationTime = settings_.sleepTime;
+    dispatcher_.setNearCallback(&NearCallback);
+    settings_.subSteps = std::max(1, settings_.subSteps);
+
+    const std::size_t pairs = static_cast<std::size_t>(std::max(16, settings_.expectedTriggerPairs));
+    pairs_.reserve(pairs);
+    scan_.reserve(pairs);
+    bodies_.reserve(256);
+    standalone_.reserve(256);
+    movers_.reserve(8);
+    constraints_.reserve(64);
+    constraintOrder_.reserve(64);
+    dirtyColliders_.reserve(256);
+    dirtyBodies_.reserve(256);
+    dirtyMovers_.reserve(8);
+    deadBodies_.reserve(64);
+    deadColliders_.reserve(64);
+    deadMovers_.reserve(8);
+    entriesA_.reserve(64);
+    entriesB_.reserve(64);
+    scratchObjects_.reserve(256);
+    scratchColliders_.reserve(64);
+    candidates_.reserve(256);
+    bodyStore_.reserve(256);
+    colliderStore_.reserve(256);
+    moverStore_.reserve(8);
+    spareBodies_.reserve(256);
+    spareColliders_.reserve(256);
+    spareMovers_.reserve(8);
+    Prime(settings_.expectedBodies);
+}
+
+// Spare records, and Bullet's blocks for that many boxed bodies in the world (body, shape,
+// broadphase entry and tree nodes, the world's lists, and a pair table for twice as many
+// pairs: each box overlaps its two neighbours on either side): made and let go once, they wait
+// on the recycled lists. A second world finds them there and takes nothing new.
+void WorldImpl::Prime(int bodies) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp(bodies, 0, 4096));
+    bodyStore_.reserve(n);
+    colliderStore_.reserve(n);
+    spareBodies_.reserve(n);
+    spareColliders_.reserve(n);
+    dirtyBodies_.reserve(n);
+    dirtyColliders_.reserve(n);
+    bodies_.reserve(n);
+    standalone_.reserve(n);
+    while (spareBodies_.size() < n) spareBodies_.push_back(std::make_unique<BodyRec>());
+    while (spareColliders_.size() < n) spareColliders_.push_back(std::make_unique<ColliderRec>());
+    for (auto& b : spareBodies_) {
+        b->colliders.reserve(4);
+        b->inShape.reserve(4);
+    }
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> made;
+    shapes.reserve(n);
+    made.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), btVector3(1, 1, 1));
+        made.push_back(std::make_unique<btRigidBody>(info));
+        made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.45f * float(i), 0, 0)));
+        world_.addRigidBody(made.back().get(), GInert, GInert);
+    }
+    for (std::size_t i = n; i-- > 0;) world_.removeRigidBody(made[i].get());
+}
+
+WorldImpl::~WorldImpl() { DetachAll(); }
+
+void WorldImpl::DetachAll() {
+    for (BodyRec* b : bodies_) {
+        if (b->inWorld) world_.removeRigidBody(b->body.get());
+        b->inWorld = false;
+        if (b->comp) b->comp->handle_.Reset();
+        b->comp = nullptr;
+    }
+    for (auto& c : colliderStore_) {
+        RemoveFromWorld(c.get());
+        if (c->comp) c->comp->handle_.Reset();
+        c->comp = nullptr;
+    }
+    for (auto& b : bodyStore_)
+        if (b->inWorld) {
+            world_.removeRigidBody(b->body.get());
+            b->inWorld = false;
+        }
+    for (auto& m : moverStore_) {
+        if (m->inWorld) world_.removeCollisionObject(&m->ghost);
+        m->inWorld = false;
+        if (m->comp) m->comp->handle_.Reset();
+        m->comp = nullptr;
+    }
+    for (ParentConstraint* p : constraints_) p->handle_.Reset();
+    constraints_.clear();
+    bodies_.clear();
+    standalone_.clear();
+    movers_.clear();
+    pairs_.clear();
+    scan_.clear();
+}
+
+void WorldImpl::AdoptLiveComponents() {
+    engine_.VisitActiveObjects([&](SceneObject& o) {
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component& c = o.ComponentAt(i);
+            if (!c.IsActiveAndEnabled()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody*>(&c)) AddBody(*rb);
+            else if (auto* col = dynamic_cast<Collider*>(&c)) AddCollider(*col);
+            else if (auto* m = dynamic_cast<CharacterMover*>(&c)) AddMover(*m);
+            else if (auto* p = dynamic_cast<ParentConstraint*>(&c)) AddConstraint(*p);
+        }
+        return false;
+    });
+}
+
+}  // namespace eng::physics_detail
