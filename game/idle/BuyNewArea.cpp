@@ -7,6 +7,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/idle/IdleCharacter.h"
 #include "game/idle/ZoneSign.h"
@@ -41,12 +42,14 @@ void BuyNewArea::UnlockNewArea() {
     if (!manager) eng::FailSetup("BuyNewArea on '%s': the scene has no MoneyManager", Owner().Path().c_str());
     if (manager->money >= needMoneyCount) {
         Vibrations::Succes();
+        Sounds::Purchase();
         manager->IncreaseMoneyAndWrite(-needMoneyCount);
         if (!idleMoneyManager) eng::FailSetup("BuyNewArea on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
         idleMoneyManager->InstantiateMoney();
         StartRoutine(SetFill());
     } else {
         Vibrations::Failure();
+        Sounds::Refused();
         ZoneSign::Show(Owner(), ZoneSign::NotEnoughPath, true);
         StartRoutine(SetFalse());
     }
@@ -68,6 +71,7 @@ eng::Routine BuyNewArea::SetFill() {
     isBought = 1;
     GetEngine().Store().SetInt(key_, 1);
     Close();
+    Sounds::AreaOpen();
     isOpenProcess = false;
 }
 

@@ -6,6 +6,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/idle/IdleClock.h"
 #include "game/idle/JoystickControl.h"
 #include "game/idle/ZoneSign.h"
@@ -68,10 +69,13 @@ void BuyNewThing::OnTriggerStay(const eng::TriggerContact& contact) {
         Pay(remaining);
     ShowProgress();
     time = static_cast<float>(now);
+    Sounds::ZoneTick();
     if (openPart >= cost) {
+        const bool opening = ZoneSign::IsShown(Owner(), ZoneSign::CanvasName);
         ZoneSign::Show(Owner(), ZoneSign::CanvasName, false);
         ZoneSign::Show(Owner(), ZoneSign::RevealName, true);
         openPart = cost;
+        if (opening) Sounds::AreaOpen();
     }
     SaveSystem();
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/idle/BallDistributorManager.h"
 #include "game/idle/BuyNewArea.h"
@@ -67,6 +68,7 @@ void IdleCharacter::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::SceneObject& other = contact.other;
     if (!other.CompareTag(Tags::Money) || other.IsBeingDestroyed()) return;
     Vibrations::Light();
+    Sounds::PickUp();
     SetMoney(other);
 }
 

@@ -12,6 +12,7 @@
 #include "game/frame/Tags.h"
 #include "game/frame/TutorialTypes.h"
 #include "game/frame/UIManager.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/TutorialManager.h"
 #include "game/idle/IdleCharacter.h"
 
@@ -62,6 +63,13 @@ void JoystickControl::OnFrame(float dt) {
     SetRotation();
     SetAnimation();
     ConfigureIsRelase();
+    // A footstep every StepSeconds of walking.
+    if (isRelase) {
+        stepTimer_ = 0.0f;
+    } else if ((stepTimer_ -= dt) <= 0.0f) {
+        Sounds::Footstep();
+        stepTimer_ = StepSeconds;
+    }
 }
 
 void JoystickControl::SetPosition() {

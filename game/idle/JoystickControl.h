@@ -48,6 +48,8 @@ private:
     float v_ = 0.0f;
     float dt_ = 0.0f;
     bool tutorialOpened_ = false;
+    static constexpr float StepSeconds = 0.32f;
+    float stepTimer_ = 0.0f;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/HapticManager.h"
 #include "game/idle/IdleCharacter.h"
 #include "game/idle/JoystickControl.h"
@@ -38,12 +39,14 @@ void UpgradeArea::SetMoneyToUpgradeArea() {
     if (!manager) eng::FailSetup("UpgradeArea on '%s': the scene has no MoneyManager", Owner().Path().c_str());
     if (manager->money >= needMoneyCount) {
         HapticManager::Haptic(HapticType::Success);
+        Sounds::Purchase();
         manager->IncreaseMoneyAndWrite(-needMoneyCount);
         if (!idleMoneyManager) eng::FailSetup("UpgradeArea on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
         idleMoneyManager->InstantiateMoney();
         StartRoutine(SetFill());
     } else {
         HapticManager::Haptic(HapticType::Failure);
+        Sounds::Refused();
         ZoneSign::Show(Owner(), ZoneSign::NotEnoughPath, true);
         StartRoutine(SetFalse());
     }

@@ -31,6 +31,11 @@ inline void Show(const eng::SceneObject& zone, const char* path, bool shown) {
     if (eng::SceneObject* o = zone.FindChild(path)) o->SetActive(shown);
 }
 
+inline bool IsShown(const eng::SceneObject& zone, const char* path) {
+    const eng::SceneObject* o = zone.FindChild(path);
+    return o && o->IsActiveSelf();
+}
+
 // "150$": a price truncated to a whole number.
 inline void ShowPrice(eng::Label& label, float price) {
     label.SetTextFormat("%lld$", static_cast<long long>(price));
