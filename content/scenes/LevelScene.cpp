@@ -3,6 +3,7 @@
 #include "content/scenes/LevelScene.h"
 
 #include "content/runner/BladeContent.h"
+#include "content/runner/MoneyPopupsContent.h"
 #include "content/runner/RunControllerContent.h"
 #include "content/runner/RunnerInterface.h"
 #include "content/runner/RunnerLevel.h"
@@ -22,6 +23,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     engine.CreateObject("CurrentGameState").AddComponent<game::CurrentGameState>();
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
+    BuildMoneyPopups(engine, runner, ui);
     BuildTutorials(engine, runner, BuildRunController(engine, runner, ui));
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
 }
