@@ -82,6 +82,16 @@ const std::vector<Flag>& Flags() {
              o.headless = true;
              return true;
          }},
+        {"--audio-out", "FILE", "headless: write the first 20 s of the game's sound into this WAV file",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) {
+                 e = "--audio-out needs a file name";
+                 return false;
+             }
+             o.audioOutPath = v;
+             o.headless = true;
+             return true;
+         }},
         {"--width", "PX", "window or offscreen width in pixels (default 540)",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (ParseSize(v, o.width, 64, 8192)) return true;

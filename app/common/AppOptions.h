@@ -20,6 +20,7 @@ struct AppOptions {
     std::string settingsPath;           // default: $PAPERFALL_SETTINGS, else the user's data folder
     std::string scene;                  // start scene by name or build index (default: 0)
     std::string screenshotPath;         // headless: PNG of the last frame
+    std::string audioOutPath;           // headless: WAV of the first seconds of sound
     int width = 540;                    // window or offscreen size in pixels
     int height = 960;
 };

@@ -37,9 +37,9 @@ bool IsBanknoteTag(const eng::SceneObject& o) {
 
 float DistanceToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
     const eng::Vec2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(p, a + t * ab);
+    const float len2 = eng::Dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(eng::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return eng::Distance(p, a + t * ab);
 }
 
 // A cuttable object the bot may aim at: the tutorial's note once it has flown in, a tutorial
@@ -47,7 +47,7 @@ float DistanceToSegment(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
 bool IsTarget(eng::SceneObject& o) {
     if (auto* tutorial = o.GetComponent<game::Tutorial>()) {
         const eng::BoxCollider* box = tutorial->boxCollider.Get();
-        return box && box->IsEnabled() && glm::distance(o.Position(), eng::Vec3(0.25f, 4.0f, 0.0f)) < 0.05f;
+        return box && box->IsEnabled() && eng::Distance(o.Position(), eng::Vec3(0.25f, 4.0f, 0.0f)) < 0.05f;
     }
     if (auto* half = o.GetComponent<game::TutorialSlicedMoney>()) {
         const eng::BoxCollider* box = half->boxCollider.Get();
@@ -126,7 +126,7 @@ void Bot::AfterFrame(uint64_t frame) {
     }
     if (swipeStep_ >= 0) {
         if (++swipeStep_ <= SwipeFrames) {
-            MoveTo(glm::mix(from_, to_, static_cast<float>(swipeStep_) / SwipeFrames));
+            MoveTo(eng::Lerp(from_, to_, static_cast<float>(swipeStep_) / SwipeFrames));
         } else {
             Release();
             swipeStep_ = -1;
@@ -191,7 +191,7 @@ Bot::Target Bot::ChooseTarget() const {
         const eng::Vec2 half(SwipeHalfWidth * screen_.x, 0.0f);
         if (HazardNear(at - half, at + half)) return false;
         // The one nearest the upper middle of the screen: the thumb moves least.
-        const float score = glm::distance(at, eng::Vec2(0.5f * screen_.x, 0.68f * screen_.y));
+        const float score = eng::Distance(at, eng::Vec2(0.5f * screen_.x, 0.68f * screen_.y));
         if (score < bestScore) {
             bestScore = score;
             best.at = at;

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "content/Content.h"
+#include "content/sound/SoundClips.h"
+#include "engine/audio/AudioSystem.h"
 #include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
@@ -43,6 +45,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::PhysicsWorld::Install(*engine_);   // owned by the physics layer; first subsystem, so its
                                             // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
+    // Silent and counting until a host opens a sound device.
+    content::DefineSounds(eng::AudioSystem::Install(*engine_));
     eng::Engine* engine = engine_.get();
     analytics_->SetClock([engine] { return engine->GetTime().time; });
     content::RegisterScenes(*engine_);
@@ -50,6 +54,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
 
 GameSession::~GameSession() {
     eng::PhysicsWorld::Uninstall(*engine_);
+    eng::AudioSystem::Uninstall(*engine_);
     ui_.reset();
     engine_.reset();
     store_.Close();

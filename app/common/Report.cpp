@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Stats.h"
 
 namespace app {
@@ -66,6 +67,14 @@ std::string BuildReport(GameSession& session, uint64_t framesRun) {
         json += Quote(eng::HapticKindName(static_cast<eng::HapticKind>(k))) + ": " +
                 std::to_string(session.Haptics().Count(static_cast<eng::HapticKind>(k)));
     }
+    json += "},\n  \"sounds\": {";
+    first = true;
+    if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine))
+        for (int id = 0; id < eng::AudioSystem::MaxSounds; ++id) {
+            if (!audio->IsDefined(id)) continue;
+            json += (first ? "" : ", ") + Quote(audio->Name(id)) + ": " + std::to_string(audio->Count(id));
+            first = false;
+        }
     json += "},\n  \"analytics\": [";
     first = true;
     for (const std::string& event : session.Analytics().Events()) {

@@ -45,7 +45,7 @@ void TaxHalf(eng::Engine& engine, eng::SceneObject& root, const char* side, int 
     const eng::Vec2 size(NoteSize::Width, NoteSize::Height);
     const float offset = (part == 0 ? -0.25f : 0.25f) * size.x;
     auto mesh = std::make_shared<eng::Mesh>();
-    mesh->Append(*eng::Shapes::QuadHalf(size, part), glm::translate(eng::Mat4(1.0f), eng::Vec3(-offset, 0.0f, 0.0f)));
+    mesh->Append(*eng::Shapes::QuadHalf(size, part), eng::TranslationMatrix(eng::Vec3(-offset, 0.0f, 0.0f)));
     eng::SceneObject& piece = eng::AddPart(engine, holder, "Banknote", mesh, nullptr, eng::Vec3(offset, 0.0f, 0.0f));
     auto& body = piece.AddComponent<eng::Rigidbody>();
     body.SetMass(TaxHalfMass);
@@ -106,8 +106,8 @@ eng::MeshPtr BombMesh(std::shared_ptr<eng::Image>& strip) {
     auto mesh = std::make_shared<eng::Mesh>();
     auto add = [&](const eng::MeshPtr& part, int cell, eng::Vec3 at, eng::Vec3 eulerDegrees) {
         const std::size_t first = mesh->vertices.size();
-        const eng::Mat4 m = glm::translate(eng::Mat4(1.0f), at) *
-                            glm::mat4_cast(eng::EulerDegrees(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
+        const eng::Mat4 m = eng::TranslationMatrix(at) *
+                            eng::RotationMatrix(eng::EulerDegrees(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z));
         mesh->Append(*part, m);
         const eng::Vec2 uv((float(cell) + 0.5f) / float(cells), 0.5f);
         for (std::size_t v = first; v < mesh->vertices.size(); ++v) mesh->vertices[v].uv = uv;

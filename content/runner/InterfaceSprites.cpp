@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "content/kit/Palette.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 
@@ -28,8 +29,8 @@ float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
 // Distance to a triangle's inside (approximate: the largest of the three edge distances).
 float Triangle(float x, float y, eng::Vec2 a, eng::Vec2 b, eng::Vec2 c) {
     auto edge = [&](eng::Vec2 p, eng::Vec2 q) {
-        const eng::Vec2 n = glm::normalize(eng::Vec2(q.y - p.y, p.x - q.x));
-        return glm::dot(eng::Vec2(x, y) - p, n);
+        const eng::Vec2 n = eng::Normalize(eng::Vec2(q.y - p.y, p.x - q.x));
+        return eng::Dot(eng::Vec2(x, y) - p, n);
     };
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }
@@ -56,17 +57,17 @@ void Paint(eng::Image& image, const Distance& d, eng::Color fill, eng::Color out
 
 std::shared_ptr<eng::Image> Blank(int w, int h) { return std::make_shared<eng::Image>(w, h, eng::Rgba8{0, 0, 0, 0}); }
 
-const eng::Color Dark = eng::Color::Hex(0x1F2937);
+using Palette::Dark;
 
 }  // namespace
 
 std::shared_ptr<const eng::Image> NoteIcon() {
     static const std::shared_ptr<const eng::Image> image = [] {
         auto img = Blank(120, 72);
-        Paint(*img, [](float x, float y) { return Box(x, y, 60, 36, 54, 30, 8); }, eng::Color::Hex(0x7BC67E),
-              eng::Color::Hex(0x3E8E41), 4.0f);
-        Paint(*img, [](float x, float y) { return Ellipse(x, y, 60, 36, 20, 15); }, eng::Color::Hex(0xD8F0D9),
-              eng::Color::Hex(0x3E8E41), 2.0f);
+        Paint(*img, [](float x, float y) { return Box(x, y, 60, 36, 54, 30, 8); }, Palette::NotePaper,
+              Palette::NoteBorder, 4.0f);
+        Paint(*img, [](float x, float y) { return Ellipse(x, y, 60, 36, 20, 15); }, Palette::NoteOval,
+              Palette::NoteBorder, 2.0f);
         img->MarkChanged();
         return img;
     }();
@@ -111,7 +112,7 @@ std::shared_ptr<const eng::Image> Sign() {
         const Distance sign = [](float x, float y) {
             return std::min(Circle(x, y, 56, 84, 44), Triangle(x, y, {56, 8}, {88, 60}, {24, 60}));
         };
-        Paint(*img, sign, eng::Color::Hex(0x34C759), Dark, 5.0f);
+        Paint(*img, sign, Palette::Green, Dark, 5.0f);
         Paint(*img, [](float x, float y) { return Circle(x, y, 56, 84, 18); }, eng::Color::White(), Dark, 0.0f);
         img->MarkChanged();
         return img;

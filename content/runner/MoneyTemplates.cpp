@@ -176,8 +176,8 @@ eng::SceneObject& Opening(eng::Engine& engine) {
 eng::Quat CutPieceTurn() {
     // Columns: where a piece's x, y and face normal go in the note's frame (a quarter turn
     // about the note's up).
-    const glm::mat3 m(eng::Vec3(0.0f, 0.0f, 1.0f), eng::Vec3(0.0f, 1.0f, 0.0f), eng::Vec3(-1.0f, 0.0f, 0.0f));
-    return glm::normalize(glm::quat_cast(m));
+    return eng::Normalize(eng::RotationFromAxes(eng::Vec3(0.0f, 0.0f, 1.0f), eng::Vec3(0.0f, 1.0f, 0.0f),
+                                                eng::Vec3(-1.0f, 0.0f, 0.0f)));
 }
 
 MoneyTemplates BuildMoneyTemplates(eng::Engine& engine) {

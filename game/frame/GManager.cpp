@@ -17,6 +17,7 @@
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/Blade.h"
 #include "game/runner/MoneySpawner.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -89,7 +90,10 @@ void GManager::OnStart() {
 
     if (!idleTransitionButton)
         eng::FailSetup("GManager on '%s': idleTransitionButton is not set", Owner().Path().c_str());
-    idleTransitionButton->onClick.AddListener(this, [this] { IdleTransition(); });
+    idleTransitionButton->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        IdleTransition();
+    });
 }
 
 void GManager::SetIdleArea() {
@@ -104,7 +108,10 @@ void GManager::OnFrame(float) {
     if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
     if (manager->currentMoney >= static_cast<float>(targetMoney)) {
         if (moneySpawner) moneySpawner->SetEnabled(false);
-        if (!isFinished) Show(idleTransition, true);
+        if (!isFinished) {
+            if (idleTransition && !idleTransition->IsActiveSelf()) Sounds::Goal();
+            Show(idleTransition, true);
+        }
     }
     // Once the offer is taken the run's money moves to the bank even if a hazard took some of
     // it below the target while the offer was showing: the player must not lose the run.

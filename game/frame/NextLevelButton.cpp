@@ -7,6 +7,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/frame/GManager.h"
 #include "game/frame/UIBaseManager.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -16,7 +17,10 @@ void NextLevelButton::OnStart() {
     if (!nextLevelButton)
         eng::FailSetup("NextLevelButton on '%s': no button on its object; the level cannot be won here",
                        Owner().Path().c_str());
-    nextLevelButton->onClick.AddListener(this, [this] { NextLevel(); });
+    nextLevelButton->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        NextLevel();
+    });
 }
 
 void NextLevelButton::NextLevel() {

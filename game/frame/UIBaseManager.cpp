@@ -11,6 +11,7 @@
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/HapticManager.h"
 #include "game/runner/MoneySpawner.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -63,9 +64,18 @@ void UIBaseManager::InitObjects() {
 
 void UIBaseManager::AddListeners() {
     // Bound through the overridable operations, so a derived manager's versions run.
-    tapToContinue->onClick.AddListener(this, [this] { TapToContinue(); });
-    tapToRetryBtn->onClick.AddListener(this, [this] { TapToRetry(); });
-    tapToStartBtn->onClick.AddListener(this, [this] { TapToStart(); });
+    tapToContinue->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        TapToContinue();
+    });
+    tapToRetryBtn->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        TapToRetry();
+    });
+    tapToStartBtn->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        TapToStart();
+    });
 }
 
 void UIBaseManager::TapToStart() {
@@ -98,6 +108,7 @@ void UIBaseManager::SuccesGame() {
     }
     if (successPanel->IsActiveSelf()) return;
     HapticManager::Haptic(HapticType::Success);
+    Sounds::LevelComplete();
     successPanel->SetActive(true);
 }
 

@@ -41,7 +41,7 @@ void ItemPointer::Rotation() {
     const eng::Vec3 c = cam->Owner().Position();
     // The third component is the item's own depth, not a difference.
     const eng::Vec3 toItem(t.x - c.x, t.y - c.y, t.z);
-    const float length = glm::length(toItem);
+    const float length = eng::Length(toItem);
     const eng::Vec3 d = length > 0.0f ? toItem / length : eng::Vec3(0.0f);
     const float angle = std::fmod(std::atan2(d.z, d.x) * 57.29578f, 360.0f);
     pointerRectTransform->Owner().SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, angle));

@@ -20,7 +20,7 @@
 namespace game {
 
 eng::Quat Tutorial::HalfHandRotation() {
-    return glm::normalize(eng::Quat(0.0f, 9.65f, 180.0f, -34.0f));   // (w, x, y, z): a half turn
+    return eng::Normalize(eng::Quat(0.0f, 9.65f, 180.0f, -34.0f));   // (w, x, y, z): a half turn
 }
 
 void Tutorial::OnStart() {
@@ -78,7 +78,7 @@ void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
 
     const eng::Vec3 position = self.Position();
     eng::Vec3 d = contact.other.Position() - position;
-    const float length = glm::length(d);
+    const float length = eng::Length(d);
     d = length > 0.0f ? d / length : eng::Vec3(0.0f);
     eng::SceneObject& copy =
         GetEngine().Instantiate(*tutorialMoney, position, eng::LookRotation(eng::Vec3(d.x, d.y, 0.0f)));

@@ -40,7 +40,7 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
 
     const eng::Vec3 position = self.Position();
     eng::Vec3 d = contact.other.Position() - position;
-    const float length = glm::length(d);
+    const float length = eng::Length(d);
     d = length > 0.0f ? d / length : eng::Vec3(0.0f);
     // Without its pieces the half still pays and ends the tutorial: the player did the cut.
     if (slicedMoney)

@@ -130,7 +130,7 @@ void Blade::UpdateCut() {
     // A kinematic body follows its object; the contact test sweeps the path since the last
     // step, so a fast swipe cuts everything it passes.
     Owner().SetPosition(target);
-    const float moved = glm::distance(target, eng::Vec3(previousPosition, 0.0f));
+    const float moved = eng::Distance(target, eng::Vec3(previousPosition, 0.0f));
     SetColliderOn(moved >= minCuttingVelocity);
 }
 

@@ -17,6 +17,7 @@
 #include "game/frame/Tags.h"
 #include "game/guidance/CameraShake.h"
 #include "game/guidance/MoneyPopups.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
 
@@ -91,6 +92,7 @@ void Bomb::Explode() {
     effects.clear();
 
     Vibrations::Failure();
+    Sounds::Bomb();
     engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }

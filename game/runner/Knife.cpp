@@ -13,7 +13,7 @@ void Knife::Rotate() {
     if (touch.phase != eng::TouchPhase::Moved) return;
     const float degrees = -touch.deltaPosition.y * RotationSpeed;
     eng::SceneObject& self = Owner();
-    self.SetLocalRotation(self.LocalRotation() * glm::angleAxis(degrees * eng::Deg2Rad, eng::Vec3(0, 1, 0)));
+    self.SetLocalRotation(self.LocalRotation() * eng::AngleAxis(degrees * eng::Deg2Rad, eng::Vec3(0, 1, 0)));
 }
 
 }  // namespace game

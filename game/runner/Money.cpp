@@ -17,6 +17,7 @@
 #include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -94,7 +95,7 @@ void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::Vec3 position = note.Position();
     eng::Vec3 d = contact.other.Position() - position;
     // A blade exactly at the note's centre gives no direction: turn the pieces upright then.
-    eng::Vec3 n = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
+    eng::Vec3 n = eng::Dot(d, d) > 1e-12f ? eng::Normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
     eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
     eng::MaterialPtr mat = model.Material();
     eng::Quat vfxRot = eng::LookRotation(n);
@@ -105,6 +106,8 @@ void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     moneyManager->moneyObjectValue = value;
 
     Vibrations::Medium();
+    Sounds::Cut();
+    Sounds::Ring();
     if (MoneySpawner* spawner = moneySpawner.Get()) {
         auto& list = spawner->moneys;
         auto it = std::find_if(list.begin(), list.end(), [&](const eng::Ref<eng::SceneObject>& m) {

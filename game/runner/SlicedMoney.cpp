@@ -16,6 +16,7 @@
 #include "game/runner/Money.h"
 #include "game/runner/ObjectPooler.h"
 #include "game/runner/PileBorder.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     }
     const eng::Vec3 position = self.Position();
     eng::Vec3 n = contact.other.Position() - position;
-    const float length = glm::length(n);
+    const float length = eng::Length(n);
     n = length > 0.0f ? n / length : eng::Vec3(0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
     auto* renderer = self.GetComponent<eng::MeshRenderer>();
@@ -76,6 +77,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     pooler->SpawnSlicedMoneyTwo(mat, rotation, "SlicedMoneyTwo", position, position);
 
     HapticManager::Haptic(HapticType::MediumImpact);
+    Sounds::SecondCut();
     cut_ = true;
     renderer->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);

@@ -10,6 +10,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/MoneyPopups.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
 
@@ -70,7 +71,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const eng::Vec3 position = note.Position();
     const eng::Vec3 d = contact.other.Position() - position;
     // A blade exactly at the note's centre gives no direction: the halves stand upright then.
-    eng::Vec3 n = glm::dot(d, d) > 1e-12f ? glm::normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
+    eng::Vec3 n = eng::Dot(d, d) > 1e-12f ? eng::Normalize(d) : eng::Vec3(0.0f, 1.0f, 0.0f);
     if (n.x * n.x + n.y * n.y < 1e-12f) n = eng::Vec3(0.0f, 1.0f, 0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
@@ -88,6 +89,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     moneyManager->IncreaseCurrentMoneyAndWrite(-taken);
     if (MoneyPopups* popups = MoneyPopups::Instance()) popups->Loss(taken, position);
     Vibrations::Failure();
+    Sounds::Tax();
     eng::Stats::Add("cut.Tax");
 }
 

@@ -53,6 +53,7 @@ struct PileWorld {
             for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
                 AddPiece<SlicedTwo>(*two.FindChild(path), false);
             pooler.pools.push_back(Pool{"SlicedMoneyTwo", &two, 4});
+            twoTemplate = &two;
             piece = &e.CreateTemplate("Piece");
             piece->AddComponent<eng::MeshRenderer>();
             AddPiece<SlicedMoney>(*piece, true);
@@ -75,6 +76,7 @@ struct PileWorld {
     MoneyManager* money = nullptr;
     GManager* gManager = nullptr;
     eng::SceneObject* piece = nullptr;
+    eng::SceneObject* twoTemplate = nullptr;
     eng::SceneObject* blade = nullptr;
 };
 
@@ -103,6 +105,29 @@ TEST(SlicedMoney, TheNinetiethPieceAndLaterDropOutThreeSecondsAfterTheyStart) {
     EXPECT_FALSE(PileWorld::Box(*pieces[89]).IsTrigger());
     w.world.RunFor(0.2f);
     for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).IsTrigger(), i >= 89) << "entry " << i + 1;
+}
+
+TEST(SlicedPieces, APieceBelowThePlayAreaIsDestroyedAndItsEntryStillCounts) {
+    PileWorld w;
+    eng::SceneObject& resting = w.NewPiece();
+    eng::SceneObject& falling = w.NewPiece();
+    eng::SceneObject& two = w.world.engine().Instantiate(*w.twoTemplate);
+    w.world.Tick();
+    ASSERT_EQ(w.gManager->slicedMoneyList.size(), 4u);
+    resting.SetPosition(eng::Vec3(0.0f, -5.0f, 0.0f));   // on a table low in the view
+    falling.SetPosition(eng::Vec3(0.0f, -60.0f, 0.0f));
+    two.FindChild("LeftBanknote/Banknote")->SetPosition(eng::Vec3(3.0f, -41.0f, 0.0f));
+    w.world.RunFor(0.6f);
+    EXPECT_FALSE(w.gManager->slicedMoneyList[1]) << "the fallen first-cut piece";
+    EXPECT_TRUE(w.gManager->slicedMoneyList[0]);
+    EXPECT_FALSE(two.FindChild("LeftBanknote/Banknote")) << "the fallen second-cut piece";
+    EXPECT_TRUE(two.FindChild("RightBanknote/Banknote"));
+    // The entries of pieces gone stay, so the next piece is the fifth toward the bound.
+    w.NewPiece();
+    w.world.Tick();
+    EXPECT_EQ(w.gManager->slicedMoneyList.size(), 5u);
+    w.world.RunFor(30.0f);
+    EXPECT_TRUE(w.gManager->slicedMoneyList[0]) << "a piece in the pile stays for good";
 }
 
 TEST(SlicedMoney, SecondCutAddsTheValueOnceAndStaysCounted) {
