@@ -28,10 +28,20 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         analytics_ = std::make_unique<eng::RecordingAnalytics>();
     } else {
         std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
+        // The store's own lines (a damaged save, a read-only one) come before the log file can
+        // open beside it: they are held until then.
+        eng::Log::HoldLines();
         store_.Open(settings);
-        std::string folder = FolderOf(settings);
-        eng::Log::OpenFile(folder + "/paperfall.log");
-        analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+        if (store_.HoldsFile()) {
+            std::string folder = FolderOf(settings);
+            eng::Log::OpenFile(folder + "/paperfall.log");
+            ownsLogFile_ = true;
+            analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+        } else {
+            // Not a folder of ours (the store path is a device or a folder): nothing goes there.
+            eng::Log::ReleaseHeld();
+            analytics_ = std::make_unique<eng::RecordingAnalytics>();
+        }
     }
 
     touches_.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
@@ -58,7 +68,8 @@ GameSession::~GameSession() {
     ui_.reset();
     engine_.reset();
     store_.Close();
-    eng::Log::Flush();
+    if (ownsLogFile_) eng::Log::CloseFile();   // a later session's lines go beside its own store
+    else eng::Log::Flush();
 }
 
 bool GameSession::Start(std::string& error) {
