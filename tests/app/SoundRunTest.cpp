@@ -73,14 +73,17 @@ TEST(SoundRun, EveryCutOfAWholeRunSoundsOnceAndTheReportCountsThem) {
         ASSERT_NE(audio, nullptr);
         using game::SoundType;
         EXPECT_GT(eng::Stats::Get("cuts"), 10);
-        EXPECT_EQ(Count(*audio, SoundType::Cut), eng::Stats::Get("cuts"));
-        EXPECT_EQ(Count(*audio, SoundType::Ring), eng::Stats::Get("cuts"));
-        EXPECT_EQ(Count(*audio, SoundType::SecondCut), eng::Stats::Get("secondCuts"));
+        // The tutorial's note and one or both of its halves are cut first, outside the counts
+        // of the waves.
+        EXPECT_EQ(Count(*audio, SoundType::Cut), eng::Stats::Get("cuts") + 1);
+        EXPECT_EQ(Count(*audio, SoundType::Ring), eng::Stats::Get("cuts") + 1);
+        EXPECT_GE(Count(*audio, SoundType::SecondCut), eng::Stats::Get("secondCuts") + 1);
+        EXPECT_LE(Count(*audio, SoundType::SecondCut), eng::Stats::Get("secondCuts") + 2);
         EXPECT_EQ(Count(*audio, SoundType::Tax), eng::Stats::Get("cut.Tax"));
         EXPECT_EQ(Count(*audio, SoundType::Bomb), eng::Stats::Get("exploded.Bomb"));
         EXPECT_GE(Count(*audio, SoundType::Tap), 1);   // the start tap
         const std::string report = app::BuildReport(session, 3000);
-        const std::string cuts = "\"sounds\": {\"Cut\": " + std::to_string(eng::Stats::Get("cuts")) + ", \"Ring\": ";
+        const std::string cuts = "\"sounds\": {\"Cut\": " + std::to_string(eng::Stats::Get("cuts") + 1) + ", \"Ring\": ";
         EXPECT_NE(report.find(cuts), std::string::npos) << report;
     });
 }
@@ -141,6 +144,31 @@ TEST(SoundRun, AnUnwritableRecordingStopsTheRunBeforeItStarts) {
     options.audioOutPath = "/no/such/folder/run.wav";
     options.settingsPath = "/no/such/folder/settings.store";
     EXPECT_EQ(app::RunHeadless(options), 2);
+}
+
+// The switch sits above the start screen: pressing it flips sound and does not start the run.
+TEST(SoundRun, TheSwitchButtonFlipsSoundWithoutStartingTheRun) {
+    Folder folder("button");
+    app::AppOptions options;
+    options.headless = true;
+    options.settingsPath = folder.File("settings.store");
+    eng::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("tap 10 0.096 0.875\ntap 40 0.096 0.875\n", error)) << error;
+    app::GameSession session(options);
+    ASSERT_TRUE(session.Start(error)) << error;
+    eng::HeadlessHost host(session.Engine(), session.Touches());
+    host.SetScript(&script);
+    host.Run(30);
+    EXPECT_FALSE(game::SoundManager::IsSoundOn());
+    ASSERT_NE(session.Engine().FindByName("SoundButton"), nullptr);
+    EXPECT_TRUE(session.Engine().FindByName("SoundButton")->FindChild("Off")->IsActiveSelf());
+    EXPECT_NE(session.Engine().FindByName("FullscreenButton"), nullptr) << "the start screen is still up";
+    host.Run(30);
+    EXPECT_TRUE(game::SoundManager::IsSoundOn());
+    EXPECT_TRUE(session.Engine().FindByName("SoundButton")->FindChild("On")->IsActiveSelf());
+    eng::AudioSystem& audio = *eng::AudioSystem::Of(session.Engine());
+    EXPECT_EQ(Count(audio, game::SoundType::Tap), 1) << "the tap that turned sound back on";
 }
 
 TEST(SoundRun, TheSwitchTurnedOffStaysOffAfterARestart) {
