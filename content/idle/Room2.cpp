@@ -1,5 +1,5 @@
 // Room 2, the bedroom: a bed against the back wall with a lamp beside it, a curtained window,
-// a picture on the left wall, a table, a carpet and a plant. Mint walls on a warm grey floor.
+// a picture over the bed's corner, a table, a carpet and a plant. Mint walls on a warm grey floor.
 #include "content/art/RoomFurniture.h"
 #include "content/art/RoomPictures.h"
 #include "content/idle/RoomBuild.h"
@@ -36,7 +36,7 @@ void BuildRoom2(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              F::Curtains(en, m, eng::Vec2(1.8f, 1.5f), Color::Hex(0xFF9F43), Color::White());
          }},
-        {.spot = "LampParent", .title = "LAMP", .price = 7000, .at = Vec3(-0.6f, 0, 5.1f), .signAt = Vec3(0, 1.7f, 0),
+        {.spot = "LampParent", .title = "LAMP", .price = 7000, .at = Vec3(-4.6f, 0, 5.0f), .signAt = Vec3(0, 1.7f, 0),
          .colour = Color::Hex(0xFFD54A), .picture = Picture(P::Kind::Lamp, Color::Hex(0xFFB3C7), Color::Hex(0x9CA3AF), Color::Hex(0xFFD54A)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              eng::Models::Lamp(en, m, Color::Hex(0xFFB3C7), Color::Hex(0xF5F5F5));
@@ -51,8 +51,8 @@ void BuildRoom2(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              eng::Models::Table(en, m, Color::Hex(0xE8D5B5), Color::Hex(0x8A6A4F));
          }},
-        {.spot = "PictureParent", .title = "PICTURE", .price = 12000, .at = Vec3(-4.6f, 0, 0.8f),
-         .turn = -90.0f, .modelAt = Vec3(-1.3f, 2.1f, 0), .colour = Color::Hex(0x8FD3FF), .picture = Picture(P::Kind::Picture, Color::Hex(0xFFD54A), Color::Hex(0xA78BFA), Color::Hex(0x8FD3FF)),
+        {.spot = "PictureParent", .title = "PICTURE", .price = 12000, .at = Vec3(-0.6f, 0, 4.6f),
+         .modelAt = Vec3(0, 2.8f, 1.4f), .colour = Color::Hex(0x8FD3FF), .picture = Picture(P::Kind::Picture, Color::Hex(0xFFD54A), Color::Hex(0xA78BFA), Color::Hex(0x8FD3FF)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              F::Picture(en, m, eng::Vec2(1.6f, 1.1f), Color::Hex(0xFFD54A), Color::Hex(0xFFB3C7), Color::Hex(0xA78BFA));
          }},
