@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 
@@ -28,7 +29,10 @@ public:
     Component(const Component& other);
     ~Component() override;
 
-    SceneObject& Owner() const { return *owner_; }
+    SceneObject& Owner() const {
+        PF_ASSERT(owner_ != nullptr, "a component is used before it is added to an object");
+        return *owner_;
+    }
     Engine& GetEngine() const;
 
     bool IsEnabled() const { return enabled_; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -41,7 +42,10 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
-Engine& Engine::Current() { return *current; }
+Engine& Engine::Current() {
+    PF_ASSERT(current != nullptr, "no engine runs: create an Engine before any scene object is used");
+    return *current;
+}
 Engine* Engine::CurrentOrNull() { return current; }
 
 // --- Scenes
@@ -59,6 +63,7 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::LoadSceneNow(int buildIndex) {
+    PF_ASSERT(!building_, "a scene builder cannot load another scene");
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
         Log::Line("engine: no scene at build index %d (the build has %d); load ignored", buildIndex, SceneCount());
         return;
@@ -105,6 +110,7 @@ void Engine::SetSceneOfTree(SceneObject& o, Scene* scene) {
 // --- Objects
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    PF_ASSERT(parent || scene_, "a root object needs a loaded scene");
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject& o = *object;
     if (parent) {
@@ -121,6 +127,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Engine::CreateTemplate(std::string name) {
+    PF_ASSERT(scene_, "templates belong to a loaded scene");
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject& o = *object;
     o.scene_ = scene_.get();
@@ -152,6 +159,7 @@ std::unique_ptr<SceneObject> Engine::CopyTree(const SceneObject& original, Scene
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+    PF_ASSERT(parent || scene_, "a root copy needs a loaded scene");
     CloneMap map;
     std::unique_ptr<SceneObject> copy = CopyTree(original, parent, map);
     copy->name_ += "(Clone)";
@@ -294,6 +302,7 @@ void Engine::RunPendingStarts() {
 // --- Frame
 
 void Engine::Tick(float dt) {
+    PF_ASSERT(dt >= 0.0f, "time runs forward");
     time_.frameDelta = dt;
     time_.deltaTime = dt;
     time_.time += static_cast<double>(dt);

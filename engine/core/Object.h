@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace eng {
 
 struct ObjectId {
@@ -43,7 +45,11 @@ public:
 
     T* Get() const { return ptr_ && Object::Resolve(id_) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        T* object = Get();
+        PF_ASSERT(object != nullptr, "dereferencing an empty or destroyed reference");
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
     void Reset() { *this = Ref(); }

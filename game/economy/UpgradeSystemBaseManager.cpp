@@ -216,7 +216,7 @@ void UpgradeSystemBaseManager::DrawButton(int n) {
 
 void UpgradeSystemBaseManager::SetMoney(float number) {
     MoneyManager* money = MoneyManager::Instance();
-    if (!money) eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(money, "the scene has no MoneyManager");
     money->IncreaseCurrentMoneyAndWrite(-number);
 }
 

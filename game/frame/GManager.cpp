@@ -78,17 +78,15 @@ void GManager::OnStart() {
 
     eng::SceneObject* canvas = engine.FindByName("Canvas");
     eng::SceneObject* buttons = canvas ? canvas->FindChild("UpgradeButtons") : nullptr;
-    if (!buttons) eng::FailSetup("GManager on '%s': no object \"Canvas\" with a child \"UpgradeButtons\"",
-                                 Owner().Path().c_str());
+    eng::Require(buttons, "no object \"Canvas\" with a child \"UpgradeButtons\"");
     upgradeButtons = buttons;
 
-    if (!targetMoneyText) eng::FailSetup("GManager on '%s': targetMoneyText is not set", Owner().Path().c_str());
+    eng::Require(targetMoneyText, "targetMoneyText is not set");
     targetMoneyText->SetNumber(targetMoney);
 
     SetIdleArea();
 
-    if (!idleTransitionButton)
-        eng::FailSetup("GManager on '%s': idleTransitionButton is not set", Owner().Path().c_str());
+    eng::Require(idleTransitionButton, "idleTransitionButton is not set");
     idleTransitionButton->onClick.AddListener(this, [this] { IdleTransition(); });
 }
 
@@ -101,7 +99,7 @@ void GManager::SetIdleArea() {
 
 void GManager::OnFrame(float) {
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
     if (manager->currentMoney >= static_cast<float>(targetMoney)) {
         if (moneySpawner) moneySpawner->SetEnabled(false);
         if (!isFinished) Show(idleTransition, true);
@@ -155,13 +153,13 @@ eng::Routine GManager::MoneyTransferSetTrue() {
 }
 
 eng::Routine GManager::MoneyTransfer() {
-    if (!targetMoneyText) eng::FailSetup("GManager on '%s': targetMoneyText is not set", Owner().Path().c_str());
+    eng::Require(targetMoneyText, "targetMoneyText is not set");
     float shown = 0.0f;
     if (!ParseNumber(targetMoneyText->Text(), shown))
-        eng::FailSetup("GManager on '%s': the target label \"%s\" does not hold a number; nothing moved to the bank",
-                       Owner().Path().c_str(), targetMoneyText->Text().c_str());
+        eng::FailSetup("the target label \"%s\" does not hold a number; nothing moved to the bank",
+                       targetMoneyText->Text().c_str());
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
 
     // The bank receives the target; money above it stays in the run and is cleared with it.
     // Money a hazard took after the offer was taken is not made up: the bank gets what is left.
@@ -180,7 +178,7 @@ eng::Routine GManager::MoneyTransfer() {
         manager->IncreaseCurrentMoneyAndWrite(-step);
         co_await eng::WaitFrame{};
         manager = MoneyManager::Instance();
-        if (!manager) eng::FailSetup("GManager on '%s': the MoneyManager is gone mid-transfer", Owner().Path().c_str());
+        eng::Require(manager, "the MoneyManager is gone mid-transfer");
     }
     targetMoneyText->SetNumber(0);
 

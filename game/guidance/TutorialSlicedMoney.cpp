@@ -18,7 +18,7 @@ void TutorialSlicedMoney::OnStart() {
     eng::SceneObject& self = Owner();
     boxCollider = self.GetComponent<eng::BoxCollider>();
     meshCollider = self.GetComponent<eng::MeshCollider>();
-    if (!boxCollider) eng::FailSetup("TutorialSlicedMoney on '%s': no BoxCollider on the half", self.Path().c_str());
+    eng::Require(boxCollider, "no BoxCollider on the half");
     StartRoutine(BoxColliderSetTrue());
 }
 
@@ -34,7 +34,7 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (boxCollider && !boxCollider->IsTrigger()) return;
     eng::SceneObject& self = Owner();
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("TutorialSlicedMoney on '%s': the scene has no MoneyManager", self.Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
     eng::Log::Line("TUTORIAL");
     if (eng::SceneObject* hand = self.FindChild("Hand")) hand->SetActive(false);
 

@@ -13,7 +13,7 @@ namespace game {
 void SlicedTwo::OnStart() {
     gManager = GetEngine().FindFirstObjectOfType<GManager>();
     boxCollider = Owner().GetComponent<eng::BoxCollider>();
-    if (!gManager) eng::FailSetup("SlicedTwo on '%s': the scene has no GManager", Owner().Path().c_str());
+    eng::Require(gManager, "the scene has no GManager");
     StartRoutine(MoneyBorder());
 }
 
