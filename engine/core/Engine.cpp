@@ -150,7 +150,9 @@ std::unique_ptr<SceneObject> Engine::CopyTree(const SceneObject& original, Scene
     map.Add(&original, copy.get());
     for (const auto& c : original.components_) {
         if (c->destroyed_) continue;
+        RefCopies* previous = RefCopies::Activate(&refCopies_);
         std::unique_ptr<Component> cc = c->Clone();
+        RefCopies::Activate(previous);
         cc->owner_ = copy.get();
         copy->components_.push_back(std::move(cc));
     }
@@ -161,12 +163,19 @@ std::unique_ptr<SceneObject> Engine::CopyTree(const SceneObject& original, Scene
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
     PF_ASSERT(parent || scene_, "a root copy needs a loaded scene");
     CloneMap map;
+    refCopies_.Clear();
     std::unique_ptr<SceneObject> copy = CopyTree(original, parent, map);
+    // Every reference the copy holds into the template now points at the copy's own object.
+    for (const RefCopies::Entry& e : refCopies_.Entries()) {
+        Object* target = e.target(e.ref);
+        if (!target) continue;
+        if (Object* copied = map.CopyOf(target); copied != target) e.retarget(e.ref, copied);
+    }
+    refCopies_.Clear();
     copy->name_ += "(Clone)";
     SceneObject& o = *copy;
     if (parent) parent->children_.push_back(std::move(copy));
     else scene_->roots_.push_back(std::move(copy));
-    // Copies of references inside the template now point into the copy.
     std::vector<SceneObject*> stack{&o};
     while (!stack.empty()) {
         SceneObject* s = stack.back();

@@ -198,6 +198,7 @@ private:
     bool liveDirty_ = false;
     std::vector<SceneObject*> scratchStack_;              // DestroyNow's walks, kept to avoid allocation
     std::vector<SceneObject*> scratchAll_;
+    RefCopies refCopies_;                                 // the Refs made while copying a template
 };
 
 // --- inline

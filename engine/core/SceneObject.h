@@ -154,6 +154,8 @@ public:
             if (&from.ComponentAt(index) == original) break;
         return index < copy->ComponentCount() ? dynamic_cast<T*>(&copy->ComponentAt(index)) : nullptr;
     }
+    // The copy of a scene object or component inside the copied subtree, or object itself.
+    Object* CopyOf(Object* object) const;
     template <class T>
     void Remap(Ref<T>& ref) const {
         if constexpr (std::is_same_v<T, SceneObject>) {

@@ -293,17 +293,4 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     return true;
 }
 
-void UpgradeSystemBaseManager::OnCloned(const eng::CloneMap& map) {
-    for (int n = 1; n <= ButtonCount; ++n) {
-        ButtonParts p = Parts(n);
-        map.Remap(*p.object);
-        map.Remap(*p.levelText);
-        map.Remap(*p.moneyText);
-        map.Remap(*p.button);
-        map.Remap(*p.image);
-        map.Remap(*p.moneyImage);
-        if (p.moneyBg) map.Remap(*p.moneyBg);
-    }
-}
-
 }  // namespace game

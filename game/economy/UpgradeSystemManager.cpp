@@ -75,11 +75,4 @@ void UpgradeSystemManager::CloseButtons() {
         if (eng::SceneObject* o = object->Get()) o->SetActive(false);
 }
 
-void UpgradeSystemManager::OnCloned(const eng::CloneMap& map) {
-    UpgradeSystemBaseManager::OnCloned(map);
-    map.Remap(moneySpawner);
-    map.Remap(bladeAI);
-    map.Remap(blade);
-}
-
 }  // namespace game

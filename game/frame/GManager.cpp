@@ -186,26 +186,7 @@ eng::Routine GManager::MoneyTransfer() {
     Show(goalText, false);
 }
 
-void GManager::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneySpawner);
-    map.Remap(targetMoneyText);
-    map.Remap(mainCamera);
-    map.Remap(secondCamera);
-    map.Remap(nextLevelButton);
-    map.Remap(levelImage);
-    map.Remap(cam);
-    map.Remap(upgradeButtons);
-    map.Remap(idle1);
-    map.Remap(idle2);
-    map.Remap(idle3);
-    map.Remap(panel);
-    map.Remap(currentMoney);
-    map.Remap(currentMoneyText);
-    map.Remap(goalText);
-    map.Remap(idleTransitionButton);
-    map.Remap(idleTransition);
-    map.Remap(loadingScreen);
-    map.Remap(blade);
+void GManager::OnCloned(const eng::CloneMap&) {
     slicedMoneyList.clear();
     slicedMoneyList.reserve(PileCapacity);
 }

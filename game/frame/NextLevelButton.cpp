@@ -26,9 +26,4 @@ void NextLevelButton::NextLevel() {
     Owner().SetActive(false);
 }
 
-void NextLevelButton::OnCloned(const eng::CloneMap& map) {
-    map.Remap(nextLevelButton);
-    map.Remap(gManager);
-}
-
 }  // namespace game

@@ -23,12 +23,6 @@ void ItemPointer::OnCreate() {
         eng::FailSetup("\"Pointer\" needs a UiRect and a UiImage");
 }
 
-void ItemPointer::OnCloned(const eng::CloneMap& map) {
-    map.Remap(target);
-    map.Remap(pointerRectTransform);
-    map.Remap(image);
-}
-
 void ItemPointer::SetItemTransformForTutorials(eng::SceneObject& item) {
     if (pointerRectTransform) pointerRectTransform->Owner().SetActive(true);
     target = item;

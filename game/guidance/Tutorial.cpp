@@ -132,10 +132,4 @@ void Tutorial::ResumeWithHalves() {
     StartRoutine(SlicedTutorial(copy));
 }
 
-void Tutorial::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneySpawner);
-    map.Remap(tutorialMoney);
-    map.Remap(boxCollider);
-}
-
 }  // namespace game

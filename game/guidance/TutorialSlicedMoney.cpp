@@ -59,10 +59,4 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     GetEngine().Destroy(self, 5.0f);
 }
 
-void TutorialSlicedMoney::OnCloned(const eng::CloneMap& map) {
-    map.Remap(slicedMoney);
-    map.Remap(boxCollider);
-    map.Remap(meshCollider);
-}
-
 }  // namespace game

@@ -191,16 +191,4 @@ eng::Routine Blade::BlueAnim() {
     if (blurAnim) blurAnim->SetBool("blur", false);
 }
 
-void Blade::OnCloned(const eng::CloneMap& map) {
-    map.Remap(knifeScript);
-    map.Remap(bladeTrail);
-    map.Remap(knifeTrail);
-    map.Remap(rb);
-    map.Remap(cam);
-    map.Remap(capsuleCollider);
-    map.Remap(comboUI);
-    map.Remap(blurAnim);
-    map.Remap(knife);
-}
-
 }  // namespace game

@@ -37,6 +37,4 @@ void BladeAI::BladeUpgrade() {
     upgradeBlade = store.GetFloat(SettingsKeys::BladeUpgrade);
 }
 
-void BladeAI::OnCloned(const eng::CloneMap& map) { map.Remap(moneySpawner); }
-
 }  // namespace game

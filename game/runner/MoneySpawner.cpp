@@ -39,14 +39,6 @@ void MoneySpawner::OnCreate() {
     eng::Stats::Declare("spawned.Tax");
 }
 
-void MoneySpawner::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneyTemplate);
-    map.Remap(taxTemplate);
-    map.Remap(bombTemplate);
-    for (auto& p : spawnPoints) map.Remap(p);
-    for (auto& p : bombSpawnPoints) map.Remap(p);
-}
-
 void MoneySpawner::OnStart() {
     eng::SettingsStore& store = GetEngine().Store();
     updradeCount = store.GetInt(SettingsKeys::MoneyUpgrade, 0);

@@ -78,10 +78,6 @@ void CallPooledObject(eng::SceneObject& object) {
 
 void ObjectPooler::OnCreate() { Instance = this; }
 
-void ObjectPooler::OnCloned(const eng::CloneMap& map) {
-    for (Pool& pool : pools) map.Remap(pool.templateObject);
-}
-
 void ObjectPooler::OnStart() {
     moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();
     BuildPools();

@@ -83,9 +83,4 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::Stats::Add("secondCuts");
 }
 
-void SlicedMoney::OnCloned(const eng::CloneMap& map) {
-    map.Remap(boxCollider);
-    map.Remap(gManager);
-}
-
 }  // namespace game

@@ -19,9 +19,4 @@ void SlicedTwo::OnStart() {
 
 eng::Routine SlicedTwo::MoneyBorder() { return PileBorder::Join(*gManager, Owner(), boxCollider); }
 
-void SlicedTwo::OnCloned(const eng::CloneMap& map) {
-    map.Remap(gManager);
-    map.Remap(boxCollider);
-}
-
 }  // namespace game

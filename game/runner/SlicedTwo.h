@@ -22,7 +22,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnCloned(const eng::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -102,6 +102,4 @@ void SwerveInput::ApplyGravity() {
         verticalSpeed -= gravity * eng::Time::FixedStep;
 }
 
-void SwerveInput::OnCloned(const eng::CloneMap& map) { map.Remap(characterController); }
-
 }  // namespace game
