@@ -12,6 +12,7 @@ if(NOT PF_WEB)
   find_package(glm REQUIRED)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
   find_package(glfw3 REQUIRED)
+  find_package(OpenAL REQUIRED)   # OpenAL Soft: the desktop's sound device
   if(PF_TESTS)
     find_package(GTest REQUIRED)
     find_package(benchmark REQUIRED)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config libbullet-dev libglm-dev libstb-dev
             libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
-            libglfw3-dev)
+            libglfw3-dev libopenal-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)   # xvfb: the window test
 web_pkgs=(emscripten dpkg-dev chromium python3 nodejs)
 window_pkgs=(xvfb xauth)

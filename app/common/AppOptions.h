@@ -20,11 +20,14 @@ struct AppOptions {
     std::string settingsPath;           // default: $PAPERFALL_SETTINGS, else the user's data folder
     std::string scene;                  // start scene by name or build index (default: 0)
     std::string screenshotPath;         // headless: PNG of the last frame
+    std::string audioOutPath;           // headless: WAV of the first seconds of sound
     int width = 540;                    // window or offscreen size in pixels
     int height = 960;
 };
 
-// Parses argv. On a bad flag returns false with a one-line message in error.
+// Parses argv and checks the flags together (--record needs --bot) and the files they name
+// (--input readable, --record and --screenshot writable), before anything runs. On a bad flag
+// returns false with a one-line message in error.
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error);
 std::string HelpText();
 

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "content/Content.h"
+#include "content/sound/SoundClips.h"
+#include "engine/audio/AudioSystem.h"
 #include "content/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
@@ -26,10 +28,20 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         analytics_ = std::make_unique<eng::RecordingAnalytics>();
     } else {
         std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
+        // The store's own lines (a damaged save, a read-only one) come before the log file can
+        // open beside it: they are held until then.
+        eng::Log::HoldLines();
         store_.Open(settings);
-        std::string folder = FolderOf(settings);
-        eng::Log::OpenFile(folder + "/paperfall.log");
-        analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+        if (store_.HoldsFile()) {
+            std::string folder = FolderOf(settings);
+            eng::Log::OpenFile(folder + "/paperfall.log");
+            ownsLogFile_ = true;
+            analytics_ = std::make_unique<eng::RecordingAnalytics>(folder + "/events.jsonl");
+        } else {
+            // Not a folder of ours (the store path is a device or a folder): nothing goes there.
+            eng::Log::ReleaseHeld();
+            analytics_ = std::make_unique<eng::RecordingAnalytics>();
+        }
     }
 
     touches_.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
@@ -43,6 +55,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::PhysicsWorld::Install(*engine_);   // owned by the physics layer; first subsystem, so its
                                             // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
+    // Silent and counting until a host opens a sound device.
+    content::DefineSounds(eng::AudioSystem::Install(*engine_));
     eng::Engine* engine = engine_.get();
     analytics_->SetClock([engine] { return engine->GetTime().time; });
     content::RegisterScenes(*engine_);
@@ -50,10 +64,12 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
 
 GameSession::~GameSession() {
     eng::PhysicsWorld::Uninstall(*engine_);
+    eng::AudioSystem::Uninstall(*engine_);
     ui_.reset();
     engine_.reset();
     store_.Close();
-    eng::Log::Flush();
+    if (ownsLogFile_) eng::Log::CloseFile();   // a later session's lines go beside its own store
+    else eng::Log::Flush();
 }
 
 bool GameSession::Start(std::string& error) {
@@ -61,7 +77,8 @@ bool GameSession::Start(std::string& error) {
     if (!options_.scene.empty()) {
         index = content::FindScene(*engine_, options_.scene);
         if (index < 0) {
-            error = "no scene named '" + options_.scene + "'; scenes: " + content::SceneNames(*engine_);
+            error = "no scene named '" + eng::PrintableExcerpt(options_.scene, 60) + "'; scenes: " +
+                    content::SceneNames(*engine_);
             return false;
         }
     }

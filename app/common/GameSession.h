@@ -41,6 +41,7 @@ private:
     eng::TouchTracker touches_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::UiSystem> ui_;   // the interface of every scene, in every host
+    bool ownsLogFile_ = false;            // opened paperfall.log beside the store
 };
 
 // The folder that holds the settings store file (for the log and events files beside it).

@@ -8,6 +8,8 @@
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
 #include "app/common/Report.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
@@ -15,7 +17,20 @@
 namespace app {
 namespace {
 ScreenshotFn screenshotter = nullptr;
+constexpr float AudioOutSeconds = 20.0f;   // what --audio-out keeps of the run's sound
+
+// --audio-out's file is made (empty) before the run, so a path that cannot be written stops
+// the run at once rather than after it.
+bool CanWrite(const std::string& path, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = "cannot write the sound recording to " + path;
+        return false;
+    }
+    std::fclose(f);
+    return true;
 }
+}  // namespace
 
 void SetScreenshotter(ScreenshotFn fn) { screenshotter = fn; }
 
@@ -32,18 +47,21 @@ int RunHeadless(const AppOptions& options) {
         std::fprintf(stderr, "paperfall: this build cannot render offscreen; --screenshot is unavailable\n");
         return 2;
     }
-    GameSession session(options);
     std::string error;
+    if (!options.audioOutPath.empty() && !CanWrite(options.audioOutPath, error)) {
+        std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+        return 2;
+    }
+    GameSession session(options);
+    if (!options.audioOutPath.empty())
+        if (eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine()))
+            audio->HeadlessOutput().RecordFirst(AudioOutSeconds);
     if (!session.Start(error)) {
         std::fprintf(stderr, "paperfall: %s\n", error.c_str());
         return 2;
     }
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
-    if (!options.recordPath.empty() && !options.bot) {
-        std::fprintf(stderr, "paperfall: --record needs --bot\n");
-        return 2;
-    }
     std::optional<Bot> bot;
     std::string recorded;
     if (options.bot) {
@@ -71,6 +89,17 @@ int RunHeadless(const AppOptions& options) {
         if (!written) {
             std::fprintf(stderr, "paperfall: cannot write the bot's touches to %s\n", options.recordPath.c_str());
             code = 1;
+        }
+    }
+    if (!options.audioOutPath.empty()) {
+        eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
+        const eng::CountingAudioOutput* out = audio ? &audio->HeadlessOutput() : nullptr;
+        if (!out || !eng::WriteWav(options.audioOutPath, out->Recording(), out->SampleRate(), error)) {
+            std::fprintf(stderr, "paperfall: sound recording failed: %s\n", out ? error.c_str() : "no audio layer");
+            code = 1;
+        } else {
+            eng::Log::Line("audio: %.1f s written to %s", static_cast<double>(out->Recording().size()) / out->SampleRate(),
+                           options.audioOutPath.c_str());
         }
     }
     if (options.report) std::fputs(BuildReport(session, ran).c_str(), stdout);

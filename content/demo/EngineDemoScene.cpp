@@ -1,6 +1,7 @@
 // The engine demo scene, made in code.
 #include "content/demo/EngineDemoScene.h"
 
+#include "content/kit/Palette.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiColor.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
@@ -171,10 +171,10 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
     AddLabel(e, canvas, "Hint", "Drag the pink ball", {0.5f, 1.0f}, {0, -260}, {900, 80}, 48.0f);
     eng::SceneObject& button = e.CreateObject("ShakeButton", &canvas);
     button.AddComponent<eng::UiRect>().Pin({0.5f, 0.0f}, {0, 220}, {560, 150});
-    button.AddComponent<eng::UiImage>().color = eng::UiColors::Primary;
+    button.AddComponent<eng::UiImage>().color = Palette::Green;
     auto& press = button.AddComponent<eng::Button>();
-    press.colors.normal = press.colors.highlighted = eng::UiColors::Primary;
-    press.colors.pressed = eng::Color::Lerp(eng::UiColors::Primary, eng::Color::Black(), 0.2f);
+    press.colors.normal = press.colors.highlighted = Palette::Green;
+    press.colors.pressed = eng::Color::Lerp(Palette::Green, eng::Color::Black(), 0.2f);
     eng::Ref<DemoShake> shakeRef(shake);
     press.onClick.AddListener([shakeRef] {
         if (DemoShake* s = shakeRef.Get()) s->Shake();

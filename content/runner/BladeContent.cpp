@@ -1,6 +1,8 @@
 // Builds the blade, its effects and the automatic blade.
 #include "content/runner/BladeContent.h"
 
+#include "content/kit/Widgets.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
@@ -80,14 +82,7 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     // The combo display: bold white text with a dark outline under the level pill.
     eng::SceneObject& combo = e.CreateObject("ComboUI", ui.root);
     combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
-    eng::SceneObject& text = e.CreateObject("Text", &combo);
-    text.AddComponent<eng::UiRect>().Stretch();
-    auto& label = text.AddComponent<eng::Label>();
-    label.style.fontSize = 110.0f;
-    label.color = eng::Color::Hex(0xFFD43B);
-    label.outlineColor = eng::Color::Hex(0x1F2937);
-    label.outlineWidth = 3.0f;
-    label.SetText("x2Combo");
+    kit::OutlinedText(kit::Stretched(e, "Text", combo), "x2Combo", 110.0f).color = eng::Color::Hex(0xFFD43B);
     combo.SetActive(false);
     blade.comboUI = &combo;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "content/kit/Palette.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 
@@ -54,19 +55,26 @@ void Paint(eng::Image& image, const Distance& d, eng::Color fill, eng::Color out
         }
 }
 
+// Distance to a segment from a to b, less half its width.
+float Stroke(float x, float y, eng::Vec2 a, eng::Vec2 b, float width) {
+    const eng::Vec2 p(x, y), ab = b - a;
+    const float t = std::clamp(eng::Dot(p - a, ab) / eng::Dot(ab, ab), 0.0f, 1.0f);
+    return eng::Length(p - (a + ab * t)) - width * 0.5f;
+}
+
 std::shared_ptr<eng::Image> Blank(int w, int h) { return std::make_shared<eng::Image>(w, h, eng::Rgba8{0, 0, 0, 0}); }
 
-const eng::Color Dark = eng::Color::Hex(0x1F2937);
+using Palette::Dark;
 
 }  // namespace
 
 std::shared_ptr<const eng::Image> NoteIcon() {
     static const std::shared_ptr<const eng::Image> image = [] {
         auto img = Blank(120, 72);
-        Paint(*img, [](float x, float y) { return Box(x, y, 60, 36, 54, 30, 8); }, eng::Color::Hex(0x7BC67E),
-              eng::Color::Hex(0x3E8E41), 4.0f);
-        Paint(*img, [](float x, float y) { return Ellipse(x, y, 60, 36, 20, 15); }, eng::Color::Hex(0xD8F0D9),
-              eng::Color::Hex(0x3E8E41), 2.0f);
+        Paint(*img, [](float x, float y) { return Box(x, y, 60, 36, 54, 30, 8); }, Palette::NotePaper,
+              Palette::NoteBorder, 4.0f);
+        Paint(*img, [](float x, float y) { return Ellipse(x, y, 60, 36, 20, 15); }, Palette::NoteOval,
+              Palette::NoteBorder, 2.0f);
         img->MarkChanged();
         return img;
     }();
@@ -111,12 +119,44 @@ std::shared_ptr<const eng::Image> Sign() {
         const Distance sign = [](float x, float y) {
             return std::min(Circle(x, y, 56, 84, 44), Triangle(x, y, {56, 8}, {88, 60}, {24, 60}));
         };
-        Paint(*img, sign, eng::Color::Hex(0x34C759), Dark, 5.0f);
+        Paint(*img, sign, Palette::Green, Dark, 5.0f);
         Paint(*img, [](float x, float y) { return Circle(x, y, 56, 84, 18); }, eng::Color::White(), Dark, 0.0f);
         img->MarkChanged();
         return img;
     }();
     return image;
+}
+
+std::shared_ptr<const eng::Image> Speaker(bool on) {
+    auto draw = [](bool waves) {
+        auto img = Blank(112, 112);
+        const Distance speaker = [](float x, float y) {
+            const float body = Box(x, y, 28, 56, 12, 15, 3);
+            // The cone: widening to the right between x 34 and 60.
+            const float cone = std::max({34.0f - x, x - 60.0f, std::abs(y - 56.0f) - (14.0f + (x - 34.0f) * 0.85f)});
+            return std::min(body, cone);
+        };
+        Paint(*img, speaker, Dark, Dark, 0.0f);
+        if (waves) {
+            const Distance arcs = [](float x, float y) {
+                const float r = std::hypot(x - 58.0f, y - 56.0f);
+                const float rings = std::min(std::abs(r - 22.0f), std::abs(r - 38.0f)) - 3.5f;
+                const float wedge = (std::abs(y - 56.0f) - (x - 58.0f)) * 0.7071f;   // only to the right
+                return std::max(rings, wedge);
+            };
+            Paint(*img, arcs, Dark, Dark, 0.0f);
+        } else {
+            const Distance cross = [](float x, float y) {
+                return std::min(Stroke(x, y, {72, 40}, {100, 72}, 9.0f), Stroke(x, y, {72, 72}, {100, 40}, 9.0f));
+            };
+            Paint(*img, cross, eng::Color::Hex(0xE5484D), Dark, 0.0f);
+        }
+        img->MarkChanged();
+        return img;
+    };
+    static const std::shared_ptr<const eng::Image> onImage = draw(true);
+    static const std::shared_ptr<const eng::Image> offImage = draw(false);
+    return on ? onImage : offImage;
 }
 
 }  // namespace content::InterfaceSprites

@@ -1,61 +1,18 @@
 // Builds the run controller's objects.
 #include "content/runner/RunControllerContent.h"
 
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiRect.h"
-#include "engine/ui/UiShapes.h"
 #include "game/frame/GManager.h"
 #include "game/frame/NextLevelButton.h"
 
 namespace content {
-namespace {
-
-eng::SceneObject& Pinned(eng::Engine& e, const char* name, eng::SceneObject& parent, eng::Vec2 anchor,
-                         eng::Vec2 at, eng::Vec2 size) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Pin(anchor, at, size);
-    return o;
-}
-
-eng::Label& Text(eng::Engine& e, eng::SceneObject& parent, const char* text, float size, eng::Color color) {
-    eng::SceneObject& o = e.CreateObject("Text", &parent);
-    o.AddComponent<eng::UiRect>().Stretch();
-    auto& label = o.AddComponent<eng::Label>();
-    label.SetText(text);
-    label.style.fontSize = size;
-    label.color = color;
-    label.outlineColor = eng::Color::Hex(0x1F2937);
-    label.outlineWidth = 3.0f;
-    return label;
-}
-
-eng::UiImage& Panel(eng::SceneObject& o, eng::Color color, bool takesTouches) {
-    auto& image = o.AddComponent<eng::UiImage>();
-    image.sprite = eng::UiShapes::RoundedRect(28);
-    image.type = eng::ImageType::Sliced;
-    image.sliceBorder = 29.0f;
-    image.color = color;
-    image.raycastTarget = takesTouches;
-    return image;
-}
-
-eng::Button& GreenButton(eng::Engine& e, eng::SceneObject& parent, const char* name, const char* text,
-                         eng::Vec2 anchor, eng::Vec2 at) {
-    eng::SceneObject& o = Pinned(e, name, parent, anchor, at, eng::Vec2(640.0f, 170.0f));
-    Panel(o, eng::Color::White(), true);
-    auto& button = o.AddComponent<eng::Button>();
-    button.colors.normal = eng::Color::Hex(0x34C759);
-    button.colors.highlighted = eng::Color::Hex(0x4CD471);
-    button.colors.pressed = eng::Color::Hex(0x2A9E47);
-    Text(e, o, text, 64.0f, eng::Color::White());
-    return button;
-}
-
-}  // namespace
+using kit::OutlinedText;
+using kit::Pinned;
 
 game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
     (void)ui;
@@ -71,37 +28,31 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     // The target: "GOAL" over the number, at the top right under the safe margin.
     eng::SceneObject& goal = Pinned(e, "GoalText", canvasObject, eng::Vec2(1.0f, 1.0f), eng::Vec2(-40.0f, -190.0f),
                                     eng::Vec2(300.0f, 60.0f));
-    Text(e, goal, "GOAL", 44.0f, eng::Color::White());
+    OutlinedText(kit::Stretched(e, "Text", goal), "GOAL", 44.0f);
     gm.goalText = &goal;
     eng::SceneObject& target = Pinned(e, "TargetMoney", canvasObject, eng::Vec2(1.0f, 1.0f),
                                       eng::Vec2(-40.0f, -250.0f), eng::Vec2(300.0f, 80.0f));
-    auto& targetLabel = target.AddComponent<eng::Label>();
-    targetLabel.style.fontSize = 64.0f;
-    targetLabel.outlineColor = eng::Color::Hex(0x1F2937);
-    targetLabel.outlineWidth = 3.0f;
-    targetLabel.SetText("500");
-    gm.targetMoneyText = &targetLabel;
+    gm.targetMoneyText = &OutlinedText(target, "500", 64.0f);
 
     // The offer: a white panel in the thumb zone, above the shop's row, with its green button.
     eng::SceneObject& offer = Pinned(e, "IdleTransition", canvasObject, eng::Vec2(0.5f, 0.0f),
                                      eng::Vec2(0.0f, 380.0f), eng::Vec2(860.0f, 520.0f));   // above the shop row
-    Panel(offer, eng::Color::White(), true);
+    kit::RoundedPanel(offer, Palette::White, true);
     eng::SceneObject& title = Pinned(e, "Title", offer, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -60.0f),
                                      eng::Vec2(800.0f, 140.0f));
-    Text(e, title, "TARGET REACHED!", 72.0f, eng::Color::Hex(0x1F2937)).outlineWidth = 0.0f;
-    gm.idleTransitionButton = &GreenButton(e, offer, "IdleTransitionButton", "FURNISH", eng::Vec2(0.5f, 0.0f),
-                                           eng::Vec2(0.0f, 60.0f));
+    kit::DarkText(kit::Stretched(e, "Text", title), "TARGET REACHED!", 72.0f);
+    gm.idleTransitionButton = &kit::GreenButton(e, offer, "IdleTransitionButton", "FURNISH", eng::Vec2(0.5f, 0.0f),
+                                                eng::Vec2(0.0f, 60.0f));
     offer.SetActive(false);
     gm.idleTransition = &offer;
 
-    eng::SceneObject& loading = e.CreateObject("LoadingScreen", &canvasObject);
-    loading.AddComponent<eng::UiRect>().Stretch();
-    Panel(loading, eng::Color::Hex(0x34C759), true).sprite = nullptr;
-    Text(e, loading, "LOADING...", 96.0f, eng::Color::White());
+    eng::SceneObject& loading = kit::Stretched(e, "LoadingScreen", canvasObject);
+    kit::Fill(loading, Palette::Green, true);
+    OutlinedText(kit::Stretched(e, "Text", loading), "LOADING...", 96.0f);
     loading.SetActive(false);
     gm.loadingScreen = &loading;
 
-    eng::SceneObject& next = GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.5f, 0.0f),
+    eng::SceneObject& next = kit::GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.5f, 0.0f),
                                          eng::Vec2(0.0f, 120.0f)).Owner();
     next.AddComponent<game::NextLevelButton>();
     next.SetActive(false);

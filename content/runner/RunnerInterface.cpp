@@ -4,117 +4,50 @@
 // can fade the whole interface out while it keeps taking taps.
 #include "content/runner/RunnerInterface.h"
 
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
 #include "content/runner/InterfaceSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiColor.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiShapes.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/TutorialTypes.h"
 #include "game/frame/UIManager.h"
 #include "game/guidance/ItemPointer.h"
+#include "game/guidance/SoundSwitch.h"
 #include "game/guidance/TutorialManager.h"
 
 namespace content {
 
 namespace {
 
-constexpr float SafeMargin = 48.0f;
-constexpr int PanelRadius = 28;
 const eng::Color Dim = eng::Color(0.0f, 0.0f, 0.0f, 0.45f);
 
 using eng::Vec2;
-
-eng::SceneObject& Child(eng::Engine& e, const char* name, eng::SceneObject& parent) {
-    return e.CreateObject(name, &parent);
-}
+using kit::Child;
+using kit::DarkText;
+using kit::OutlinedText;
+using kit::Pinned;
+using kit::RoundedPanel;
+using kit::SafeMargin;
 
 // A direct child of the root: fills the screen, fades with the capture mode.
 eng::SceneObject& Layer(eng::Engine& e, const char* name, eng::SceneObject& root, bool active,
                         bool blocksRaycasts = true) {
-    eng::SceneObject& o = Child(e, name, root);
-    o.AddComponent<eng::UiRect>().Stretch();
+    eng::SceneObject& o = kit::Stretched(e, name, root);
     o.AddComponent<eng::CanvasGroup>().blocksRaycasts = blocksRaycasts;
     o.SetActive(active);
     return o;
-}
-
-eng::UiRect& Pinned(eng::SceneObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
-    eng::UiRect& rect = o.AddComponent<eng::UiRect>();
-    rect.Pin(anchor, position, size);
-    return rect;
-}
-
-eng::UiImage& RoundedPanel(eng::SceneObject& o, eng::Color color, bool takesTouches) {
-    eng::UiImage& image = o.AddComponent<eng::UiImage>();
-    image.sprite = eng::UiShapes::RoundedRect(PanelRadius);
-    image.type = eng::ImageType::Sliced;
-    image.sliceBorder = PanelRadius + 1;
-    image.color = color;
-    image.raycastTarget = takesTouches;
-    return image;
-}
-
-void Shadow(eng::Engine& e, eng::SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    constexpr int blur = 16;
-    eng::SceneObject& o = Child(e, "Shadow", parent);
-    Pinned(o, anchor, position + Vec2(0.0f, -10.0f), size + Vec2(2.0f * blur));
-    eng::UiImage& image = o.AddComponent<eng::UiImage>();
-    image.sprite = eng::UiShapes::SoftShadow(PanelRadius, blur);
-    image.type = eng::ImageType::Sliced;
-    image.sliceBorder = PanelRadius + blur;
-    image.color = eng::Color(1.0f, 1.0f, 1.0f, 0.35f);
-    image.raycastTarget = false;
-}
-
-// White bold text with a dark outline, for coloured backgrounds.
-eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size) {
-    eng::Label& label = o.AddComponent<eng::Label>();
-    label.SetText(text);
-    label.style.fontSize = size;
-    label.color = eng::UiColors::White;
-    label.outlineColor = eng::UiColors::DarkText;
-    label.outlineWidth = 3.0f;
-    return label;
-}
-
-// Dark bold text, for white panels.
-eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align = eng::TextAlign::Center) {
-    eng::Label& label = o.AddComponent<eng::Label>();
-    label.SetText(text);
-    label.style.fontSize = size;
-    label.style.alignment = align;
-    label.style.wrap = false;
-    label.color = eng::UiColors::DarkText;
-    return label;
-}
-
-eng::Button& GreenButton(eng::Engine& e, eng::SceneObject& parent, const char* text, Vec2 position) {
-    eng::SceneObject& o = Child(e, "Button", parent);
-    Pinned(o, {0.5f, 0.0f}, position, {640.0f, 170.0f});
-    RoundedPanel(o, eng::UiColors::White, true);
-    eng::Button& button = o.AddComponent<eng::Button>();
-    button.colors.normal = eng::UiColors::Primary;
-    button.colors.highlighted = eng::Color::Hex(0x4CD471);
-    button.colors.pressed = eng::Color::Hex(0x2A9E47);
-    button.colors.disabled = eng::UiColors::Disabled;
-    eng::SceneObject& label = Child(e, "Text", o);
-    label.AddComponent<eng::UiRect>().Stretch();
-    OutlinedText(label, text, 64.0f);
-    return button;
 }
 
 void HandImage(eng::Engine& e, eng::SceneObject& parent, Vec2 anchor, Vec2 position, float rollDegrees = 0.0f) {
     eng::SceneObject& o = Child(e, "Hand", parent);
     Pinned(o, anchor, position, {160.0f, 220.0f});
     o.SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, rollDegrees));
-    eng::UiImage& image = o.AddComponent<eng::UiImage>();
-    image.sprite = InterfaceSprites::Hand();
-    image.raycastTarget = false;
+    kit::Picture(o, InterfaceSprites::Hand());
 }
 
 void LevelBar(eng::Engine& e, eng::SceneObject& root) {
@@ -122,13 +55,11 @@ void LevelBar(eng::Engine& e, eng::SceneObject& root) {
     const Vec2 anchor{0.5f, 1.0f};
     const Vec2 at{0.0f, -SafeMargin};
     const Vec2 size{240.0f, 112.0f};
-    Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size);
+    kit::Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size);
     eng::SceneObject& pill = Child(e, "Pill", bar);
     Pinned(pill, anchor, at, size);
-    RoundedPanel(pill, eng::UiColors::Primary, false);
-    eng::SceneObject& text = Child(e, "LevelText", pill);
-    text.AddComponent<eng::UiRect>().Stretch();
-    OutlinedText(text, "LVL 1", 64.0f);
+    RoundedPanel(pill, Palette::Green, false);
+    OutlinedText(kit::Stretched(e, "LevelText", pill), "LVL 1", 64.0f);
 }
 
 // One counter: a white panel with the note icon on the left and the amount in dark digits.
@@ -137,12 +68,8 @@ eng::Label& Counter(eng::Engine& e, eng::SceneObject& parent, const char* name, 
     const Vec2 size{360.0f, 112.0f};   // two counters and the pill fit across 1080
     eng::SceneObject& panel = Child(e, name, parent);
     Pinned(panel, anchor, at, size);
-    RoundedPanel(panel, eng::UiColors::White, false);
-    eng::SceneObject& icon = Child(e, "Icon", panel);
-    Pinned(icon, {0.0f, 0.5f}, {16.0f, 0.0f}, {96.0f, 58.0f});
-    eng::UiImage& image = icon.AddComponent<eng::UiImage>();
-    image.sprite = InterfaceSprites::NoteIcon();
-    image.raycastTarget = false;
+    RoundedPanel(panel, Palette::White, false);
+    kit::Picture(Pinned(e, "Icon", panel, {0.0f, 0.5f}, {16.0f, 0.0f}, {96.0f, 58.0f}), InterfaceSprites::NoteIcon());
     eng::SceneObject& text = Child(e, "Amount", panel);
     eng::UiRect& rect = text.AddComponent<eng::UiRect>();
     rect.Stretch(124.0f, 0.0f, 16.0f, 0.0f);
@@ -161,9 +88,7 @@ game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
     // The icon the manager copies into its pool.
     eng::SceneObject& icon = e.CreateTemplate("MoneyIcon");
     icon.AddComponent<eng::UiRect>().size = {120.0f, 72.0f};
-    eng::UiImage& iconImage = icon.AddComponent<eng::UiImage>();
-    iconImage.sprite = InterfaceSprites::NoteIcon();
-    iconImage.raycastTarget = false;
+    kit::Picture(icon, InterfaceSprites::NoteIcon());
 
     game::MoneyManager& manager = bar.AddComponent<game::MoneyManager>();
     manager.moneyObject = icon;
@@ -178,44 +103,32 @@ game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
 
 void StartScreen(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& screen = Layer(e, "FullscreenButton", root, true);
-    eng::UiImage& catcher = screen.AddComponent<eng::UiImage>();   // the whole screen takes the tap
-    catcher.color = eng::Color::Clear();
+    kit::Fill(screen, eng::Color::Clear(), true);   // the whole screen takes the tap
     eng::Button& button = screen.AddComponent<eng::Button>();
     button.colors = {eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear()};
     HandImage(e, screen, {0.5f, 0.0f}, {40.0f, 560.0f}, -12.0f);
-    eng::SceneObject& hint = Child(e, "Hint", screen);
-    Pinned(hint, {0.5f, 0.0f}, {0.0f, 400.0f}, {960.0f, 120.0f});
-    OutlinedText(hint, "TAP TO START", 80.0f);
+    OutlinedText(Pinned(e, "Hint", screen, {0.5f, 0.0f}, {0.0f, 400.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
 }
 
 void EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const char* title, const char* subtitle,
                const char* buttonText) {
     eng::SceneObject& screen = Layer(e, name, root, false);
-    eng::UiImage& dim = screen.AddComponent<eng::UiImage>();   // blocks touches to the play behind
-    dim.color = Dim;
+    kit::Fill(screen, Dim, true);   // blocks touches to the play behind
     const Vec2 anchor{0.5f, 0.5f};
     const Vec2 at{0.0f, 160.0f};
     const Vec2 size{900.0f, 480.0f};
-    Shadow(e, screen, anchor, at, size);
-    eng::SceneObject& panel = Child(e, "Panel", screen);
-    Pinned(panel, anchor, at, size);
-    RoundedPanel(panel, eng::UiColors::White, false);
-    eng::SceneObject& titleObject = Child(e, "Title", panel);
-    Pinned(titleObject, {0.5f, 1.0f}, {0.0f, -70.0f}, {840.0f, 150.0f});
-    DarkText(titleObject, title, 120.0f);
-    eng::SceneObject& subtitleObject = Child(e, "Subtitle", panel);
-    Pinned(subtitleObject, {0.5f, 1.0f}, {0.0f, -250.0f}, {840.0f, 90.0f});
-    DarkText(subtitleObject, subtitle, 56.0f);
-    GreenButton(e, screen, buttonText, {0.0f, 420.0f});
+    kit::Shadow(e, screen, anchor, at, size);
+    eng::SceneObject& panel = Pinned(e, "Panel", screen, anchor, at, size);
+    RoundedPanel(panel, Palette::White, false);
+    DarkText(Pinned(e, "Title", panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {840.0f, 150.0f}), title, 120.0f);
+    DarkText(Pinned(e, "Subtitle", panel, {0.5f, 1.0f}, {0.0f, -250.0f}, {840.0f, 90.0f}), subtitle, 56.0f);
+    kit::GreenButton(e, screen, "Button", buttonText, {0.5f, 0.0f}, {0.0f, 420.0f});
 }
 
 void LoadingScreen(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& screen = Layer(e, "IdleToRunnerLoading", root, false);
-    eng::UiImage& background = screen.AddComponent<eng::UiImage>();
-    background.color = eng::Color::Hex(0x8FD3FF);
-    eng::SceneObject& text = Child(e, "Text", screen);
-    Pinned(text, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 140.0f});
-    OutlinedText(text, "LOADING...", 96.0f);
+    kit::Fill(screen, eng::Color::Hex(0x8FD3FF), true);
+    OutlinedText(Pinned(e, "Text", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 140.0f}), "LOADING...", 96.0f);
 }
 
 // The tutorial panels, hidden until the manager opens one: a hand and a hint in the thumb zone.
@@ -236,12 +149,9 @@ game::TutorialManager& Tutorials(eng::Engine& e, eng::SceneObject& root) {
         {game::TutorialTypes::SlideRight, "SLIDE RIGHT", 160.0f, -20.0f},
     };
     for (const Panel& p : panels) {
-        eng::SceneObject& panel = Child(e, p.name, layer);
-        panel.AddComponent<eng::UiRect>().Stretch();
+        eng::SceneObject& panel = kit::Stretched(e, p.name, layer);
         HandImage(e, panel, {0.5f, 0.0f}, {p.handX, 520.0f}, p.roll);
-        eng::SceneObject& hint = Child(e, "Hint", panel);
-        Pinned(hint, {0.5f, 0.0f}, {0.0f, 360.0f}, {980.0f, 120.0f});
-        OutlinedText(hint, p.hint, 72.0f);
+        OutlinedText(Pinned(e, "Hint", panel, {0.5f, 0.0f}, {0.0f, 360.0f}, {980.0f, 120.0f}), p.hint, 72.0f);
         panel.SetActive(false);
     }
     return layer.AddComponent<game::TutorialManager>();
@@ -251,9 +161,7 @@ game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& layer = Layer(e, "ItemPointer", root, true, false);
     eng::SceneObject& marker = Child(e, "Pointer", layer);
     marker.AddComponent<eng::UiRect>().size = {112.0f, 112.0f};
-    eng::UiImage& image = marker.AddComponent<eng::UiImage>();
-    image.sprite = InterfaceSprites::Sign();
-    image.raycastTarget = false;
+    kit::Picture(marker, InterfaceSprites::Sign());
     marker.SetActive(false);   // shown once an item is marked
     game::ItemPointer& pointer = layer.AddComponent<game::ItemPointer>();
     pointer.arrow = InterfaceSprites::Arrow();
@@ -262,6 +170,27 @@ game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
 }
 
 }  // namespace
+
+// The sound switch: a small round white button under the run's counter, at the left, where
+// the goal (at the right) leaves room.
+void SoundButton(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& layer = Layer(e, "SoundBar", root, true, true);
+    const Vec2 anchor{0.0f, 1.0f};
+    const Vec2 at{SafeMargin, -SafeMargin - 112.0f - 24.0f};
+    const Vec2 size{112.0f, 112.0f};
+    eng::SceneObject& object = Child(e, "SoundButton", layer);
+    Pinned(object, anchor, at, size);
+    eng::UiImage& face = RoundedPanel(object, Palette::White, true, 56);
+    eng::Button& button = object.AddComponent<eng::Button>();
+    button.targetImage = &face;
+    game::SoundSwitch& sound = object.AddComponent<game::SoundSwitch>();
+    sound.button = &button;
+    for (bool on : {true, false}) {
+        eng::SceneObject& icon = kit::Stretched(e, on ? "On" : "Off", object);
+        kit::Picture(icon, InterfaceSprites::Speaker(on));
+        (on ? sound.onIcon : sound.offIcon) = &icon;
+    }
+}
 
 RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* parent, bool isCpiVideo) {
     RunnerInterface made;
@@ -275,6 +204,7 @@ RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* pare
     made.moneyManager = &MoneyBar(engine, root);
     made.tutorialManager = &Tutorials(engine, root);
     StartScreen(engine, root);
+    SoundButton(engine, root);   // above the start screen: switching sound does not start the run
     EndScreen(engine, root, "FullscreenSuccess", "GREAT!", "LEVEL COMPLETE", "CONTINUE");
     EndScreen(engine, root, "FullscreenFail", "OOPS!", "LEVEL FAILED", "RETRY");
     LoadingScreen(engine, root);

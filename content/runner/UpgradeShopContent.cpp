@@ -3,12 +3,13 @@
 // on a pill that the shop tints green or grey. The cards shown are centred in one row.
 #include "content/runner/UpgradeShopContent.h"
 
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
 #include "content/runner/InterfaceSprites.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiColor.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiShapes.h"
@@ -19,7 +20,7 @@ namespace {
 
 using eng::Vec2;
 
-constexpr float SafeMargin = 48.0f;
+using kit::SafeMargin;
 constexpr Vec2 CardSize{230.0f, 256.0f};
 constexpr float CardGap = 24.0f;
 constexpr int CardRadius = 28;
@@ -43,32 +44,11 @@ private:
     }
 };
 
-eng::SceneObject& Pinned(eng::Engine& e, const char* name, eng::SceneObject& parent, Vec2 anchor, Vec2 at,
-                         Vec2 size) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Pin(anchor, at, size);
-    return o;
-}
+using kit::Pinned;
 
-eng::UiImage& Rounded(eng::SceneObject& o, int radius, eng::Color color) {
-    auto& image = o.AddComponent<eng::UiImage>();
-    image.sprite = eng::UiShapes::RoundedRect(radius);
-    image.type = eng::ImageType::Sliced;
-    image.sliceBorder = static_cast<float>(radius + 1);
-    image.color = color;
-    image.raycastTarget = false;
-    return image;
-}
-
+// The card's texts: white with an outline on the icon and the green pill, dark on the card.
 eng::Label& Text(eng::SceneObject& o, const char* text, float size, bool onColour) {
-    auto& label = o.AddComponent<eng::Label>();
-    label.SetText(text);
-    label.style.fontSize = size;
-    label.style.wrap = false;
-    label.color = onColour ? eng::UiColors::White : eng::UiColors::DarkText;
-    label.outlineColor = eng::UiColors::DarkText;
-    label.outlineWidth = onColour ? 3.0f : 0.0f;
-    return label;
+    return onColour ? kit::OutlinedText(o, text, size) : kit::DarkText(o, text, size);
 }
 
 struct CardLook {
@@ -83,7 +63,7 @@ struct CardLook {
 void Card(eng::Engine& e, eng::SceneObject& row, const CardLook& look, float x, bool active) {
     eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, SafeMargin}, CardSize);
     // The card: the image the shop fades and the button tints. No shadow: a child would draw over it.
-    Rounded(card, CardRadius, eng::UiColors::White).raycastTarget = true;
+    kit::RoundedPanel(card, Palette::White, true, CardRadius);
     auto& button = card.AddComponent<eng::Button>();
     button.colors.highlighted = eng::Color(0.96f, 0.96f, 0.96f, 1.0f);
     card.AddComponent<eng::ScreenBoxCollider>();
@@ -92,24 +72,17 @@ void Card(eng::Engine& e, eng::SceneObject& row, const CardLook& look, float x, 
     Text(Pinned(e, "Level", card, {0.5f, 1.0f}, {0.0f, -10.0f}, {210.0f, 46.0f}), "LVL 1", 40.0f, false);
 
     eng::SceneObject& icon = Pinned(e, "Image", card, {0.5f, 1.0f}, {0.0f, -58.0f}, look.iconSize);
-    auto& iconImage = icon.AddComponent<eng::UiImage>();
-    iconImage.sprite = look.icon;
-    iconImage.raycastTarget = false;
-    if (look.iconText) {
-        eng::SceneObject& over = e.CreateObject("Text", &icon);
-        over.AddComponent<eng::UiRect>().Stretch();
-        Text(over, look.iconText, 44.0f, true);
-    }
+    kit::Picture(icon, look.icon);
+    if (look.iconText) Text(kit::Stretched(e, "Text", icon), look.iconText, 44.0f, true);
     Text(Pinned(e, "Caption", card, {0.5f, 1.0f}, {0.0f, -144.0f}, {220.0f, 40.0f}), look.caption, 36.0f, false);
 
     // The price: on a pill for buttons 1 to 3, straight on the card for button 4.
     const Vec2 pillSize{206.0f, 60.0f};
     const Vec2 pillAt{0.0f, 8.0f};
-    if (look.hasPriceBg) Rounded(Pinned(e, "MoneyBg", card, {0.5f, 0.0f}, pillAt, pillSize), PillRadius, eng::UiColors::White);
-    eng::SceneObject& note = Pinned(e, "Money", card, {0.5f, 0.0f}, pillAt + Vec2(-68.0f, 10.0f), {60.0f, 38.0f});
-    auto& noteImage = note.AddComponent<eng::UiImage>();
-    noteImage.sprite = InterfaceSprites::NoteIcon();
-    noteImage.raycastTarget = false;
+    if (look.hasPriceBg)
+        kit::RoundedPanel(Pinned(e, "MoneyBg", card, {0.5f, 0.0f}, pillAt, pillSize), Palette::White, false, PillRadius);
+    kit::Picture(Pinned(e, "Money", card, {0.5f, 0.0f}, pillAt + Vec2(-68.0f, 10.0f), {60.0f, 38.0f}),
+                 InterfaceSprites::NoteIcon());
     Text(Pinned(e, "MoneyAmount", card, {0.5f, 0.0f}, pillAt + Vec2(30.0f, 2.0f), {136.0f, 56.0f}), "0", 40.0f,
          look.hasPriceBg);
     card.SetActive(active);

@@ -23,6 +23,7 @@ struct LogState {
     std::size_t maxBytes = 1u << 20;
     std::size_t fileBytes = 0;
     bool verbose = false;
+    bool holding = false;  // no file yet, but keep the lines for when it opens
     LogCapture* capture = nullptr;
     ~LogState() { Log::CloseFile(); }
 };
@@ -70,8 +71,11 @@ void Log::Write(std::string_view line) {
         WriteAll(2, line.data(), line.size());
         WriteAll(2, "\n", 1);
     }
-    if (s.fd < 0) return;
-    if (s.used + line.size() + 1 > BufferSize) Flush();
+    if (s.fd < 0 && !s.holding) return;
+    if (s.used + line.size() + 1 > BufferSize) {
+        if (s.fd < 0) return;  // held lines keep the earliest ones, which say why
+        Flush();
+    }
     std::memcpy(s.buffer + s.used, line.data(), line.size());
     s.used += line.size();
     s.buffer[s.used++] = '\n';
@@ -83,13 +87,29 @@ void Log::OpenFile(const std::string& path, std::size_t maxBytes) {
     s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (s.fd < 0) {
         std::fprintf(stderr, "log: cannot open log file %s; logging to the file is off\n", path.c_str());
+        ReleaseHeld();
         return;
     }
+    s.holding = false;  // what was held is in the buffer and goes into this file
     struct stat st {};
     s.fileBytes = ::fstat(s.fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     s.path = path;
     s.maxBytes = maxBytes;
     RotateIfFull(s);
+}
+
+void Log::HoldLines() {
+    LogState& s = State();
+    if (s.fd >= 0) return;  // a file is open: nothing to hold for
+    s.holding = true;
+}
+
+void Log::ReleaseHeld() {
+    LogState& s = State();
+    if (!s.holding) return;
+    s.holding = false;
+    if (!s.verbose) WriteAll(2, s.buffer, s.used);
+    s.used = 0;
 }
 
 void Log::CloseFile() {
@@ -105,6 +125,7 @@ bool Log::IsVerbose() { return State().verbose; }
 
 void Log::Flush() {
     LogState& s = State();
+    if (s.fd < 0 && s.holding) return;
     if (s.fd < 0 || s.used == 0) {
         s.used = 0;
         return;
@@ -113,6 +134,24 @@ void Log::Flush() {
     s.fileBytes += s.used;
     s.used = 0;
     RotateIfFull(s);
+}
+
+std::string PrintableExcerpt(std::string_view text, std::size_t maxBytes) {
+    std::string out;
+    const std::size_t shown = std::min(text.size(), maxBytes);
+    out.reserve(shown + 8);
+    for (std::size_t n = 0; n < shown; ++n) {
+        auto c = static_cast<unsigned char>(text[n]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    if (shown < text.size()) out += "...";
+    return out;
 }
 
 LogCapture::LogCapture() {

@@ -19,14 +19,24 @@ public:
 
     // Sends lines to a file as well; the file is kept below maxBytes by moving it to
     // "<path>.old" when it grows past that. An unopenable path logs one line to stderr.
+    // Lines held since HoldLines() go into the file first (to stderr when it cannot open).
     static void OpenFile(const std::string& path, std::size_t maxBytes = 1u << 20);
     static void CloseFile();
+    // Keeps the lines logged from now on (up to the buffer's 64 KB) until OpenFile or
+    // ReleaseHeld, for the lines a session logs before it knows where its log file goes.
+    static void HoldLines();
+    // Ends holding without a file: the held lines go to stderr (unless echoed there already).
+    static void ReleaseHeld();
     // Echo every line to stderr (the --verbose flag).
     static void SetVerbose(bool verbose);
     static bool IsVerbose();
     // Writes buffered lines to the file now (the host calls this at exit and now and then).
     static void Flush();
 };
+
+// Outside text (a path, a key, a script line) made safe for one log line or message: at most
+// maxBytes of it, bytes outside printable ASCII written as \xNN, and "..." when it was cut.
+std::string PrintableExcerpt(std::string_view text, std::size_t maxBytes = 80);
 
 // Collects every line logged while it lives; tests read it. Not for use during play.
 class LogCapture {

@@ -48,6 +48,12 @@ Object::Object() : id_(Table().Acquire(this)) {}
 Object::Object(const Object&) : id_(Table().Acquire(this)) {}
 Object::~Object() { Table().Release(id_); }
 
+void Object::ForgetReferences() {
+    // The slot just released is the one taken back, one generation on.
+    Table().Release(id_);
+    id_ = Table().Acquire(this);
+}
+
 void* SamePartOf(const Object* from, const void* part, Object* to) {
     if (!from || !to || typeid(*from) != typeid(*to)) return nullptr;
     const std::ptrdiff_t offset = static_cast<const char*>(part) - reinterpret_cast<const char*>(from);

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>  // Required for: rename, renameat2
+#include <cstdlib>  // Required for: realpath's free
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>  // Required for: flock
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,11 +62,12 @@ void CloseFd(int& fd) {
 }  // namespace
 
 FileStoreMedium::FileStoreMedium(std::string path)
-    : path_(std::move(path)), tmpPath_(path_ + ".tmp"), folder_(FolderOf(path_)) {}
+    : path_(std::move(path)), realPath_(path_), tmpPath_(path_ + ".tmp"), folder_(FolderOf(path_)) {}
 
 FileStoreMedium::~FileStoreMedium() {
     CancelReplace();
     CloseFd(fd_);
+    CloseFd(lockFd_);
 }
 
 bool FileStoreMedium::Fail(const char* reason) {
@@ -72,27 +75,39 @@ bool FileStoreMedium::Fail(const char* reason) {
     return false;
 }
 
-StoreMedium::LoadResult FileStoreMedium::Load(std::string& bytes) {
-    bytes.clear();
-    if (!MakeFolders(folder_)) {
-        Fail(nullptr);
-        return LoadResult::Unusable;
-    }
-    // O_NONBLOCK so that a pipe or device put in the file's place cannot hang the game.
-    int fd = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return LoadResult::Absent;
-        Fail(nullptr);
-        return LoadResult::Unreadable;
-    }
+void FileStoreMedium::FollowLink() {
     struct stat st {};
-    bool statOk = ::fstat(fd, &st) == 0;
-    if (!statOk || !S_ISREG(st.st_mode)) {
-        Fail(statOk ? "not a regular file" : nullptr);
-        ::close(fd);
-        return LoadResult::Unreadable;
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
+    // A link to a file that does not exist yet is left as it is: the store creates the file
+    // at the path itself.
+    char* resolved = ::realpath(path_.c_str(), nullptr);
+    if (!resolved) return;
+    realPath_ = resolved;
+    std::free(resolved);
+    tmpPath_ = realPath_ + ".tmp";
+    folder_ = FolderOf(realPath_);
+}
+
+bool FileStoreMedium::TakeLock() {
+    std::string lockPath = realPath_ + ".lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A folder that cannot hold the lock file cannot hold a journal either; the open of the
+    // journal itself reports why.
+    if (lockFd_ < 0) return true;
+    while (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) {
+            CloseFd(lockFd_);
+            return false;
+        }
+        break;  // a file system without locks: go on unlocked
     }
-    ::fcntl(fd, F_SETFL, O_APPEND);
+    return true;
+}
+
+bool FileStoreMedium::ReadAll(int fd, std::string& bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Fail(nullptr);
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
@@ -100,17 +115,79 @@ StoreMedium::LoadResult FileStoreMedium::Load(std::string& bytes) {
         ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            Fail(nullptr);
-            ::close(fd);
             bytes.clear();
-            return LoadResult::Unreadable;
+            return Fail(nullptr);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
+    return true;
+}
+
+StoreMedium::LoadResult FileStoreMedium::Load(std::string& bytes) {
+    bytes.clear();
+    FollowLink();
+    if (!MakeFolders(folder_)) {
+        Fail(nullptr);
+        return LoadResult::Unusable;
+    }
+    // Only a regular file is ever ours to lock, replace or move aside: a device, a pipe or a
+    // folder at the path is left exactly as it is.
+    struct stat st {};
+    if (::stat(realPath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Fail(S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+        return LoadResult::Inaccessible;
+    }
+    bool locked = TakeLock();
+    int fd = -1;
+    int writeError = 0;
+    if (locked) {
+        // O_NONBLOCK so that a pipe or device put in the file's place meanwhile cannot hang the game.
+        fd = ::open(realPath_.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && errno == ENOENT) return LoadResult::Absent;
+        if (fd < 0 && errno != EACCES && errno != EPERM && errno != EROFS) {
+            Fail(nullptr);
+            return LoadResult::Inaccessible;
+        }
+        writeError = errno;
+    }
+    const bool readOnly = fd < 0;
+    if (readOnly) {
+        fd = ::open(realPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 && !locked && errno == ENOENT) {
+            Fail("another process holds it");
+            return LoadResult::ReadOnly;  // nothing stored yet, and nothing to read
+        }
+        if (fd < 0) {
+            Fail(nullptr);
+            return LoadResult::Inaccessible;
+        }
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Fail(S_ISREG(st.st_mode) ? nullptr : "it is not a regular file");
+        ::close(fd);
+        return LoadResult::Inaccessible;
+    }
+    if (readOnly) {
+        bool read = ReadAll(fd, bytes);
+        ::close(fd);
+        if (!read) return LoadResult::Inaccessible;
+        if (locked) {
+            errno = writeError;
+            Fail(nullptr);
+        } else {
+            Fail("another process holds it");
+        }
+        return LoadResult::ReadOnly;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    if (!ReadAll(fd, bytes)) {
+        ::close(fd);
+        return LoadResult::Inaccessible;
+    }
     fd_ = fd;
-    size_ = got;
+    size_ = bytes.size();
     return LoadResult::Loaded;
 }
 
@@ -159,7 +236,7 @@ bool FileStoreMedium::ReplaceWrite(const char* data, std::size_t size) {
 
 bool FileStoreMedium::CommitReplace() {
     if (tmpFd_ < 0) return Fail("no replace in progress");
-    if (::fsync(tmpFd_) != 0 || ::rename(tmpPath_.c_str(), path_.c_str()) != 0) {
+    if (::fsync(tmpFd_) != 0 || ::rename(tmpPath_.c_str(), realPath_.c_str()) != 0) {
         Fail(nullptr);
         CancelReplace();
         return false;
@@ -175,9 +252,9 @@ bool FileStoreMedium::CommitReplace() {
 bool FileStoreMedium::MoveAside(std::string& movedTo) {
     CloseFd(fd_);
     for (int n = 1; n <= 9999; ++n) {
-        std::string candidate = path_ + ".corrupt-" + std::to_string(n);
+        std::string candidate = realPath_ + ".corrupt-" + std::to_string(n);
 #ifdef RENAME_NOREPLACE
-        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+        if (::renameat2(AT_FDCWD, realPath_.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
             movedTo = std::move(candidate);
             SyncFolder();
             return true;
@@ -189,8 +266,41 @@ bool FileStoreMedium::MoveAside(std::string& movedTo) {
         struct stat st {};
         if (::lstat(candidate.c_str(), &st) == 0) continue;
         if (errno != ENOENT) return Fail(nullptr);
-        if (::rename(path_.c_str(), candidate.c_str()) != 0) return Fail(nullptr);
+        if (::rename(realPath_.c_str(), candidate.c_str()) != 0) return Fail(nullptr);
         movedTo = std::move(candidate);
+        SyncFolder();
+        return true;
+    }
+    return Fail("too many earlier damaged copies beside it");
+}
+
+bool FileStoreMedium::CopyAside(std::string& copiedTo) {
+    for (int n = 1; n <= 9999; ++n) {
+        std::string candidate = realPath_ + ".corrupt-" + std::to_string(n);
+        // A second name for the same bytes: nothing to copy, and the store's replace gives the
+        // path a new file, so the damaged one stays as it was under its new name.
+        if (::link(realPath_.c_str(), candidate.c_str()) == 0) {
+            copiedTo = std::move(candidate);
+            SyncFolder();
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here (some file systems): copy the bytes.
+        int out = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (out < 0 && errno == EEXIST) continue;
+        if (out < 0) return Fail(nullptr);
+        std::string bytes;
+        std::size_t written = 0;
+        bool copied = fd_ >= 0 && ReadAll(fd_, bytes) && WriteAll(out, bytes.data(), bytes.size(), written) &&
+                      ::fsync(out) == 0;
+        if (!copied && fd_ < 0) Fail("the journal is not open");
+        else if (!copied) Fail(nullptr);
+        ::close(out);
+        if (!copied) {
+            ::unlink(candidate.c_str());
+            return false;
+        }
+        copiedTo = std::move(candidate);
         SyncFolder();
         return true;
     }
@@ -201,6 +311,7 @@ void FileStoreMedium::Close() {
     CancelReplace();
     if (fd_ >= 0) ::fsync(fd_);
     CloseFd(fd_);
+    CloseFd(lockFd_);  // the lock goes last, once everything is on disk
 }
 
 void FileStoreMedium::CancelReplace() {

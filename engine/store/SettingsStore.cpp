@@ -2,9 +2,11 @@
 // appends on write, compaction when the journal has grown, and the default location.
 #include "engine/store/SettingsStore.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/store/FileStoreMedium.h"
@@ -37,10 +39,18 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
     const char* path = path_.c_str();
 
     std::string bytes;
+    bool readOnly = false;
     switch (medium_->Load(bytes)) {
         case StoreMedium::LoadResult::Unusable: {
             std::string_view error = medium_->LastError();
             Log::Line("settings: cannot keep settings at %s (%.*s); settings are kept in memory "
+                      "only this session", path, ErrorLength(error), error.data());
+            FallBackToMemory();
+            return false;
+        }
+        case StoreMedium::LoadResult::Inaccessible: {
+            std::string_view error = medium_->LastError();
+            Log::Line("settings: cannot use %s (%.*s); left it as it is, settings are kept in memory "
                       "only this session", path, ErrorLength(error), error.data());
             FallBackToMemory();
             return false;
@@ -54,8 +64,10 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
                           error.data());
             return StartFresh(reason);
         }
+        case StoreMedium::LoadResult::ReadOnly: readOnly = true; break;
         case StoreMedium::LoadResult::Loaded: break;
     }
+    holdsFile_ = true;
 
     StoreJournal::ReplayResult replay = StoreJournal::Replay(bytes, [this](const StoreJournal::Record& r) {
         Entry& entry = entries_[std::string(r.key)];
@@ -64,6 +76,19 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
         entry.f = r.f;
         entry.s.assign(r.s);
     });
+    if (replay.status == StoreJournal::ReplayStatus::BadMagic) entries_.clear();
+    LogNonFinite();
+    if (readOnly) {
+        std::string_view error = medium_->LastError();
+        const char* state = "";
+        if (replay.status == StoreJournal::ReplayStatus::Damaged) state = ", up to a damaged record";
+        if (replay.status == StoreJournal::ReplayStatus::BadMagic) state = " (it is not a settings file)";
+        Log::Line("settings: cannot write %s (%.*s); loaded %zu keys%s and left it as it is, changes are "
+                  "kept in memory only this session", path, ErrorLength(error), error.data(),
+                  entries_.size(), state);
+        FallBackToMemory();
+        return false;
+    }
     switch (replay.status) {
         case StoreJournal::ReplayStatus::Clean: break;
         case StoreJournal::ReplayStatus::Empty:
@@ -76,12 +101,8 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
             break;
         case StoreJournal::ReplayStatus::BadMagic:
             return StartFresh("is not a settings file");
-        case StoreJournal::ReplayStatus::Damaged: {
-            char reason[96];
-            std::snprintf(reason, sizeof reason, "is damaged (bad record at byte %zu of %zu)",
-                          replay.badOffset, bytes.size());
-            return StartFresh(reason);
-        }
+        case StoreJournal::ReplayStatus::Damaged:
+            return KeepGoodPart(replay.badOffset, bytes.size());
     }
 
     journalBytes_ = replay.goodSize;
@@ -130,6 +151,7 @@ void SettingsStore::Close() {
     compactBytes_ = 0;
     compactRetryBytes_ = 0;
     writeFailed_ = false;
+    holdsFile_ = false;
 }
 
 bool SettingsStore::IsPersistent() const { return medium_ != nullptr && !writeFailed_; }
@@ -143,12 +165,21 @@ bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nul
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
     const Entry* entry = Find(key);
-    return entry && entry->kind == Kind::Int ? entry->i : fallback;
+    if (!entry) return fallback;
+    if (entry->kind == Kind::Int) return entry->i;
+    if (entry->kind != Kind::Float || !std::isfinite(entry->f)) return fallback;
+    // A float stored under an int's key: the nearest whole number, held inside int32's range.
+    const double rounded = std::round(static_cast<double>(entry->f));
+    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(rounded);
 }
 
 float SettingsStore::GetFloat(std::string_view key, float fallback) const {
     const Entry* entry = Find(key);
-    return entry && entry->kind == Kind::Float ? entry->f : fallback;
+    if (!entry) return fallback;
+    if (entry->kind == Kind::Int) return static_cast<float>(entry->i);
+    return entry->kind == Kind::Float && std::isfinite(entry->f) ? entry->f : fallback;
 }
 
 std::string_view SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
@@ -263,6 +294,44 @@ bool SettingsStore::WriteCompactCopy() {
     return true;
 }
 
+bool SettingsStore::KeepGoodPart(std::size_t badOffset, std::size_t fileSize) {
+    const char* path = path_.c_str();
+    std::string copiedTo;
+    if (!medium_->CopyAside(copiedTo)) {
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: %s is damaged (bad record at byte %zu of %zu) and could not be copied aside "
+                  "(%.*s); kept the %zu settings before it, in memory only this session", path, badOffset,
+                  fileSize, ErrorLength(error), error.data(), entries_.size());
+        FallBackToMemory();
+        return false;
+    }
+    // The good part replaces the file, so nothing is ever appended after a damaged record.
+    if (!WriteCompactCopy()) {
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: %s is damaged (bad record at byte %zu of %zu) and cannot be repaired (%.*s); "
+                  "kept the %zu settings before it, in memory only this session; a copy is at %s", path,
+                  badOffset, fileSize, ErrorLength(error), error.data(), entries_.size(), copiedTo.c_str());
+        FallBackToMemory();
+        return false;
+    }
+    Log::Line("settings: %s is damaged (bad record at byte %zu of %zu); kept the %zu settings before it, "
+              "the damaged file is copied to %s", path, badOffset, fileSize, entries_.size(), copiedTo.c_str());
+    return true;
+}
+
+void SettingsStore::LogNonFinite() const {
+    std::size_t count = 0;
+    const std::string* first = nullptr;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.kind != Kind::Float || std::isfinite(entry.f)) continue;
+        if (!first) first = &key;
+        ++count;
+    }
+    if (count == 0) return;
+    Log::Line("settings: %s holds %zu settings that are not a finite number (the first is \"%s\"); they "
+              "read as absent until set again", path_.c_str(), count, PrintableExcerpt(*first, 60).c_str());
+}
+
 bool SettingsStore::StartFresh(const char* reason) {
     const char* path = path_.c_str();
     entries_.clear();
@@ -286,6 +355,7 @@ bool SettingsStore::StartFresh(const char* reason) {
         FallBackToMemory();
         return false;
     }
+    holdsFile_ = true;
     return true;
 }
 

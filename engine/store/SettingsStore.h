@@ -25,10 +25,13 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens the store kept in the file at path (created when absent, folders made). A damaged
-    // file is moved aside to "<path>.corrupt-<n>" and the store starts from defaults. Returns
-    // false only when the file cannot be used at all; the store then works in memory and says
-    // so in the log. Closes a store that was open.
+    // Opens the store kept in the file at path (created when absent, folders made). A file
+    // damaged part-way keeps the settings before the damage, with a copy of it kept as
+    // "<path>.corrupt-<n>"; a file that is no settings journal at all is moved there and the
+    // store starts from defaults. Anything else at the path (a device, a folder, a file it may
+    // not write, one another process has open) is left as it is: the store loads what it can
+    // read and works in memory. Returns false when the store works in memory; it says so in
+    // the log. Closes a store that was open.
     bool Open(const std::string& path);
     // As Open(path), with the journal kept by the given medium (the web build's storage, a
     // test's fake).
@@ -40,7 +43,9 @@ public:
     void Close();
 
     bool HasKey(std::string_view key) const;
-    // Absent keys and keys holding another kind give the fallback.
+    // Absent keys and keys holding a string or another kind give the fallback, except that an
+    // int reads as a float and a float as the nearest int (held inside int32's range). A float
+    // that is NaN or infinite reads as absent.
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.f) const;
     // The view stays valid until this key is set again or the store is closed.
@@ -65,6 +70,9 @@ public:
     const std::string& Path() const { return path_; }
     // True while writes reach a journal (false in memory and after a write failed).
     bool IsPersistent() const;
+    // True when Open found or made a regular file at its path, also when the store then works
+    // in memory (a read-only file): a session's other files may go in the same folder.
+    bool HoldsFile() const { return holdsFile_; }
 
     // Records up to this size are formatted on the stack.
     static constexpr std::size_t StackRecordSize = 1024;
@@ -87,6 +95,9 @@ private:
                       std::size_t recordSize);
     bool WriteCompactCopy();
     bool StartFresh(const char* reason);  // moves the old journal aside first when reason is set
+    // After a damaged record: keeps the settings read before it, a copy of the file aside.
+    bool KeepGoodPart(std::size_t badOffset, std::size_t fileSize);
+    void LogNonFinite() const;
     void FallBackToMemory();
     static std::size_t EntryRecordSize(std::string_view key, const Entry& entry);
 
@@ -97,6 +108,7 @@ private:
     std::size_t compactBytes_ = 0;  // what a compact copy would hold
     std::size_t compactRetryBytes_ = 0;  // after a failed compaction, the size to try again at
     bool writeFailed_ = false;  // appends stopped; Close tries a compact copy instead
+    bool holdsFile_ = false;
 };
 
 // Where the game keeps its settings: $PAPERFALL_SETTINGS if set, else

@@ -14,7 +14,12 @@ public:
     enum class LoadResult : unsigned char {
         Loaded,      // bytes hold the whole journal; Append and Truncate work on it from now on
         Absent,      // nothing stored yet; the store writes a fresh journal with Replace
-        Unreadable,  // something is there but cannot be read or written: move it aside
+        Unreadable,  // something is there but its bytes are no journal (the web's non-byte item):
+                     // move it aside
+        ReadOnly,    // bytes hold the whole journal, but it must not be written (no write
+                     // permission, or another process holds it): leave it, work in memory
+        Inaccessible,  // something is there that is not ours to replace (a device, a folder, a
+                       // file we may not read): leave it exactly where it is, work in memory
         Unusable,    // the place itself cannot hold a journal (no folder, read-only medium)
     };
 
@@ -40,6 +45,10 @@ public:
     // Keeps a damaged journal for the player under a new name ("<path>.corrupt-<n>", never
     // overwriting an earlier one) and forgets it. movedTo receives the new name.
     virtual bool MoveAside(std::string& movedTo) = 0;
+    // Keeps a copy of a journal damaged part-way under the same kind of name and goes on using
+    // the original, which the store then replaces with the good part (Replace). A crash at any
+    // moment leaves the original or its good part at the path.
+    virtual bool CopyAside(std::string& copiedTo) = 0;
     // Makes everything durable and releases the journal. Safe to call twice.
     virtual void Close() = 0;
     // The reason the last failed call failed, for the log line.

@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -262,9 +263,14 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
                        owner.c_str(), n, shown.c_str());
         return false;
     }
-    if (store.GetFloat(SettingsKeys::CurrentMoney) < static_cast<float>(shownPrice)) return false;
+    if (store.GetFloat(SettingsKeys::CurrentMoney) < static_cast<float>(shownPrice)) {
+        Sounds::Refused();
+        return false;
+    }
 
-    const int32_t level = StoredLevel(n) + 1;
+    // A damaged store may hold the largest level: it stays there instead of overflowing.
+    const int32_t stored = StoredLevel(n);
+    const int32_t level = stored == INT32_MAX ? stored : stored + 1;
     // A price that would grow by 100 / 0 (or shrink and flip sign) is a scene set-up error: refuse
     // before anything changes rather than store an endless price.
     if (n != 4 && level >= 10 && percent <= 0) {
@@ -290,6 +296,7 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     moneyText->SetNumber(next);
     ShowLevel(n, level);
     SetUpgradeSystem();
+    Sounds::Purchase();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/Blade.h"
 #include "game/runner/MoneySpawner.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -87,7 +88,10 @@ void GManager::OnStart() {
     SetIdleArea();
 
     eng::Require(idleTransitionButton, "idleTransitionButton is not set");
-    idleTransitionButton->onClick.AddListener(this, [this] { IdleTransition(); });
+    idleTransitionButton->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        IdleTransition();
+    });
 }
 
 void GManager::SetIdleArea() {
@@ -102,7 +106,10 @@ void GManager::OnFrame(float) {
     eng::Require(manager, "the scene has no MoneyManager");
     if (manager->currentMoney >= static_cast<float>(targetMoney)) {
         if (moneySpawner) moneySpawner->SetEnabled(false);
-        if (!isFinished) Show(idleTransition, true);
+        if (!isFinished) {
+            if (idleTransition && !idleTransition->IsActiveSelf()) Sounds::Goal();
+            Show(idleTransition, true);
+        }
     }
     // Once the offer is taken the run's money moves to the bank even if a hazard took some of
     // it below the target while the offer was showing: the player must not lose the run.
@@ -184,6 +191,34 @@ eng::Routine GManager::MoneyTransfer() {
 
     Show(eng::Ref<eng::SceneObject>(&targetMoneyText->Owner()), false);
     Show(goalText, false);
+}
+
+void GManager::FinishTransfer() {
+    if (!isFinished) return;   // no offer taken: nothing is owed to the bank
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) {
+        eng::Log::Line("GManager on '%s': the scene has no MoneyManager; the transfer cannot finish",
+                       Owner().Path().c_str());
+        return;
+    }
+    // Started: the run's money is what is left of the target. Not started yet: what the
+    // transfer would have moved, the target as its label shows it, at most the run's money.
+    float amount = manager->currentMoney;
+    if (!isInProcess) {
+        float shown = 0.0f;
+        if (!targetMoneyText || !ParseNumber(targetMoneyText->Text(), shown)) {
+            eng::Log::Line("GManager on '%s': no target label to read; the run's money goes to the bank as it is",
+                           Owner().Path().c_str());
+            shown = manager->currentMoney;
+        }
+        amount = std::max(0.0f, std::min(shown, manager->currentMoney));
+        isInProcess = true;   // the stepwise transfer never starts now
+    }
+    if (amount > 0.0f) {
+        manager->IncreaseMoneyAndWrite(amount);
+        manager->IncreaseCurrentMoneyAndWrite(-amount);
+    }
+    if (targetMoneyText) targetMoneyText->SetNumber(0);
 }
 
 void GManager::OnCloned(const eng::CloneMap&) {

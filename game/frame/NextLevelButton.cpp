@@ -7,6 +7,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/frame/GManager.h"
 #include "game/frame/UIBaseManager.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -14,7 +15,10 @@ void NextLevelButton::OnStart() {
     gManager = GetEngine().FindFirstObjectOfType<GManager>();
     nextLevelButton = Owner().GetComponent<eng::Button>();
     eng::Require(nextLevelButton, "no button on its object; the level cannot be won here");
-    nextLevelButton->onClick.AddListener(this, [this] { NextLevel(); });
+    nextLevelButton->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        NextLevel();
+    });
 }
 
 void NextLevelButton::NextLevel() {

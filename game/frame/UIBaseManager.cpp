@@ -8,9 +8,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/HapticManager.h"
 #include "game/runner/MoneySpawner.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -63,9 +65,18 @@ void UIBaseManager::InitObjects() {
 
 void UIBaseManager::AddListeners() {
     // Bound through the overridable operations, so a derived manager's versions run.
-    tapToContinue->onClick.AddListener(this, [this] { TapToContinue(); });
-    tapToRetryBtn->onClick.AddListener(this, [this] { TapToRetry(); });
-    tapToStartBtn->onClick.AddListener(this, [this] { TapToStart(); });
+    tapToContinue->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        TapToContinue();
+    });
+    tapToRetryBtn->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        TapToRetry();
+    });
+    tapToStartBtn->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        TapToStart();
+    });
 }
 
 void UIBaseManager::TapToStart() {
@@ -80,6 +91,9 @@ void UIBaseManager::TapToStart() {
 void UIBaseManager::TapToContinue() {
     if (tapToContinue) tapToContinue->onClick.RemoveAllListeners();
     if (idleToRunnerLoadingScreen) idleToRunnerLoadingScreen->SetActive(true);
+    // However soon the player continues, the money the transfer was to move reaches the bank
+    // before the run's money is emptied.
+    if (GManager* controller = GetEngine().FindFirstObjectOfType<GManager>()) controller->FinishTransfer();
     if (MoneyManager* manager = MoneyManager::Instance())
         manager->IncreaseCurrentMoneyAndWrite(-manager->currentMoney);
     else
@@ -98,6 +112,7 @@ void UIBaseManager::SuccesGame() {
     }
     if (successPanel->IsActiveSelf()) return;
     HapticManager::Haptic(HapticType::Success);
+    Sounds::LevelComplete();
     successPanel->SetActive(true);
 }
 

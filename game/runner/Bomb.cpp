@@ -16,6 +16,7 @@
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/CameraShake.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
 
@@ -88,6 +89,7 @@ void Bomb::Explode() {
     effects.clear();
 
     Vibrations::Failure();
+    Sounds::Bomb();
     engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }

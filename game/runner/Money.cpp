@@ -17,6 +17,7 @@
 #include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -104,6 +105,8 @@ void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     moneyManager->moneyObjectValue = value;
 
     Vibrations::Medium();
+    Sounds::Cut();
+    Sounds::Ring();
     if (MoneySpawner* spawner = moneySpawner.Get()) {
         auto& list = spawner->moneys;
         auto it = std::find_if(list.begin(), list.end(), [&](const eng::Ref<eng::SceneObject>& m) {

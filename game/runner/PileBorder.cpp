@@ -1,4 +1,5 @@
-// The pile's bound: the routine both kinds of piece run when they start.
+// The pile's bound and the fall out of the play area: the routine both kinds of piece run
+// when they start.
 #include "game/runner/PileBorder.h"
 
 #include "engine/core/Stats.h"
@@ -7,13 +8,26 @@
 
 namespace game::PileBorder {
 
+void Retire(eng::SceneObject& piece) {
+    if (piece.IsBeingDestroyed() || !piece.IsActiveSelf()) return;
+    piece.SetActive(false);
+    piece.ForgetReferences();
+}
+
 eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::BoxCollider> collider) {
     // A piece cut again stays in the list and keeps counting toward the bound.
     gManager.slicedMoneyList.emplace_back(&piece);
     eng::Stats::Add("pilePieces");
-    if (gManager.slicedMoneyList.size() < Bound) co_return;
-    co_await eng::WaitSeconds(DropOutDelay);
-    if (collider) collider->SetTrigger(true);
+    if (gManager.slicedMoneyList.size() >= Bound) {
+        co_await eng::WaitSeconds(DropOutDelay);
+        if (collider) collider->SetTrigger(true);
+    }
+    // A piece that dropped out of the pile, or that a bomb blew off the table, would fall for
+    // ever, simulated and drawn every frame: once it is out of the play area it is gone. Its
+    // entry stays in the list (empty, as for a piece cut again) and still counts.
+    while (piece.Position().y >= FallLimit) co_await eng::WaitSeconds(FallCheckInterval);
+    eng::Stats::Add("fallenPieces");
+    Retire(piece);   // ends this routine with the piece's others
 }
 
 }  // namespace game::PileBorder

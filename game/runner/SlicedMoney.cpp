@@ -16,6 +16,7 @@
 #include "game/runner/Money.h"
 #include "game/runner/ObjectPooler.h"
 #include "game/runner/PileBorder.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
@@ -24,9 +25,25 @@ void SlicedMoney::OnStart() {
     boxCollider = Owner().GetComponent<eng::BoxCollider>();
     eng::Require(gManager, "the scene has no GManager");
     eng::Require(boxCollider, "no BoxCollider on the piece");
+    Begin();
+}
+
+void SlicedMoney::OnObjectSpawn() {
+    if (!gManager || !boxCollider) return;   // never started: its start comes
+    cut_ = false;
+    Begin();
+}
+
+void SlicedMoney::Begin() {
     StartRoutine(ColliderOpen());
     StartRoutine(ScaleChange());
     StartRoutine(MoneyBorder());
+}
+
+// Gone a moment after the second cut; its cut note may be restored later.
+eng::Routine SlicedMoney::Vanish() {
+    co_await eng::WaitSeconds(0.25f);
+    PileBorder::Retire(Owner());
 }
 
 eng::Routine SlicedMoney::ColliderOpen() {
@@ -75,10 +92,11 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     pooler->SpawnSlicedMoneyTwo(mat, rotation, "SlicedMoneyTwo", position, position);
 
     HapticManager::Haptic(HapticType::MediumImpact);
+    Sounds::SecondCut();
     cut_ = true;
     renderer->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);
-    GetEngine().Destroy(self, 0.25f);
+    StartRoutine(Vanish());
     manager->CreateCurrentMoney(1, true, position);
     eng::Stats::Add("secondCuts");
 }

@@ -9,6 +9,7 @@
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
 
@@ -85,6 +86,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const float money = moneyManager->currentMoney;
     moneyManager->IncreaseCurrentMoneyAndWrite(money < Penalty ? -money : -Penalty);
     Vibrations::Failure();
+    Sounds::Tax();
     eng::Stats::Add("cut.Tax");
 }
 

@@ -208,3 +208,24 @@ TEST(LevelPlay, ASwipeLeavesTheBladesTrailBehindTheFinger) {
     EXPECT_GE(midSwipe, 3);
     EXPECT_EQ(afterRelease, 0);
 }
+
+// The recorded first run and the bot at seeds 1 and 2 end in the reports kept beside this
+// test: moving content or engine code about must not change what a player gets. A change of
+// play that is meant rewrites them with tests/app/golden/record.sh.
+TEST(LevelPlay, RecordedRunsEndInTheirKeptReports) {
+    struct Case {
+        const char* golden;
+        const char* input;   // nullptr: the bot plays
+        uint64_t seed;
+    };
+    const Case cases[] = {
+        {"golden/level1-first-run.report.json", "level1-first-run.input", 1},
+        {"golden/bot-seed1.report.json", nullptr, 1},
+        {"golden/bot-seed2.report.json", nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        FreshFolder folder("golden" + std::to_string(c.seed) + (c.input ? "i" : "b"));
+        const PlayedRun run = Play(folder.Store(), c.input ? ReadInput(c.input) : "", 9000, c.seed, c.input == nullptr);
+        EXPECT_EQ(run.report, ReadInput(c.golden)) << c.golden;
+    }
+}

@@ -105,8 +105,9 @@ EM_JS(int, PfStoreCommitReplace, (const char* key), {
 
 EM_JS(void, PfStoreCancelReplace, (), { Module.pfStore.replace = null; });
 
-// Copies the item to the first free "<key>.corrupt-<n>" and removes it; returns n or minus a code.
-EM_JS(int, PfStoreMoveAside, (const char* key), {
+// Copies the item to the first free "<key>.corrupt-<n>" and, unless keep is set, removes it;
+// returns n or minus a code.
+EM_JS(int, PfStoreMoveAside, (const char* key, int keep), {
     var s = Module.pfStore.storage();
     if (!s) return -2;
     try {
@@ -115,7 +116,7 @@ EM_JS(int, PfStoreMoveAside, (const char* key), {
         var n = 1;
         while (s.getItem(k + ".corrupt-" + n) !== null) n++;
         if (value !== null) s.setItem(k + ".corrupt-" + n, value);
-        s.removeItem(k);
+        if (!keep) s.removeItem(k);
         return n;
     } catch (e) {
         return -Module.pfStore.code(e);
@@ -206,10 +207,17 @@ bool LocalStorageMedium::CommitReplace() {
 }
 
 bool LocalStorageMedium::MoveAside(std::string& movedTo) {
-    int n = PfStoreMoveAside(key_.c_str());
+    int n = PfStoreMoveAside(key_.c_str(), 0);
     if (n < 0) return Fail(-n);
     movedTo = path_ + ".corrupt-" + std::to_string(n);
     size_ = 0;
+    return true;
+}
+
+bool LocalStorageMedium::CopyAside(std::string& copiedTo) {
+    int n = PfStoreMoveAside(key_.c_str(), 1);
+    if (n < 0) return Fail(-n);
+    copiedTo = path_ + ".corrupt-" + std::to_string(n);
     return true;
 }
 

@@ -25,6 +25,7 @@ public:
     bool ReplaceWrite(const char* data, std::size_t size) override;
     bool CommitReplace() override;
     bool MoveAside(std::string& movedTo) override;
+    bool CopyAside(std::string& copiedTo) override;
     void Close() override;
     std::string_view LastError() const override { return error_; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/store/StoreMedium.h"
@@ -17,9 +18,12 @@ struct FakeJournal {
     bool failAppend = false;
     bool failReplace = false;
     bool failMoveAside = false;
+    bool failCopyAside = false;
+    // Load reports this instead of Loaded/Absent when set (ReadOnly, Inaccessible...).
+    std::optional<StoreMedium::LoadResult> loadAs;
     int appends = 0;
     int replaces = 0;
-    std::string movedAside;  // bytes of the last journal moved aside
+    std::string movedAside;  // bytes of the last journal moved or copied aside
 };
 
 class FakeStoreMedium final : public StoreMedium {
@@ -29,6 +33,10 @@ public:
     const std::string& Path() const override { return path_; }
     LoadResult Load(std::string& bytes) override {
         if (journal_->failLoad) return LoadResult::Unreadable;
+        if (journal_->loadAs) {
+            bytes = journal_->bytes;
+            return *journal_->loadAs;
+        }
         if (!journal_->exists) return LoadResult::Absent;
         bytes = journal_->bytes;
         return LoadResult::Loaded;
@@ -63,6 +71,12 @@ public:
         journal_->exists = false;
         journal_->bytes.clear();
         movedTo = path_ + ".corrupt-1";
+        return true;
+    }
+    bool CopyAside(std::string& copiedTo) override {
+        if (journal_->failCopyAside) return false;
+        journal_->movedAside = journal_->bytes;
+        copiedTo = path_ + ".corrupt-1";
         return true;
     }
     void Close() override {}

@@ -72,7 +72,8 @@ TEST_P(SettingsStoreRestartTest, EveryKindSurvives) {
     SettingsStore reopened;
     ASSERT_TRUE(reopened.Open(GetParam() == SessionEnd::Killed ? killedPath : path));
     EXPECT_EQ(Snapshot(reopened), settings);
-    EXPECT_EQ(log.Count("settings: "), 1u) << "only the 'loaded' line is expected";
+    EXPECT_EQ(log.Count("settings: "), 2u) << "only the 'loaded' line and the one on NaN and infinity are expected";
+    EXPECT_TRUE(log.Contains("holds 2 settings that are not a finite number (the first is \"float.inf\")"));
     EXPECT_TRUE(log.Contains("loaded 17 keys"));
 }
 
@@ -102,12 +103,86 @@ TEST(SettingsStoreTest, AbsentKeysAndOtherKindsGiveTheFallback) {
     EXPECT_EQ(store.GetString("absent", "fallback"), "fallback");
 
     EXPECT_TRUE(store.HasKey("float"));
-    EXPECT_EQ(store.GetInt("float", -3), -3);
     EXPECT_EQ(store.GetString("int", "fb"), "fb");
+    EXPECT_EQ(store.GetString("float", "fb"), "fb");
     EXPECT_EQ(store.GetFloat("string", 9.f), 9.f);
+    EXPECT_EQ(store.GetInt("string", 9), 9);
     EXPECT_EQ(store.GetInt("int", -3), 7);
     EXPECT_EQ(store.GetFloat("float"), 2.5f);
     EXPECT_EQ(store.GetString("string"), "text");
+}
+
+// A number stored as the other number kind (an older build wrote Money as an int) reads as
+// its value, so the first change writes the same amount back instead of 0; NaN and infinity
+// read as absent.
+TEST(SettingsStoreTest, NumbersOfTheOtherKindAreConverted) {
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        StoredValue stored;
+        int32_t asInt;   // GetInt(key, -7)
+        float asFloat;   // GetFloat(key, -7)
+    };
+    const Case cases[] = {
+        {"int", StoredValue::Int(500), 500, 500.f},
+        {"negative int", StoredValue::Int(-12), -12, -12.f},
+        {"largest int", StoredValue::Int(std::numeric_limits<int32_t>::max()), std::numeric_limits<int32_t>::max(),
+         2147483648.f},
+        {"whole float", StoredValue::Float(500.f), 500, 500.f},
+        {"half rounds away from zero", StoredValue::Float(2.5f), 3, 2.5f},
+        {"negative half", StoredValue::Float(-2.5f), -3, -2.5f},
+        {"float above int32", StoredValue::Float(3e9f), std::numeric_limits<int32_t>::max(), 3e9f},
+        {"float below int32", StoredValue::Float(-3e9f), std::numeric_limits<int32_t>::min(), -3e9f},
+        {"NaN", StoredValue::Float(std::numeric_limits<float>::quiet_NaN()), -7, -7.f},
+        {"infinity", StoredValue::Float(Inf), -7, -7.f},
+        {"minus infinity", StoredValue::Float(-Inf), -7, -7.f},
+        {"string", StoredValue::String("500"), -7, -7.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore store;
+        store.OpenInMemory();
+        Apply(store, "Money", c.stored);
+        EXPECT_EQ(store.GetInt("Money", -7), c.asInt);
+        EXPECT_EQ(store.GetFloat("Money", -7.f), c.asFloat);
+    }
+}
+
+TEST(SettingsStoreTest, AMoneyStoredAsAnIntSurvivesTheFirstChange) {
+    StoreTestFolder folder;
+    std::string path = folder / "settings.store";
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.SetInt("Money", 500);
+    }
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetFloat("Money", store.GetFloat("Money") + 20.f);
+    EXPECT_EQ(store.GetFloat("Money"), 520.f);
+}
+
+TEST(SettingsStoreTest, ANonFiniteValueReadsAsAbsentWithOneLineAndCanBeSetAgain) {
+    StoreTestFolder folder;
+    std::string path = folder / "settings.store";
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.SetFloat("Money", std::numeric_limits<float>::quiet_NaN());
+        store.SetFloat("CurrentMoney", std::numeric_limits<float>::infinity());
+        store.SetFloat("Volume", 0.5f);
+    }
+    LogCapture log;
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(log.Count("not a finite number"), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("holds 2 settings that are not a finite number (the first is \"CurrentMoney\"); they "
+                             "read as absent until set again"));
+    EXPECT_EQ(store.GetFloat("Money", 0.f), 0.f);
+    EXPECT_EQ(store.GetFloat("CurrentMoney", 0.f), 0.f);
+    EXPECT_EQ(store.GetFloat("Volume"), 0.5f);
+    store.SetFloat("Money", store.GetFloat("Money") + 100.f);
+    EXPECT_EQ(store.GetFloat("Money"), 100.f);
 }
 
 TEST(SettingsStoreTest, ANewKindReplacesTheOldOneAcrossARestart) {

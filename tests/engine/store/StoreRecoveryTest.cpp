@@ -1,9 +1,14 @@
 // What the settings store does with a file it did not leave in good order: a tail cut off by
-// a crash is dropped and everything before it kept; anything else damaged is moved aside
-// (never deleted) and the store starts from defaults, with one log line naming both files.
+// a crash is dropped and everything before it kept; a damaged record keeps the records before
+// it and a copy of the file aside; a file that is no journal at all is moved aside (never
+// deleted) and the store starts from defaults; anything at the path that is not a regular
+// file it may write is left exactly where it is. Each case says so in one log line.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>  // Required for: makedev
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -52,67 +57,59 @@ std::string Flipped(std::string bytes, std::size_t at) {
     return bytes;
 }
 
+enum class Aside { None, Moved, Copied };
+
 struct Damage {
     const char* name;
     std::function<void(const std::string& path)> make;
     const char* logText;    // what the log line says about the file
-    bool movedAside;        // the file is kept as "<path>.corrupt-1"
+    Aside aside;            // how the file is kept as "<path>.corrupt-1"
     StoreSnapshot expected;  // what the store holds after Open
-    bool needsNonRoot = false;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
 
+const StoreSnapshot FirstOnly = {{"music", StoredValue::Float(0.75f)}};
+const StoreSnapshot FirstTwo = {{"music", StoredValue::Float(0.75f)}, {"level", StoredValue::Int(12)}};
+
 const Damage Damages[] = {
     {"GarbageBytes", [](const std::string& p) { WriteBytes(p, RandomBytes(4096, 1)); },
-     "is not a settings file", true, Defaults},
+     "is not a settings file", Aside::Moved, Defaults},
     {"GarbageAfterTheMagic", [](const std::string& p) { WriteBytes(p, Magic() + RandomBytes(4096, 2)); },
-     "is damaged (bad record at byte 8 of 4104)", true, Defaults},
+     "is damaged (bad record at byte 8 of 4104); kept the 0 settings before it", Aside::Copied, Defaults},
     {"FlippedByteInTheMiddleRecord",
      [](const std::string& p) { WriteBytes(p, Flipped(Good, StoreJournal::MagicSize + First.size() + 10)); },
-     "is damaged (bad record at byte", true, Defaults},
+     "is damaged (bad record at byte 34 of 86); kept the 1 settings before it", Aside::Copied, FirstOnly},
     // A damaged size must read as damage: taking it for a cut-off end would drop the last record.
     {"FlippedSizeOfTheMiddleRecord",
      [](const std::string& p) { WriteBytes(p, Flipped(Good, StoreJournal::MagicSize + First.size())); },
-     "is damaged (bad record at byte", true, Defaults},
+     "is damaged (bad record at byte 34 of 86); kept the 1 settings before it", Aside::Copied, FirstOnly},
+    // One flipped bit in the newest record costs that record only.
     {"FlippedByteInTheLastRecord", [](const std::string& p) { WriteBytes(p, Flipped(Good, Good.size() - 6)); },
-     "is damaged (bad record at byte", true, Defaults},
+     "is damaged (bad record at byte 60 of 86); kept the 2 settings before it", Aside::Copied, FirstTwo},
     {"WrongMagic", [](const std::string& p) { WriteBytes(p, "PFSTORE9" + Good.substr(8)); },
-     "is not a settings file", true, Defaults},
+     "is not a settings file", Aside::Moved, Defaults},
     {"ShortFileThatIsNotTheMagic", [](const std::string& p) { WriteBytes(p, "{}\n"); },
-     "is not a settings file", true, Defaults},
-    {"DirectoryInPlace",
-     [](const std::string& p) {
-         fs::create_directory(p);
-         WriteBytes(p + "/inside", "kept");
-     },
-     "cannot be read (Is a directory)", true, Defaults},
-    {"NoPermission",
-     [](const std::string& p) {
-         WriteBytes(p, Good);
-         fs::permissions(p, fs::perms::none);
-     },
-     "cannot be read (Permission denied)", true, Defaults, true},
+     "is not a settings file", Aside::Moved, Defaults},
     // A crash mid-append leaves a prefix of the last record: not damage.
     {"TruncatedTail", [](const std::string& p) { WriteBytes(p, Good.substr(0, Good.size() - 3)); },
-     "ended in an incomplete write (23 bytes at byte 60,", false,
-     {{"music", StoredValue::Float(0.75f)}, {"level", StoredValue::Int(12)}}},
+     "ended in an incomplete write (23 bytes at byte 60,", Aside::None, FirstTwo},
     {"CutInsideTheLastHeader", [](const std::string& p) { WriteBytes(p, Good + Middle.substr(0, 5)); },
-     "ended in an incomplete write (5 bytes at byte 86,", false, AllThree},
+     "ended in an incomplete write (5 bytes at byte 86,", Aside::None, AllThree},
     {"ZerosAfterTheLastRecord", [](const std::string& p) { WriteBytes(p, Good + std::string(512, '\0')); },
-     "ended in an incomplete write (512 bytes at byte 86,", false, AllThree},
-    {"EmptyFile", [](const std::string& p) { WriteBytes(p, ""); }, "is empty; starting from defaults", false, Defaults},
+     "ended in an incomplete write (512 bytes at byte 86,", Aside::None, AllThree},
+    {"EmptyFile", [](const std::string& p) { WriteBytes(p, ""); }, "is empty; starting from defaults", Aside::None,
+     Defaults},
     {"CutInsideTheMagic", [](const std::string& p) { WriteBytes(p, "PFST"); }, "is empty; starting from defaults",
-     false, Defaults},
+     Aside::None, Defaults},
 };
 
 class StoreRecoveryTest : public testing::TestWithParam<Damage> {};
 
 TEST_P(StoreRecoveryTest, RecoversWithoutLosingThePlayersData) {
     const Damage& damage = GetParam();
-    if (damage.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     StoreTestFolder folder;
     std::string path = folder / "settings.store";
     std::string aside = path + ".corrupt-1";
@@ -131,15 +128,12 @@ TEST_P(StoreRecoveryTest, RecoversWithoutLosingThePlayersData) {
         for (const std::string& l : log.Lines())
             if (l.find(damage.logText) != std::string::npos) line = &l;
         EXPECT_EQ(line->rfind("settings: " + path + " ", 0), 0u) << *line;
-        if (damage.movedAside) {
-            EXPECT_NE(line->find("moved it to " + aside + " and started from defaults"), std::string::npos) << *line;
-            ASSERT_TRUE(fs::exists(aside));
-            if (fs::is_directory(aside)) {
-                EXPECT_EQ(ReadFileBytes(aside + "/inside"), "kept");
-            } else {
-                fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
-                EXPECT_EQ(ReadFileBytes(aside), before) << "the damaged file is kept as it was";
-            }
+        if (damage.aside != Aside::None) {
+            const std::string says = damage.aside == Aside::Moved
+                                         ? "moved it to " + aside + " and started from defaults"
+                                         : "the damaged file is copied to " + aside;
+            EXPECT_NE(line->find(says), std::string::npos) << *line;
+            EXPECT_EQ(ReadFileBytes(aside), before) << "the damaged file is kept as it was";
         } else {
             EXPECT_FALSE(fs::exists(aside));
             EXPECT_EQ(log.Count("moved it to"), 0u);
@@ -208,6 +202,186 @@ TEST(StoreRecoveryTest, AnUnreadableJournalIsMovedAside) {
                              "fake/settings.store.corrupt-1 and started from defaults"));
     EXPECT_EQ(journal->movedAside, Good);
     EXPECT_EQ(Snapshot(store), Defaults);
+}
+
+TEST(StoreRecoveryTest, ADamagedFileThatCannotBeCopiedKeepsItsGoodPartInMemory) {
+    auto journal = std::make_shared<FakeJournal>();
+    journal->exists = true;
+    journal->bytes = Flipped(Good, Good.size() - 6);
+    journal->failCopyAside = true;
+    LogCapture log;
+    SettingsStore store;
+    EXPECT_FALSE(store.Open(std::make_unique<FakeStoreMedium>(journal)));
+    EXPECT_TRUE(log.Contains("settings: fake/settings.store is damaged (bad record at byte 60 of 86) and could not "
+                             "be copied aside (fake failure); kept the 2 settings before it, in memory only"));
+    EXPECT_EQ(Snapshot(store), FirstTwo);
+    EXPECT_EQ(journal->appends + journal->replaces, 0) << "the damaged journal is left untouched";
+}
+
+// Only a regular file that fails to parse is ever moved aside. Whatever else stands at the path
+// (a device such as /dev/null, a pipe, a folder, a file it may not read) stays exactly as it
+// was, and the session keeps its settings in memory.
+struct Foreign {
+    const char* name;
+    std::function<bool(const std::string& path)> make;  // false: cannot be made here
+    const char* reason;
+};
+
+void PrintTo(const Foreign& foreign, std::ostream* out) { *out << foreign.name; }
+
+const Foreign Foreigns[] = {
+    {"Folder",
+     [](const std::string& p) {
+         fs::create_directory(p);
+         WriteBytes(p + "/inside", "kept");
+         return true;
+     },
+     "it is a folder, not a file"},
+    {"Pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "it is not a regular file"},
+    // The same device as /dev/null, made in the test's folder so that a fault cannot harm the real one.
+    {"NullDevice", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+     "it is not a regular file"},
+    {"LinkToAPipe",
+     [](const std::string& p) {
+         return ::mkfifo((p + ".pipe").c_str(), 0644) == 0 && ::symlink((p + ".pipe").c_str(), p.c_str()) == 0;
+     },
+     "it is not a regular file"},
+    {"FileThatCannotBeRead",
+     [](const std::string& p) {
+         WriteBytes(p, Good);
+         fs::permissions(p, fs::perms::none);
+         return ::geteuid() != 0;  // root reads any file
+     },
+     "Permission denied"},
+};
+
+class StoreForeignPathTest : public testing::TestWithParam<Foreign> {};
+
+TEST_P(StoreForeignPathTest, IsLeftWhereItIs) {
+    const Foreign& foreign = GetParam();
+    StoreTestFolder folder;
+    std::string path = folder / "settings.store";
+    if (!foreign.make(path)) GTEST_SKIP() << "cannot make this here";
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+    LogCapture log;
+    {
+        SettingsStore store;
+        EXPECT_FALSE(store.Open(path));
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_FALSE(store.HoldsFile());
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"settings: cannot use " + path + " (" + foreign.reason +
+                                                        "); left it as it is, settings are kept in memory only "
+                                                        "this session"});
+        store.SetInt("volume", 3);
+        EXPECT_EQ(store.GetInt("volume"), 3);
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"settings.store"};
+    if (std::string(foreign.name) == "LinkToAPipe") expected.push_back("settings.store.pipe");
+    if (std::string(foreign.name) == "FileThatCannotBeRead") expected.push_back("settings.store.lock");
+    EXPECT_EQ(names, expected) << "nothing is moved aside, locked or created beside it";
+    if (fs::is_directory(path)) {
+        EXPECT_EQ(ReadFileBytes(path + "/inside"), "kept");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StoreForeignPathTest, testing::ValuesIn(Foreigns),
+                         [](const testing::TestParamInfo<Foreign>& info) { return std::string(info.param.name); });
+
+// A save the player may read but not write (mode 0444, another owner's) is loaded and left.
+TEST(StoreRecoveryTest, AReadOnlyJournalIsLoadedAndLeftAsItIs) {
+    auto journal = std::make_shared<FakeJournal>();
+    journal->exists = true;
+    journal->bytes = Good;
+    journal->loadAs = StoreMedium::LoadResult::ReadOnly;
+    LogCapture log;
+    {
+        SettingsStore store;
+        EXPECT_FALSE(store.Open(std::make_unique<FakeStoreMedium>(journal)));
+        EXPECT_TRUE(store.HoldsFile());
+        EXPECT_EQ(Snapshot(store), AllThree);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"settings: cannot write fake/settings.store (fake failure); "
+                                                        "loaded 3 keys and left it as it is, changes are kept in "
+                                                        "memory only this session"});
+        store.SetInt("level", 13);
+        EXPECT_EQ(store.GetInt("level"), 13);
+    }
+    EXPECT_EQ(journal->bytes, Good);
+    EXPECT_EQ(journal->appends + journal->replaces, 0);
+    EXPECT_TRUE(journal->movedAside.empty());
+}
+
+TEST(StoreRecoveryTest, AFileWithoutWritePermissionIsLoadedAndLeftAsItIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any file";
+    StoreTestFolder folder;
+    std::string path = folder / "settings.store";
+    WriteBytes(path, Good);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    LogCapture log;
+    {
+        SettingsStore store;
+        EXPECT_FALSE(store.Open(path));
+        EXPECT_EQ(Snapshot(store), AllThree);
+        EXPECT_TRUE(log.Contains("settings: cannot write " + path + " (Permission denied); loaded 3 keys"));
+        store.SetInt("level", 0);
+    }
+    EXPECT_EQ(ReadFileBytes(path), Good);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// A second process on the same save (a bot while the game is open) reads it but never writes
+// it, so neither loses the other's progress. flock locks conflict between two opens in one
+// process as they do between processes.
+TEST(StoreRecoveryTest, ASecondStoreOnTheSameFileReadsItButNeverWritesIt) {
+    StoreTestFolder folder;
+    std::string path = folder / "settings.store";
+    SettingsStore first;
+    ASSERT_TRUE(first.Open(path));
+    first.SetFloat("Money", 500.f);
+    {
+        LogCapture log;
+        SettingsStore second;
+        EXPECT_FALSE(second.Open(path));
+        EXPECT_FALSE(second.IsPersistent());
+        EXPECT_TRUE(log.Contains("settings: cannot write " + path + " (another process holds it); loaded 1 keys"));
+        EXPECT_EQ(second.GetFloat("Money"), 500.f);
+        second.SetFloat("Money", 1000.f);
+        second.SetInt("second", 1);
+    }
+    first.SetFloat("Money", 700.f);
+    first.Close();
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(path)) << "the lock went with the first store";
+    EXPECT_EQ(Snapshot(reopened), (StoreSnapshot{{"Money", StoredValue::Float(700.f)}}));
+}
+
+// A store reached through a symbolic link writes through it: the link stays a link.
+TEST(StoreRecoveryTest, ALinkedStoreStaysALinkThroughCompaction) {
+    StoreTestFolder folder;
+    fs::create_directory(folder / "real");
+    std::string target = folder / "real/settings.store";
+    std::string link = folder / "settings.store";
+    WriteBytes(target, Good);
+    fs::create_symlink(target, link);
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(link));
+        for (int n = 0; n < 5000; ++n) store.SetInt("level", n);  // grows past the compaction size
+        store.SetInt("level", 12);
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.Open(target));
+    EXPECT_EQ(Snapshot(reopened), AllThree);
+    EXPECT_LT(fs::file_size(target), 200u) << "compacted";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // below 0, one cut only, the blade only, and a broken cut template.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "game/frame/SettingsKeys.h"
+#include "game/guidance/SoundType.h"
 #include "tests/game/hazards/HazardScene.h"
 
 namespace game::test {
@@ -158,6 +160,33 @@ TEST(Tax, ABrokenCutTemplateLogsOneLineAndLeavesTheNoteAndTheMoney) {
         EXPECT_EQ(w.LiveCopies("TaxSliced"), 0) << c.what;
         EXPECT_EQ(w.Failures(), 0) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The tax note buzzes and the bomb booms, once each however often the blade touches them.
+TEST(Hazards, EachIsHeardOnceWhenTheBladeSetsItOff) {
+    HazardWorld w;
+    eng::AudioSystem& audio = eng::AudioSystem::Install(w.world.engine());
+    w.SetRunMoney(1000.0f);
+    const struct {
+        eng::SceneObject* templ;
+        SoundType sound;
+    } cases[] = {{w.taxTemplate, SoundType::Tax}, {w.bombTemplate, SoundType::Bomb}};
+    for (const auto& c : cases) {
+        eng::SceneObject& hazard = w.Make(*c.templ);
+        w.Cut(hazard);
+        w.Cut(hazard);
+        w.world.Tick(5);
+        w.Cut(hazard);
+        EXPECT_EQ(audio.Count(static_cast<int>(c.sound)), 1) << SoundTypeName(c.sound);
+    }
+    EXPECT_EQ(audio.TotalPlays(), 2);
+    eng::AudioSystem::Uninstall(w.world.engine());
 }
 
 }  // namespace

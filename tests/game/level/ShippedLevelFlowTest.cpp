@@ -7,6 +7,7 @@
 #include "content/SceneList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frame/GManager.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/TutorialTypes.h"
 #include "game/frame/UIBaseManager.h"
@@ -105,6 +106,35 @@ TEST_F(ShippedLevelFlow, ALevelSceneOpenedByNameLeadsOnToTheNextLevel) {
 }
 
 // The start tap enables the swerve control, which opens its lesson ("SWIPE TO CUT") for 4 s.
+// The transfer starts 3 s after the offer and moves 100 a frame; a quick NEXT LEVEL and
+// CONTINUE once banked 0 of level 1's 500, and 11 900 of level 5's 75 000 after 4.3 s.
+TEST_F(ShippedLevelFlow, WhenTheyAreTappedTheRunsMoneyReachesTheBank) {
+    struct Case {
+        int level;
+        float secondsAfterTheOffer;
+    };
+    const Case cases[] = {{1, 0.1f}, {1, 1.7f}, {1, 10.0f}, {5, 4.3f}, {5, 11.0f}, {5, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.secondsAfterTheOffer << " s");
+        world.store().OpenInMemory();
+        world.store().SetInt("Level", c.level);
+        world.store().SetInt("TutorialShowed", 2);
+        world.store().SetFloat("Money", 40.0f);
+        world.store().SetFloat("CurrentMoney", 1e6f);   // above any target: the surplus is not banked
+        Launch();
+        GManager* controller = world.engine().FindFirstObjectOfType<GManager>();
+        ASSERT_NE(controller, nullptr);
+        const float target = static_cast<float>(controller->targetMoney);
+        world.Tick();
+        controller->IdleTransition();
+        world.RunFor(c.secondsAfterTheOffer);
+        WinTheLevel();
+        EXPECT_EQ(world.store().GetFloat("Money"), 40.0f + target);
+        EXPECT_EQ(world.store().GetFloat("CurrentMoney"), 0.0f);
+        EXPECT_EQ(world.store().GetInt("Level"), c.level + 1);
+    }
+}
+
 TEST_F(ShippedLevelFlow, TheStartTapOpensTheSwerveLesson) {
     Launch();
     TutorialManager* tutorials = TutorialManager::Instance();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +14,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/SoundType.h"
 #include "game/runner/Money.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
@@ -265,6 +267,27 @@ TEST(Money, AUsedSlicedNoteIsNeverHandedOutAgain) {
     ASSERT_NE(usedPiece, nullptr);
     EXPECT_EQ(usedPiece->Tag(), "OneDollar") << "the first cut's pieces keep lying in the pile";
     EXPECT_TRUE(usedPiece->IsActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A cut is heard once, as the swish and the ring; a cut that fails is silent.
+TEST(Money, ACutIsHeardOnceAsASwishAndARingAndAFailedCutIsSilent) {
+    for (bool withSlicedPool : {true, false}) {
+        NoteWorld w(withSlicedPool ? 4 : 0, withSlicedPool);
+        eng::AudioSystem& audio = eng::AudioSystem::Install(w.world.engine());
+        eng::SceneObject& note = w.HandOut("TenDollar");
+        w.Touch(note, *w.blade);
+        w.world.Tick(3);
+        const int heard = withSlicedPool ? 1 : 0;
+        EXPECT_EQ(audio.Count(static_cast<int>(SoundType::Cut)), heard) << withSlicedPool;
+        EXPECT_EQ(audio.Count(static_cast<int>(SoundType::Ring)), heard) << withSlicedPool;
+        eng::AudioSystem::Uninstall(w.world.engine());
+    }
 }
 
 }  // namespace

@@ -241,6 +241,7 @@ TEST_F(Shop, ADamagedStoredValueStartsAgainWithOneLine) {
         std::function<void(eng::SettingsStore&)> damage;
         int level;
         float price;
+        std::size_t lines = 1;
     };
     const Case cases[] = {
         {"price not a number", [](eng::SettingsStore& s) { s.SetFloat("Button2_Money", NAN); }, 4, 15},
@@ -249,7 +250,9 @@ TEST_F(Shop, ADamagedStoredValueStartsAgainWithOneLine) {
         {"price of another kind", [](eng::SettingsStore& s) { s.SetString("Button2_Money", "70"); }, 4, 15},
         {"price missing at level 4", nullptr, 4, 15},
         {"level negative", [](eng::SettingsStore& s) { s.SetInt("Button2_Level", -3); }, 1, 120},
-        {"level of another kind", [](eng::SettingsStore& s) { s.SetFloat("Button2_Level", 4.0f); }, 1, 120},
+        {"level of another kind", [](eng::SettingsStore& s) { s.SetString("Button2_Level", "4"); }, 1, 120},
+        // A level stored as a float is the same number: read as it is, nothing to say.
+        {"level stored as a float", [](eng::SettingsStore& s) { s.SetFloat("Button2_Level", 4.0f); }, 4, 120, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +264,7 @@ TEST_F(Shop, ADamagedStoredValueStartsAgainWithOneLine) {
         if (c.damage) c.damage(store());
         const std::size_t before = ShopLines();
         Load();
-        EXPECT_EQ(ShopLines() - before, 1u);
+        EXPECT_EQ(ShopLines() - before, c.lines);
         EXPECT_EQ(Level(2), c.level);
         EXPECT_EQ(Price(2), c.price);
         EXPECT_EQ(Level(1), 3);
@@ -277,6 +280,16 @@ TEST_F(Shop, APriceLabelThatIsNotANumberBuysNothing) {
     EXPECT_EQ(Level(1), 1);
     EXPECT_EQ(RunMoney(), 100);
     EXPECT_TRUE(world.log().Contains("\"ten\" is not a whole number"));
+}
+
+// A damaged store's largest level once overflowed (UBSan) at the next tap on that card.
+TEST_F(Shop, TheLargestStoredLevelStaysWhereItIs) {
+    Load();
+    store().SetInt("Button1_Level", INT32_MAX);
+    SetRunMoney(10000);
+    shop->ConfigureInitializedObjects();
+    ButtonOf(1).Click();
+    EXPECT_EQ(Level(1), INT32_MAX);
 }
 
 TEST_F(Shop, WithoutAPercentLevelTenIsRefusedBeforeAnythingChanges) {

@@ -1,0 +1,21 @@
+// The game's palette, written once: the interface's greens, the dark of text and outlines,
+// white panels, the grey of what cannot be bought, and the greens of the money.
+#pragma once
+
+#include "engine/render/Color.h"
+
+namespace content::Palette {
+
+constexpr eng::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr eng::Color Dark = eng::Color::Hex(0x1F2937);        // text on white panels, and every outline
+constexpr eng::Color Grey = eng::Color::Hex(0xB8BEC6);        // disabled or unaffordable buttons
+
+constexpr eng::Color Green = eng::Color::Hex(0x34C759);       // primary buttons, the level pill
+constexpr eng::Color GreenLight = eng::Color::Hex(0x4CD471);  // a primary button under a finger
+constexpr eng::Color GreenDark = eng::Color::Hex(0x2A9E47);   // a primary button pressed
+
+constexpr eng::Color NotePaper = eng::Color::Hex(0x7BC67E);   // money: the paper ..
+constexpr eng::Color NoteBorder = eng::Color::Hex(0x3E8E41);  // .. its darker border ..
+constexpr eng::Color NoteOval = eng::Color::Hex(0xD8F0D9);    // .. and the light centre oval
+
+}  // namespace content::Palette

@@ -1,0 +1,59 @@
+// The interface kit every builder lays its screens out with, on the 1080 x 1920 reference
+// canvas: pinned rectangles, white rounded panels with their soft shadow, the two kinds of
+// text (white with a dark outline on colour, dark on white) and the green button. A panel is
+// a few lines of these; a look changed here changes it on every screen.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Color.h"
+#include "engine/render/Image.h"
+#include "engine/ui/TextLayout.h"
+
+namespace eng {
+class Button;
+class Label;
+class UiImage;
+class UiRect;
+}  // namespace eng
+
+namespace content::kit {
+
+constexpr float SafeMargin = 48.0f;   // kept clear at the top and bottom for notches and home bars
+constexpr int PanelRadius = 28;       // the corner of every white panel and button
+constexpr eng::Vec2 ButtonSize{640.0f, 170.0f};
+
+// A child object named name under parent.
+eng::SceneObject& Child(eng::Engine& engine, const char* name, eng::SceneObject& parent);
+// A child that fills its parent's rectangle.
+eng::SceneObject& Stretched(eng::Engine& engine, const char* name, eng::SceneObject& parent);
+// Gives o a rectangle of size reference pixels whose pivot sits at position from anchor
+// (fractions of the parent's rectangle).
+eng::UiRect& Pinned(eng::SceneObject& o, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
+// The same on a new child named name.
+eng::SceneObject& Pinned(eng::Engine& engine, const char* name, eng::SceneObject& parent, eng::Vec2 anchor,
+                         eng::Vec2 position, eng::Vec2 size);
+
+// A nine-sliced rounded rectangle of colour on o; takesTouches makes it catch touches.
+eng::UiImage& RoundedPanel(eng::SceneObject& o, eng::Color color, bool takesTouches, int radius = PanelRadius);
+// A plain rectangle of colour on o (screens, dimmers, touch catchers).
+eng::UiImage& Fill(eng::SceneObject& o, eng::Color color, bool takesTouches);
+// A picture on o that lets touches through.
+eng::UiImage& Picture(eng::SceneObject& o, std::shared_ptr<const eng::Image> sprite);
+// The soft drop shadow of a panel pinned at (anchor, position, size), as a child of parent
+// made before the panel so it draws under it.
+void Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
+
+// White bold text with a dark outline, for coloured backgrounds. One line: it does not wrap.
+eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size,
+                         eng::TextAlign align = eng::TextAlign::Center);
+// Dark bold text, for white panels. One line: it does not wrap.
+eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align = eng::TextAlign::Center);
+
+// The primary button: a green rounded button of ButtonSize with its text in "Text", pinned
+// as a child named name under parent.
+eng::Button& GreenButton(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text,
+                         eng::Vec2 anchor, eng::Vec2 position);
+
+}  // namespace content::kit
