@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -134,12 +135,16 @@ void GManager::IdleTransition() {
     if (blade) {
         blade->setKnife = false;
         Show(blade->knife, false);
+        // The blade takes touches only in the runner: dragging the joystick must not cut the pile.
+        blade->SetEnabled(false);
+        if (auto* capsule = blade->Owner().GetComponent<eng::CapsuleCollider>()) capsule->SetEnabled(false);
     }
     Show(mainCamera, false);
     if (cam) cam->SetOrthographic(false);
     Show(upgradeButtons, false);
     Show(levelImage, false);
     Show(nextLevelButton, true);
+    Show(idleInterface, true);
     Show(panel, false);
     Show(currentMoneyText, false);
     Show(loadingScreen, true);
