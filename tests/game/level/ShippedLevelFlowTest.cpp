@@ -77,17 +77,19 @@ TEST_F(ShippedLevelFlow, AStoredLevelOpensItsSceneInTheCycle) {
     EXPECT_EQ(world.store().GetInt("Level"), 12);
 }
 
-// Each level is won with the idle world's next-level button and left with the success screen's
-// button; every scene that comes is a level scene.
+// Each level is won with the idle world's next-level button and left with the success
+// screen's button; levels 1 to 8 play the four level scenes in order, twice.
 TEST_F(ShippedLevelFlow, TheNextLevelButtonAndTheSuccessScreenLeadFromLevelToLevel) {
+    ASSERT_EQ(content::LevelSceneCount(), 4);
     Launch();
-    for (int expected = 2; expected <= 4; ++expected) {
+    EXPECT_EQ(Playing().name, "level-1");
+    for (int expected = 2; expected <= 8; ++expected) {
         SCOPED_TRACE("to level " + std::to_string(expected));
         WinTheLevel();
-        EXPECT_TRUE(Playing().isLevel) << Playing().name;
+        EXPECT_EQ(Playing().name, "level-" + std::to_string((expected - 1) % 4 + 1));
         EXPECT_EQ(world.store().GetInt("Level"), expected);
     }
-    EXPECT_EQ(world.analytics().Count("level_completed"), 3);
+    EXPECT_EQ(world.analytics().Count("level_completed"), 7);
 }
 
 // A level scene chosen by flag opens by way of the boot scene: its level manager is there, so
