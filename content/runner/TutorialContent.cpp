@@ -26,7 +26,7 @@ constexpr float Height = 1.2f;
 eng::MaterialPtr Face() {
     auto m = eng::TexturedMaterial(eng::Textures::Banknote(1, eng::Color::Hex(0x9CBF9A), eng::Color::Hex(0x3E8E41)));
     m->lit = false;
-    m->doubleSided = true;
+    // One-sided: the tutorial note and its pieces carry a back face that is not mirrored.
     m->blend = eng::BlendMode::Transparent;
     return m;
 }
@@ -50,7 +50,7 @@ eng::SceneObject& Quarters(eng::Engine& e, const eng::MaterialPtr& face) {
     eng::SceneObject& root = e.CreateTemplate("TutorialQuarters");
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& q = eng::AddPart(e, root, part ? "Right" : "Left",
-                                           eng::Shapes::QuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
+                                           eng::Shapes::TwoSidedQuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
                                            eng::Vec3(0.0f, 0.0f, part ? 0.3f : -0.3f));
         q.SetLocalRotation(CutPieceTurn());
         q.AddComponent<eng::Rigidbody>().SetMass(0.3f);
@@ -67,7 +67,7 @@ eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& holder = e.CreateObject(part ? "RightBanknote" : "LeftBanknote", &root);
         holder.SetLocalRotation(CutPieceTurn());
-        eng::SceneObject& half = eng::AddPart(e, holder, "Banknote", eng::Shapes::QuadHalf(eng::Vec2(Width, Height), part),
+        eng::SceneObject& half = eng::AddPart(e, holder, "Banknote", eng::Shapes::TwoSidedQuadHalf(eng::Vec2(Width, Height), part),
                                               face, eng::Vec3(part ? 0.15f : -0.15f, 0.0f, 0.0f));
         auto& body = half.AddComponent<eng::Rigidbody>();
         body.SetMass(0.3f);
@@ -101,7 +101,7 @@ void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
     eng::SceneObject& note = e.CreateObject("TutorialMoney", runner.root);
     note.SetPosition(eng::Vec3(0.25f, RunnerArea::SpawnHeight, 0.0f));
     note.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width, Height, 0.6f));
-    eng::AddPart(e, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(Width, Height)), face, eng::Vec3(0.0f));
+    eng::AddPart(e, note, "MoneyNewModel", eng::Shapes::TwoSidedQuad(eng::Vec2(Width, Height)), face, eng::Vec3(0.0f));
     Hand(e, note, eng::Vec3(0.6f, -0.45f, -0.05f));
     auto& tutorial = note.AddComponent<game::Tutorial>();
     tutorial.tutorialMoney = &Halves(e, face);
