@@ -99,6 +99,9 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
     spawner.moneyTemplate = level.money.opening;
     spawner.taxTemplate = level.hazards.tax;
     spawner.bombTemplate = level.hazards.bomb;
+    spawner.spawnTime = look.spawnTime;
+    spawner.threeSpawnTime = look.threeSpawnTime;
+    spawner.fourSpawnTime = look.fourSpawnTime;
     for (eng::SceneObject* p : level.spawnPoints) spawner.spawnPoints.push_back(p);
     for (eng::SceneObject* p : level.bombSpawnPoints) spawner.bombSpawnPoints.push_back(p);
     level.spawner = &spawner;
