@@ -4,9 +4,9 @@
 // can fade the whole interface out while it keeps taking taps.
 #include "content/runner/RunnerInterface.h"
 
+#include "content/art/InterfaceSprites.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
-#include "content/runner/InterfaceSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
