@@ -1,8 +1,9 @@
-// The shipped scenes. Index 0 opens the app; the level scenes follow; the engine demo comes
-// last so that the level cycle never reaches it (it opens by name: --scene engine-demo).
+// The shipped scenes. Index 0 opens the app; the level scenes follow; the demos come last so
+// that the level cycle never reaches them (they open by name: --scene engine-demo).
 #include "content/SceneList.h"
 
 #include "content/demo/EngineDemoScene.h"
+#include "content/demo/PlatformDemoScene.h"
 #include "content/scenes/BootScene.h"
 #include "content/scenes/BootStep.h"
 #include "content/scenes/LevelScene.h"
@@ -15,6 +16,7 @@ const std::vector<SceneEntry>& ShippedScenes() {
         {"level-1", BuildLevel1Scene, true},
         // New level scenes go here, before the demo.
         {"engine-demo", BuildEngineDemoScene, false},   // engine features on show; not a level
+        {"platform-demo", BuildPlatformDemoScene, false},   // the platform stack on show; not a level
     };
     return scenes;
 }

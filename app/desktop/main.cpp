@@ -5,6 +5,8 @@
 #include "app/common/AppOptions.h"
 #include "app/common/GameSession.h"
 #include "app/common/HeadlessMain.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlOutput.h"
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/OffscreenHost.h"
 #include "engine/platform/desktop/WindowHost.h"
@@ -45,7 +47,12 @@ bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reaso
     }
     eng::WindowHost window(session.Engine(), session.Touches());
     if (!window.Open(options.width, options.height, "Paperfall", reason)) return false;
+    // The speakers; without a sound device the game logs one line and plays on silently.
+    eng::OpenAlOutput speakers;
+    eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
+    if (audio) audio->UseOutput(speakers);
     window.Run(options.frames.value_or(0));
+    if (audio) audio->UseHeadlessOutput();
     window.Close();
     exitCode = 0;
     return true;   // the session closes the store as it goes out of scope

@@ -8,6 +8,8 @@
 #include <emscripten.h>
 
 #include "app/web/WebApp.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/web/BrowserAudio.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 
@@ -55,6 +57,19 @@ EMSCRIPTEN_KEEPALIVE double pf_debug_frame_count() {
 EMSCRIPTEN_KEEPALIVE double pf_debug_game_time() {
     auto* web = RunningWebApp();
     return web ? web->session->Engine().GetTime().time : -1.0;
+}
+
+// The page's audio context: "running", "suspended", "closed" or "none".
+EMSCRIPTEN_KEEPALIVE const char* pf_debug_audio_state() { return eng::BrowserAudioState(); }
+
+// How often the sound named name ("Cut", "Ring", ...) was played; -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int pf_debug_sound_count(const char* name) {
+    auto* web = RunningWebApp();
+    eng::AudioSystem* audio = web ? eng::AudioSystem::Of(web->session->Engine()) : nullptr;
+    if (!audio) return -1;
+    for (int id = 0; id < eng::AudioSystem::MaxSounds; ++id)
+        if (audio->IsDefined(id) && audio->Name(id) == name) return audio->Count(id);
+    return -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int pf_debug_paused() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/common/GameSession.h"
+#include "engine/audio/OpenAlOutput.h"
 #include "engine/platform/web/ConsoleAnalytics.h"
 #include "engine/platform/web/VibrationHaptics.h"
 #include "engine/platform/web/WebHost.h"
@@ -14,6 +15,7 @@ namespace app {
 struct WebApp {
     eng::VibrationHaptics haptics;
     eng::ConsoleAnalytics analytics;
+    eng::OpenAlOutput speakers;   // Web Audio, through Emscripten's OpenAL
     std::unique_ptr<GameSession> session;
     std::unique_ptr<eng::WebHost> host;
     std::unique_ptr<eng::RenderSystem> renderer;

@@ -11,6 +11,8 @@
 #include "app/web/WebApp.h"
 #include "content/Content.h"
 #include "content/SceneList.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/web/BrowserAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
 
@@ -119,6 +121,9 @@ int main() {
     web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
     web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
+    // The page's audio context starts suspended; the first touch lets it play.
+    if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine); audio && audio->UseOutput(web->speakers))
+        eng::ResumeAudioOnFirstTouch();
     content::OpenFirstScene(engine, index);
     running = web;
     web->host->Start();

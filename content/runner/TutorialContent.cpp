@@ -106,11 +106,13 @@ void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
     auto& tutorial = note.AddComponent<game::Tutorial>();
     tutorial.tutorialMoney = &Halves(e, face);
 
-    // The idle hint: two levels below the first room, beside where the room's "Couch" stands.
+    // The idle hint: two levels below the couch's buy spot when the room has one (else the room),
+    // beside where the "Couch" stands.
     if (run.idle1) {
-        eng::SceneObject& hints = e.CreateObject("TutorialHints", run.idle1.Get());
+        eng::SceneObject* couchSpot = run.idle1->FindChild("CouchParent");
+        eng::SceneObject& hints = e.CreateObject("TutorialHints", couchSpot ? couchSpot : run.idle1.Get());
         eng::SceneObject& hint = eng::AddPart(e, hints, "IdleHint", eng::Shapes::Cylinder(0.6f, 0.05f), HandLook(),
-                                              eng::Vec3(1.5f, 0.05f, 1.0f));
+                                              couchSpot ? eng::Vec3(0.0f, 0.05f, -1.6f) : eng::Vec3(1.5f, 0.05f, 1.0f));
         hint.AddComponent<game::TutorialIdle>();
     }
 }

@@ -2,6 +2,7 @@
 // the run's other objects add theirs below, each in one line.
 #include "content/scenes/LevelScene.h"
 
+#include "content/idle/RoomBuild.h"
 #include "content/runner/BladeContent.h"
 #include "content/runner/RunControllerContent.h"
 #include "content/runner/RunnerInterface.h"
@@ -22,7 +23,9 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     engine.CreateObject("CurrentGameState").AddComponent<game::CurrentGameState>();
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
-    BuildTutorials(engine, runner, BuildRunController(engine, runner, ui));
+    game::GManager& run = BuildRunController(engine, runner, ui);
+    BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
+    BuildTutorials(engine, runner, run);
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/OpenAlOutput.h"
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include <AL/al.h>    // Required for: sources, buffers and their queue
@@ -30,6 +31,11 @@ OpenAlOutput::~OpenAlOutput() { Close(); }
 bool OpenAlOutput::Open(int sampleRate, std::string& error) {
     Close();
     Impl& s = *impl_;
+#ifndef __EMSCRIPTEN__
+    // OpenAL Soft prints its own errors to stderr; a missing device is our one log line instead.
+    // A level the user set is kept.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
     s.device = alcOpenDevice(deviceName_.empty() ? nullptr : deviceName_.c_str());
     if (!s.device) {
         error = deviceName_.empty() ? "OpenAL opens no default device" : "OpenAL has no device \"" + deviceName_ + "\"";

@@ -47,6 +47,12 @@ Object::Object() : id_(Table().Acquire(this)) {}
 Object::Object(const Object&) : id_(Table().Acquire(this)) {}
 Object::~Object() { Table().Release(id_); }
 
+void Object::ForgetReferences() {
+    // The slot just released is the one taken back, one generation on.
+    Table().Release(id_);
+    id_ = Table().Acquire(this);
+}
+
 Object* Object::Resolve(ObjectId id) {
     SlotTable& table = Table();
     if (id.index == 0 || id.index >= table.slots.size()) return nullptr;

@@ -25,6 +25,10 @@ public:
     ObjectId Id() const { return id_; }
     // Looks up a live object by id; nullptr once it has been destroyed.
     static Object* Resolve(ObjectId id);
+    // Gives the object a new id: every Ref taken before reads as empty, as if the object had
+    // been destroyed. For pools that take an object out of play and later bring it back as a
+    // new one. Allocates nothing.
+    void ForgetReferences();
 
 private:
     ObjectId id_;

@@ -13,6 +13,10 @@ int ParentConstraint::AddSource(const ConstraintSource& source) {
     return static_cast<int>(sources_.size()) - 1;
 }
 
+void ParentConstraint::ReserveSources(int count) {
+    if (count > 0) sources_.reserve(static_cast<std::size_t>(count));
+}
+
 void ParentConstraint::RemoveSource(int index) {
     if (index < 0 || index >= SourceCount()) return;
     sources_.erase(sources_.begin() + index);

@@ -38,6 +38,9 @@ public:
     int AddSource(const ConstraintSource& source);
     void RemoveSource(int index);
     int SourceCount() const { return static_cast<int>(sources_.size()); }
+    // Keeps room for count sources, so that sources added and removed later (a chain that is
+    // re-linked during play) allocate nothing while they stay within it.
+    void ReserveSources(int count);
     ConstraintSource GetSource(int index) const;
     void SetSource(int index, const ConstraintSource& source);
     Vec3 GetTranslationOffset(int index) const;

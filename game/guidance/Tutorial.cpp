@@ -13,6 +13,7 @@
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/TutorialSlicedMoney.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/TutorialStage.h"
 #include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
@@ -88,6 +89,8 @@ void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (boxCollider) boxCollider->SetEnabled(false);
     manager->moneyObjectValue = 1.0f;
     manager->CreateCurrentMoney(2, true, position);
+    Sounds::Cut();
+    Sounds::Ring();
     // Never lowers a stage: a finished tutorial stays finished whatever is cut.
     TutorialStage::Reach(GetEngine().Store(), TutorialStage::BanknoteCut);
     SetHand(false);

@@ -9,6 +9,7 @@
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/TutorialStage.h"
 #include "game/runner/BladeAIHand.h"
 
@@ -55,6 +56,7 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (meshCollider) meshCollider->SetEnabled(false);
     manager->moneyObjectValue = 1.0f;
     manager->CreateCurrentMoney(1, true, position);
+    Sounds::SecondCut();
     TutorialStage::Reach(GetEngine().Store(), TutorialStage::Done);
     GetEngine().Destroy(self, 5.0f);
 }

@@ -3,11 +3,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SetupError.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "game/runner/IPooledObject.h"
 #include "game/runner/MoneySpawner.h"
+#include "game/runner/PileBorder.h"
 
 namespace game {
 namespace {
@@ -74,6 +76,39 @@ void CallPooledObject(eng::SceneObject& object) {
     if (auto* pooled = object.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
 }
 
+void CopyLocalPose(eng::SceneObject& object, const eng::SceneObject& original) {
+    object.SetLocalPosition(original.LocalPosition());
+    object.SetLocalRotation(original.LocalRotation());
+    object.SetLocalScale(original.LocalScale());
+}
+
+// A retired piece back as its template made it: placed, shown, still, its collider as it was,
+// and with references to it empty since it was retired.
+void RestorePiece(eng::SceneObject& piece, const eng::SceneObject& original) {
+    CopyLocalPose(piece, original);
+    piece.SetTag(original.Tag());
+    auto* look = piece.GetComponent<eng::MeshRenderer>();
+    const auto* originalLook = original.GetComponent<eng::MeshRenderer>();
+    if (look && originalLook) look->SetEnabled(originalLook->IsEnabled());
+    auto* box = piece.GetComponent<eng::BoxCollider>();
+    const auto* originalBox = original.GetComponent<eng::BoxCollider>();
+    if (box && originalBox) {
+        box->SetTrigger(originalBox->IsTrigger());
+        box->SetEnabled(originalBox->IsEnabled());
+    }
+    if (auto* body = piece.GetComponent<eng::Rigidbody>()) {
+        body->SetVelocity(eng::Vec3(0.0f));
+        body->SetAngularVelocity(eng::Vec3(0.0f));
+    }
+    piece.SetActive(true);   // under the hidden note: live when the hand-out shows the note
+}
+
+// The pieces of a restored note begin again, as they did the first time they started.
+void StartPiecesOver(const SlicedParts& parts) {
+    CallPooledObject(*parts.right);
+    CallPooledObject(*parts.left);
+}
+
 }  // namespace
 
 void ObjectPooler::OnCreate() { Instance = this; }
@@ -135,10 +170,16 @@ eng::SceneObject* ObjectPooler::SpawnFromPool(std::string_view tag, eng::Vec3 po
 }
 
 // A sliced note serves one cut: its cut effect stays behind and its pieces join the pile. When
-// the ring comes back to a used copy, that copy keeps its pieces where they lie (they are the
-// player's pile) and a fresh copy of the template takes its slot.
-eng::SceneObject& ObjectPooler::TakeOneUseCopy(PoolQueue& queue, std::string_view tag) {
+// the ring comes back to a used copy whose pieces are both gone (fallen out of the play area or
+// cut again), the copy is restored and serves again; one whose pieces still lie in the pile
+// keeps them there (they are the player's pile) and a fresh copy of the template takes its slot.
+eng::SceneObject& ObjectPooler::TakeOneUseCopy(PoolQueue& queue, std::string_view tag, bool& restored) {
+    restored = false;
     if (!queue.IsFrontSpent()) return *queue.Front();
+    if (RestoreSpent(queue)) {
+        restored = true;
+        return *queue.Front();
+    }
     if (!queue.templateObject)
         eng::FailSetup("ObjectPooler: pool \"%.*s\" lost its template", static_cast<int>(tag.size()), tag.data());
     eng::Engine& engine = GetEngine();
@@ -151,11 +192,34 @@ eng::SceneObject& ObjectPooler::TakeOneUseCopy(PoolQueue& queue, std::string_vie
     return fresh;
 }
 
+bool ObjectPooler::RestoreSpent(PoolQueue& queue) {
+    eng::SceneObject& note = *queue.Front();
+    eng::SceneObject* effect = queue.FrontLeftBehind();
+    const eng::SceneObject* original = queue.templateObject.Get();
+    if (!effect || effect->IsBeingDestroyed() || !original) return false;
+    const eng::SceneObject* originalEffect = original->FindChild("MoneyCut");
+    eng::SceneObject* pieces[2] = {note.FindChild("RightBanknote/Banknote"), note.FindChild("LeftBanknote/Banknote")};
+    const eng::SceneObject* originals[2] = {original->FindChild("RightBanknote/Banknote"),
+                                            original->FindChild("LeftBanknote/Banknote")};
+    if (!originalEffect) return false;
+    for (int i = 0; i < 2; ++i)
+        if (!pieces[i] || !originals[i] || pieces[i]->IsBeingDestroyed() || !PileBorder::IsRetired(*pieces[i]))
+            return false;
+
+    note.SetActive(false);   // the hand-out shows it again, whole
+    effect->SetParent(&note, false);
+    CopyLocalPose(*effect, *originalEffect);
+    for (int i = 0; i < 2; ++i) RestorePiece(*pieces[i], *originals[i]);
+    queue.ReplaceFront(note);
+    return true;
+}
+
 eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, eng::Quat rotation, std::string_view tag,
                                                  eng::Vec3 position, std::string_view valueTag, eng::Vec3 expPos,
                                                  eng::Quat vfxRot) {
     PoolQueue& queue = QueueFor(tag);
-    eng::SceneObject& note = TakeOneUseCopy(queue, tag);
+    bool restored = false;
+    eng::SceneObject& note = TakeOneUseCopy(queue, tag, restored);
     SlicedParts parts = FindSlicedParts(note);
 
     PlaceCutNote(note, parts, mat, rotation, position);
@@ -174,6 +238,7 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, en
 
     parts.right->SetTag(valueTag);
     parts.left->SetTag(valueTag);
+    if (restored) StartPiecesOver(parts);
 
     queue.MarkFrontSpent(&cut);
     queue.Rotate();
@@ -184,7 +249,8 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, en
 eng::SceneObject* ObjectPooler::SpawnSlicedMoneyTwo(const eng::MaterialPtr& mat, eng::Quat rotation,
                                                     std::string_view tag, eng::Vec3 position, eng::Vec3 expPos) {
     PoolQueue& queue = QueueFor(tag);
-    eng::SceneObject& note = TakeOneUseCopy(queue, tag);
+    bool restored = false;
+    eng::SceneObject& note = TakeOneUseCopy(queue, tag, restored);
     SlicedParts parts = FindSlicedParts(note);
 
     PlaceCutNote(note, parts, mat, rotation, position);
@@ -197,6 +263,7 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoneyTwo(const eng::MaterialPtr& mat,
     cut.SetParent(nullptr, true);
     parts.burst->Play();
     parts.decal->Play();
+    if (restored) StartPiecesOver(parts);
 
     queue.MarkFrontSpent(&cut);
     queue.Rotate();

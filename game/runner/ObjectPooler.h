@@ -49,7 +49,10 @@ protected:
 
 private:
     PoolQueue& QueueFor(std::string_view tag);
-    eng::SceneObject& TakeOneUseCopy(PoolQueue& queue, std::string_view tag);
+    // The front copy of a one-use pool, ready for a cut; restored is set when it is a used copy
+    // brought back (its pieces then start over through their pooled-object callback).
+    eng::SceneObject& TakeOneUseCopy(PoolQueue& queue, std::string_view tag, bool& restored);
+    bool RestoreSpent(PoolQueue& queue);
     void BuildPools();
 };
 

@@ -2,12 +2,17 @@
 // when they start.
 #include "game/runner/PileBorder.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/Collider.h"
 #include "game/frame/GManager.h"
 
 namespace game::PileBorder {
+
+void Retire(eng::SceneObject& piece) {
+    if (piece.IsBeingDestroyed() || !piece.IsActiveSelf()) return;
+    piece.SetActive(false);
+    piece.ForgetReferences();
+}
 
 eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::BoxCollider> collider) {
     // A piece cut again stays in the list and keeps counting toward the bound.
@@ -18,11 +23,11 @@ eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::Box
         if (collider) collider->SetTrigger(true);
     }
     // A piece that dropped out of the pile, or that a bomb blew off the table, would fall for
-    // ever, simulated and drawn every frame: once it is out of the play area it is destroyed.
-    // Its entry stays in the list (empty, as for a piece cut again) and still counts.
+    // ever, simulated and drawn every frame: once it is out of the play area it is gone. Its
+    // entry stays in the list (empty, as for a piece cut again) and still counts.
     while (piece.Position().y >= FallLimit) co_await eng::WaitSeconds(FallCheckInterval);
     eng::Stats::Add("fallenPieces");
-    if (!piece.IsBeingDestroyed()) eng::Engine::Current().Destroy(piece);
+    Retire(piece);   // ends this routine with the piece's others
 }
 
 }  // namespace game::PileBorder

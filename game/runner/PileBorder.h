@@ -1,6 +1,6 @@
 // The pile's bound, shared by both kinds of cut piece: the pile holds at most 89 pieces for
 // good; the 90th entry and every later one turns into a trigger 3 s after it starts and falls
-// through the floor. A piece that falls below the play area is destroyed.
+// through the floor. A piece that falls below the play area is retired.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -24,8 +24,15 @@ constexpr float DropOutDelay = 3.0f;     // seconds after the piece starts
 constexpr float FallLimit = -40.0f;
 constexpr float FallCheckInterval = 0.5f;   // seconds between looks at a piece's height
 
+// Takes a piece out of play for good, as far as anything else can tell: hidden, out of the
+// physics world, every reference to it empty (its pile entry too, which still counts). The
+// object itself stays, so that its cut note can be restored and handed out again.
+void Retire(eng::SceneObject& piece);
+// Whether the piece was retired (or is inactive for another reason).
+inline bool IsRetired(const eng::SceneObject& piece) { return !piece.IsActiveSelf(); }
+
 // Appends piece to the pile; a piece that makes the pile Bound or longer drops out later, and
-// any piece is destroyed once it is below FallLimit. Runs as long as the piece lives.
+// any piece is retired once it is below FallLimit. Runs as long as the piece lives.
 eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::BoxCollider> collider);
 
 }  // namespace PileBorder

@@ -25,9 +25,25 @@ void SlicedMoney::OnStart() {
     boxCollider = Owner().GetComponent<eng::BoxCollider>();
     if (!gManager) eng::FailSetup("SlicedMoney on '%s': the scene has no GManager", Owner().Path().c_str());
     if (!boxCollider) eng::FailSetup("SlicedMoney on '%s': no BoxCollider on the piece", Owner().Path().c_str());
+    Begin();
+}
+
+void SlicedMoney::OnObjectSpawn() {
+    if (!gManager || !boxCollider) return;   // never started: its start comes
+    cut_ = false;
+    Begin();
+}
+
+void SlicedMoney::Begin() {
     StartRoutine(ColliderOpen());
     StartRoutine(ScaleChange());
     StartRoutine(MoneyBorder());
+}
+
+// Gone a moment after the second cut; its cut note may be restored later.
+eng::Routine SlicedMoney::Vanish() {
+    co_await eng::WaitSeconds(0.25f);
+    PileBorder::Retire(Owner());
 }
 
 eng::Routine SlicedMoney::ColliderOpen() {
@@ -81,7 +97,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     cut_ = true;
     renderer->SetEnabled(false);
     if (boxCollider) boxCollider->SetEnabled(false);
-    GetEngine().Destroy(self, 0.25f);
+    StartRoutine(Vanish());
     manager->CreateCurrentMoney(1, true, position);
     eng::Stats::Add("secondCuts");
 }

@@ -17,6 +17,10 @@ void SlicedTwo::OnStart() {
     StartRoutine(MoneyBorder());
 }
 
+void SlicedTwo::OnObjectSpawn() {
+    if (gManager) StartRoutine(MoneyBorder());
+}
+
 eng::Routine SlicedTwo::MoneyBorder() { return PileBorder::Join(*gManager, Owner(), boxCollider); }
 
 void SlicedTwo::OnCloned(const eng::CloneMap& map) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
+#include "game/runner/IPooledObject.h"
 
 namespace eng {
 class BoxCollider;
@@ -13,12 +14,15 @@ namespace game {
 
 class GManager;
 
-class SlicedTwo : public eng::Cloneable<SlicedTwo> {
+class SlicedTwo : public eng::Cloneable<SlicedTwo>, public IPooledObject {
 public:
     eng::Ref<GManager> gManager;              // the run controller, found when the piece starts
     eng::Ref<eng::BoxCollider> boxCollider;   // own collider, taken when the piece starts
 
     eng::Routine MoneyBorder();
+
+    // A restored second-cut note handed out again: the piece joins the pile anew.
+    void OnObjectSpawn() override;
 
 protected:
     void OnStart() override;

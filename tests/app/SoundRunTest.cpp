@@ -73,14 +73,17 @@ TEST(SoundRun, EveryCutOfAWholeRunSoundsOnceAndTheReportCountsThem) {
         ASSERT_NE(audio, nullptr);
         using game::SoundType;
         EXPECT_GT(eng::Stats::Get("cuts"), 10);
-        EXPECT_EQ(Count(*audio, SoundType::Cut), eng::Stats::Get("cuts"));
-        EXPECT_EQ(Count(*audio, SoundType::Ring), eng::Stats::Get("cuts"));
-        EXPECT_EQ(Count(*audio, SoundType::SecondCut), eng::Stats::Get("secondCuts"));
+        // The tutorial's note and one or both of its halves are cut first, outside the counts
+        // of the waves.
+        EXPECT_EQ(Count(*audio, SoundType::Cut), eng::Stats::Get("cuts") + 1);
+        EXPECT_EQ(Count(*audio, SoundType::Ring), eng::Stats::Get("cuts") + 1);
+        EXPECT_GE(Count(*audio, SoundType::SecondCut), eng::Stats::Get("secondCuts") + 1);
+        EXPECT_LE(Count(*audio, SoundType::SecondCut), eng::Stats::Get("secondCuts") + 2);
         EXPECT_EQ(Count(*audio, SoundType::Tax), eng::Stats::Get("cut.Tax"));
         EXPECT_EQ(Count(*audio, SoundType::Bomb), eng::Stats::Get("exploded.Bomb"));
         EXPECT_GE(Count(*audio, SoundType::Tap), 1);   // the start tap
         const std::string report = app::BuildReport(session, 3000);
-        const std::string cuts = "\"sounds\": {\"Cut\": " + std::to_string(eng::Stats::Get("cuts")) + ", \"Ring\": ";
+        const std::string cuts = "\"sounds\": {\"Cut\": " + std::to_string(eng::Stats::Get("cuts") + 1) + ", \"Ring\": ";
         EXPECT_NE(report.find(cuts), std::string::npos) << report;
     });
 }

@@ -427,9 +427,16 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   equal(await shownMoney(page), 0, 'run money before the start');
   equal(await notesOnScreen(page), [], 'notes on screen before the tap');
   await frames(page, 5);
+  const audioBefore = await page.evaluate(() => Module.ccall('pf_debug_audio_state', 'string', [], []));
+  if (audioBefore === 'none') throw new Error('the page made no audio context');
   await page.touchscreen.tap(270, 600);
   await frames(page, 5);
   equal(await isActive(page, 'FullscreenButton'), 0, 'the start button is gone after the tap');
+  await page.waitForFunction(() => Module.ccall('pf_debug_audio_state', 'string', [], []) === 'running',
+    null, { timeout: 5000 }).catch(() => {});
+  equal(await page.evaluate(() => Module.ccall('pf_debug_audio_state', 'string', [], [])), 'running',
+    `audio after the first touch (before it: ${audioBefore})`);
+  equal(await callWithString(page, 'pf_debug_sound_count', ['string'], ['Tap']), 1, 'the start tap is heard');
   // On a fresh store the tutorial note rises to just above the middle of the screen and waits.
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['TutorialMoney/Hand']) === 1,
     null, { timeout: 10000 });
@@ -446,6 +453,7 @@ test('cutting the tutorial note and a half pays; then notes fly and a swipe over
   // A frame in the browser often holds two physics steps: the halves made in the first must
   // still wait out the swipe that made them.
   equal(await shownMoney(page), 2, 'run money after cutting the tutorial note');
+  equal(await callWithString(page, 'pf_debug_sound_count', ['string'], ['Cut']), 1, 'the tutorial cut is heard once');
   equal(await storedInt(page, 'TutorialShowed'), 1, 'tutorial stage after the note');
   await swipeAcross(page, await drawnAt(page, 'LeftBanknote/Banknote'), 270);
   await frames(page, 3);
@@ -494,6 +502,19 @@ test('an unknown scene in the address is refused with a message', async ({ conte
   if (!errors.some((e) => /no scene named 'nowhere'; scenes: boot/.test(e)))
     throw new Error(`no console message naming the scenes: ${errors.join(' | ')}`);
   equal(await page.evaluate(() => Module._pf_debug_frame_count()), -1, 'no game running');
+});
+
+test('the platform demo opens by its address; its chain grows and a drag steers the lead', async ({ context, base }) => {
+  const page = await openGame(context, `${base}/index.html?scene=platform-demo`);
+  await gameSeconds(page, 2.5);   // the first trail lies straight ahead
+  const shown = await labelText(page, 'Chain/Count');
+  const length = Number(shown.replace('STACK ', ''));
+  if (!(length >= 3)) throw new Error(`the chain after 2.5 s: "${shown}"`);
+  const before = await drawnAt(page, 'Runner');
+  await touchDrag(page, [{ from: [200, 700], to: [360, 700] }]);
+  const after = await drawnAt(page, 'Runner');
+  if (!(after.x > before.x + 30)) throw new Error(`the lead stayed at x ${before.x} (now ${after.x})`);
+  noProblems(page);
 });
 
 test('the single-file page runs alone', async ({ context, base }) => {

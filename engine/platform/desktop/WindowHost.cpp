@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -94,11 +95,14 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         glfwPollEvents();
         int fw = 1, fh = 1;
         glfwGetFramebufferSize(s.window, &fw, &fh);
-        if (fw <= 0 || fh <= 0) {   // minimised: keep the game clock still
+        AudioSystem* audio = AudioSystem::Of(s.engine);
+        if (fw <= 0 || fh <= 0) {   // minimised: keep the game clock still, and its sound
+            if (audio) audio->Pause();
             glfwWaitEvents();
             last = glfwGetTime();
             continue;
         }
+        if (audio && audio->IsPaused()) audio->Resume();
         s.touches.SetScreenSize(Vec2(static_cast<float>(fw), static_cast<float>(fh)));
         s.renderer->SetTarget(fw, fh, 0);
         s.mouse.FrameCursor(s.MouseInPixels());

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -141,12 +142,14 @@ void WebHost::VisibilityChanged(bool hidden) {
         emscripten_pause_main_loop();
         input_.ReleaseAll();
         if (onHidden_) onHidden_();
+        if (AudioSystem* audio = AudioSystem::Of(engine_)) audio->Pause();
         Log::Flush();
         Log::Line("web: page hidden, game paused");
     } else {
         resetClock_ = true;
         resizePending_ = true;
         emscripten_resume_main_loop();
+        if (AudioSystem* audio = AudioSystem::Of(engine_)) audio->Resume();
         Log::Line("web: page shown, game resumed");
     }
 }

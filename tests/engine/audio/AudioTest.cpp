@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -129,6 +130,40 @@ TEST(AudioSystemTest, WithoutASoundDeviceItLogsOneLineAndPlaysSilentlyOn) {
     w.world.Tick(10);
     EXPECT_EQ(w.audio.Count(2), 1);
     EXPECT_GT(w.audio.HeadlessOutput().SamplesWritten(), 0);
+}
+
+// OpenAL Soft's file-writing device stands in for speakers: the streamed mix must reach it.
+TEST(OpenAlOutputTest, TheMixIsStreamedToTheDevice) {
+    const auto folder = std::filesystem::temp_directory_path() / ("paperfall-al-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string conf = (folder / "alsoft.conf").string(), wav = (folder / "device.wav").string();
+    std::ofstream(conf) << "drivers = wave\n[wave]\nfile = " << wav << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);   // read once per process, at OpenAL's first call
+    {
+        AudioWorld w;
+        OpenAlOutput device;
+        if (!w.audio.UseOutput(device)) {
+            std::filesystem::remove_all(folder);
+            GTEST_SKIP() << "OpenAL's wave device is not available in this process";
+        }
+        w.audio.Define(0, "tone", SynthClip(0.3f).Add(ToneLayer{0.0f, 0.3f, 440.0f, 440.0f, Wave::Sine, 0.8f, Envelope{}}).Take());
+        w.audio.Play(0);
+        for (int i = 0; i < 30; ++i) {
+            w.world.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(17));
+        }
+        EXPECT_STREQ(device.State(), "running");
+        w.audio.Pause();
+        EXPECT_STREQ(device.State(), "paused");
+        w.audio.UseHeadlessOutput();
+        EXPECT_STREQ(device.State(), "closed");
+    }
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    bool heard = false;
+    for (std::size_t i = 128; i < bytes.size() && !heard; ++i) heard = bytes[i] != 0;
+    EXPECT_TRUE(heard) << bytes.size() << " bytes reached the device, all silent";
 }
 
 TEST(AudioSystemTest, OutOfRangeIdsAreRefusedWithALine) {

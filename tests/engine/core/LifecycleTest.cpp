@@ -148,6 +148,23 @@ TEST(Lifecycle, DestroyHappensAtTheEndOfTheFrameOrAfterADelay) {
     EXPECT_FALSE(later);
 }
 
+TEST(Lifecycle, AnObjectThatForgetsItsReferencesReadsAsGoneToThemButLivesOn) {
+    TestWorld world;
+    SceneObject& a = world.Spawn("A");
+    Ref<SceneObject> before(a);
+    a.SetActive(false);
+    a.ForgetReferences();
+    EXPECT_FALSE(before);
+    Ref<SceneObject> after(a);
+    a.SetActive(true);
+    world.Tick();
+    EXPECT_EQ(after.Get(), &a);
+    EXPECT_FALSE(before) << "an old reference never finds it again";
+    world.engine().Destroy(a);
+    world.Tick();
+    EXPECT_FALSE(after);
+}
+
 class FailsOnFrame : public Cloneable<FailsOnFrame> {
 public:
     int frames = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/PhysicsKit.h"
+#include "tests/support/HeapCount.h"
 
 namespace eng::test {
 namespace {
@@ -165,6 +166,27 @@ TEST(Constraint, ACopyOfATemplateFollowsTheCopyOfItsSource) {
     SceneObject& copy = w.engine().Instantiate(*tmpl, Vec3(10, 0, 0), IdentityQuat());
     w.Tick();
     EXPECT_EQ(copy.FindChild("F")->Position(), Vec3(11, 1, 0));
+}
+
+TEST(Constraint, ReLinkingWithinTheReservedSourcesTakesNoMemory) {
+    TestWorld w;
+    w.EnablePhysics();
+    SceneObject& a = Place(w, "A", Vec3(1, 0, 0));
+    SceneObject& b = Place(w, "B", Vec3(5, 0, 0));
+    SceneObject& f = Place(w, "F", Vec3(0.0f));
+    auto& pc = f.AddComponent<ParentConstraint>();
+    pc.ReserveSources(1);
+    pc.constraintActive = true;
+    w.Tick();
+    const uint64_t before = HeapAllocations();
+    for (int i = 0; i < 20; ++i) {
+        if (pc.SourceCount() > 0) pc.RemoveSource(0);
+        pc.SetTranslationOffset(pc.AddSource({i % 2 ? &b : &a, 1.0f}), Vec3(0, 0, 1));
+        w.Tick();
+    }
+    EXPECT_EQ(HeapAllocations() - before, 0u);
+    EXPECT_EQ(pc.SourceCount(), 1);
+    EXPECT_EQ(f.Position(), Vec3(5, 0, 1)) << "the last source is the one followed";
 }
 
 }  // namespace

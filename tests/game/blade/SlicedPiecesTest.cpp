@@ -42,8 +42,8 @@ eng::SceneObject& MakeNoteTemplate(eng::Engine& e, const char* name) {
 }
 
 struct PileWorld {
-    PileWorld() {
-        world.LoadScene([this](eng::Engine& e, eng::Scene&) {
+    explicit PileWorld(int twoCopies = 4) {
+        world.LoadScene([this, twoCopies](eng::Engine& e, eng::Scene&) {
             money = &e.CreateObject("MoneyBar").AddComponent<MoneyManager>();
             gManager = &e.CreateObject("GManager").AddComponent<GManager>();
             gManager->SetEnabled(false);   // only its pile is used here
@@ -52,7 +52,8 @@ struct PileWorld {
             eng::SceneObject& two = MakeNoteTemplate(e, "SlicedMoneyTwo");
             for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
                 AddPiece<SlicedTwo>(*two.FindChild(path), false);
-            pooler.pools.push_back(Pool{"SlicedMoneyTwo", &two, 4});
+            pooler.pools.push_back(Pool{"SlicedMoneyTwo", &two, twoCopies});
+            this->pooler = &pooler;
             twoTemplate = &two;
             piece = &e.CreateTemplate("Piece");
             piece->AddComponent<eng::MeshRenderer>();
@@ -77,6 +78,7 @@ struct PileWorld {
     GManager* gManager = nullptr;
     eng::SceneObject* piece = nullptr;
     eng::SceneObject* twoTemplate = nullptr;
+    ObjectPooler* pooler = nullptr;
     eng::SceneObject* blade = nullptr;
 };
 
@@ -107,7 +109,7 @@ TEST(SlicedMoney, TheNinetiethPieceAndLaterDropOutThreeSecondsAfterTheyStart) {
     for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).IsTrigger(), i >= 89) << "entry " << i + 1;
 }
 
-TEST(SlicedPieces, APieceBelowThePlayAreaIsDestroyedAndItsEntryStillCounts) {
+TEST(SlicedPieces, APieceBelowThePlayAreaIsTakenOutOfPlayAndItsEntryStillCounts) {
     PileWorld w;
     eng::SceneObject& resting = w.NewPiece();
     eng::SceneObject& falling = w.NewPiece();
@@ -118,16 +120,51 @@ TEST(SlicedPieces, APieceBelowThePlayAreaIsDestroyedAndItsEntryStillCounts) {
     falling.SetPosition(eng::Vec3(0.0f, -60.0f, 0.0f));
     two.FindChild("LeftBanknote/Banknote")->SetPosition(eng::Vec3(3.0f, -41.0f, 0.0f));
     w.world.RunFor(0.6f);
-    EXPECT_FALSE(w.gManager->slicedMoneyList[1]) << "the fallen first-cut piece";
+    EXPECT_FALSE(w.gManager->slicedMoneyList[1]) << "the fallen first-cut piece reads as gone";
+    EXPECT_FALSE(falling.IsActiveSelf());
     EXPECT_TRUE(w.gManager->slicedMoneyList[0]);
-    EXPECT_FALSE(two.FindChild("LeftBanknote/Banknote")) << "the fallen second-cut piece";
-    EXPECT_TRUE(two.FindChild("RightBanknote/Banknote"));
+    EXPECT_FALSE(two.FindChild("LeftBanknote/Banknote")->IsActiveSelf()) << "the fallen second-cut piece";
+    EXPECT_TRUE(two.FindChild("RightBanknote/Banknote")->IsActiveSelf());
     // The entries of pieces gone stay, so the next piece is the fifth toward the bound.
     w.NewPiece();
     w.world.Tick();
     EXPECT_EQ(w.gManager->slicedMoneyList.size(), 5u);
     w.world.RunFor(30.0f);
     EXPECT_TRUE(w.gManager->slicedMoneyList[0]) << "a piece in the pile stays for good";
+}
+
+// A used cut note whose pieces have both left play comes back whole when the ring reaches it
+// again: the same copy, its pieces shown at their places and joining the pile anew, and its
+// effect set off again.
+TEST(SlicedPieces, AUsedNoteWhosePiecesAreGoneIsRestoredAndServesAgain) {
+    PileWorld w(/*twoCopies=*/1);
+    eng::SceneObject* note = w.pooler->poolDictionary.find("SlicedMoneyTwo")->second.At(0);
+    eng::SceneObject* effect = note->FindChild("MoneyCut");
+    eng::SceneObject* right = note->FindChild("RightBanknote/Banknote");
+    eng::SceneObject* left = note->FindChild("LeftBanknote/Banknote");
+    const eng::Vec3 rightAt = right->LocalPosition();
+    w.pooler->SpawnSlicedMoneyTwo(nullptr, eng::IdentityQuat(), "SlicedMoneyTwo", eng::Vec3(1.0f, 2.0f, 0.0f), eng::Vec3(0.0f));
+    w.world.RunFor(0.5f);
+    ASSERT_EQ(w.gManager->slicedMoneyList.size(), 2u);
+    right->SetPosition(eng::Vec3(0.0f, -80.0f, 0.0f));
+    left->SetPosition(eng::Vec3(0.0f, -80.0f, 0.0f));
+    w.world.RunFor(0.6f);
+    ASSERT_FALSE(right->IsActiveSelf());
+    ASSERT_FALSE(left->IsActiveSelf());
+    EXPECT_FALSE(w.gManager->slicedMoneyList[0]) << "references to a piece gone read as empty";
+
+    w.pooler->SpawnSlicedMoneyTwo(nullptr, eng::IdentityQuat(), "SlicedMoneyTwo", eng::Vec3(-1.0f, 3.0f, 0.0f), eng::Vec3(0.0f));
+    EXPECT_EQ(w.pooler->poolDictionary.find("SlicedMoneyTwo")->second.At(0), note) << "the same copy serves";
+    EXPECT_TRUE(right->IsActiveInHierarchy());
+    EXPECT_TRUE(left->IsActiveInHierarchy());
+    EXPECT_EQ(right->LocalPosition(), rightAt);
+    EXPECT_NEAR(note->Position().x, -1.0f, 1e-5f);
+    EXPECT_EQ(effect->Parent(), nullptr) << "the effect was set off from under the note again";
+    EXPECT_TRUE(effect->IsActiveInHierarchy());
+    w.world.Tick();
+    EXPECT_EQ(w.gManager->slicedMoneyList.size(), 4u) << "both pieces joined the pile anew";
+    EXPECT_TRUE(w.gManager->slicedMoneyList[2]);
+    EXPECT_TRUE(w.gManager->slicedMoneyList[3]);
 }
 
 TEST(SlicedMoney, SecondCutAddsTheValueOnceAndStaysCounted) {

@@ -1,0 +1,210 @@
+// The shared parts of the rooms: signs, panels, the panel canvas and the rooms' shells.
+#include "content/idle/RoomBuild.h"
+
+#include "content/idle/RoomSignAnchor.h"
+#include "content/runner/InterfaceSprites.h"
+#include "engine/core/SetupError.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Models.h"
+#include "engine/render/Shapes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiColor.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiShapes.h"
+#include "game/frame/GManager.h"
+#include "game/idle/BuyAreaUIManager.h"
+#include "game/idle/BuyIdle2UIManager.h"
+#include "game/idle/BuyIdle3UIManager.h"
+#include "game/idle/CloseButtons.h"
+
+namespace content {
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using eng::Vec3;
+
+// The signs sit over the joystick's canvas and under the panels, which sit under the screens.
+constexpr int SignSortOrder = 20;
+constexpr int PanelSortOrder = 30;
+constexpr float SignSize = 150.0f;
+constexpr Vec2 PanelSize{900.0f, 560.0f};
+constexpr float PanelBottom = 330.0f;   // above the next-level button, in the thumb zone
+
+eng::SceneObject& Pinned(eng::Engine& e, const char* name, eng::SceneObject& parent, Vec2 anchor, Vec2 at, Vec2 size) {
+    eng::SceneObject& o = e.CreateObject(name, &parent);
+    o.AddComponent<eng::UiRect>().Pin(anchor, at, size);
+    return o;
+}
+
+eng::UiImage& Rounded(eng::SceneObject& o, int radius, Color color, bool takesTouches = false) {
+    auto& image = o.AddComponent<eng::UiImage>();
+    image.sprite = eng::UiShapes::RoundedRect(radius);
+    image.type = eng::ImageType::Sliced;
+    image.sliceBorder = static_cast<float>(radius + 1);
+    image.color = color;
+    image.raycastTarget = takesTouches;
+    return image;
+}
+
+eng::Label& Text(eng::SceneObject& o, const char* text, float size, bool onColour) {
+    auto& label = o.AddComponent<eng::Label>();
+    label.SetText(text);
+    label.style.fontSize = size;
+    label.style.wrap = false;
+    label.color = onColour ? eng::UiColors::White : eng::UiColors::DarkText;
+    label.outlineColor = eng::UiColors::DarkText;
+    label.outlineWidth = onColour ? 3.0f : 0.0f;
+    return label;
+}
+
+void Quiet(eng::ColorSet& colors, Color normal) {
+    colors.normal = normal;
+    colors.highlighted = Color::Lerp(normal, Color::White(), 0.15f);
+    colors.pressed = Color::Lerp(normal, Color::Black(), 0.2f);
+    colors.pressed.a = normal.a;
+}
+
+}  // namespace
+
+namespace RoomParts {
+
+const game::RoomPiece& Row(const game::RoomTable& table, const char* spot) {
+    const game::RoomPiece* row = table.BySpot(spot);
+    if (!row) eng::FailSetup("room %d: no piece of its table stands at \"%s\"", table.room, spot);
+    return *row;
+}
+
+eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name, Vec3 localPoint) {
+    eng::SceneObject& sign = e.CreateObject(name, &spot);
+    sign.AddComponent<eng::Canvas>().sortOrder = SignSortOrder;
+    auto& group = sign.AddComponent<eng::CanvasGroup>();
+    group.alpha = 0.0f;   // unseen until the anchor has placed it
+    group.blocksRaycasts = false;
+    group.interactable = false;
+
+    // The button: a green disc with a white ring and a plus, the thumb's size on a phone.
+    eng::SceneObject& button = Pinned(e, game::RoomNames::Button, sign, Vec2(0.0f), Vec2(0.0f), Vec2(SignSize));
+    button.GetComponent<eng::UiRect>()->pivot = Vec2(0.5f);   // centred on its point
+    auto& ring = button.AddComponent<eng::UiImage>();
+    ring.sprite = eng::UiShapes::Disc(64);
+    ring.raycastTarget = true;
+    auto& b = button.AddComponent<eng::Button>();
+    Quiet(b.colors, eng::UiColors::White);
+    eng::SceneObject& disc = Pinned(e, "Disc", button, Vec2(0.5f), Vec2(0.0f), Vec2(SignSize - 24.0f));
+    auto& fill = disc.AddComponent<eng::UiImage>();
+    fill.sprite = eng::UiShapes::Disc(64);
+    fill.color = eng::UiColors::Primary;
+    fill.raycastTarget = false;
+    eng::SceneObject& plus = Pinned(e, "Plus", button, Vec2(0.5f), Vec2(0.0f, 6.0f), Vec2(SignSize));
+    Text(plus, "+", 110.0f, true);
+
+    auto& anchor = sign.AddComponent<RoomSignAnchor>();
+    anchor.localPoint = localPoint;
+    anchor.sign = button.GetComponent<eng::UiRect>();
+
+    // A ring on the floor where the piece will stand; it goes with the sign.
+    auto& floorRing = eng::AddPart(e, sign, "FloorMark", eng::Shapes::Cylinder(0.5f, 1.0f, 32),
+                                   eng::ColorMaterial(Color::Hex(0xFFFFFF)), Vec3(localPoint.x, 0.03f, localPoint.z),
+                                   Vec3(1.4f, 0.02f, 1.4f));
+    auto m = floorRing.GetComponent<eng::MeshRenderer>()->Material();
+    m->lit = false;
+    m->color = Color(1.0f, 1.0f, 1.0f, 0.55f);
+    m->blend = eng::BlendMode::Transparent;
+    return sign;
+}
+
+eng::SceneObject& PanelCanvas(eng::Engine& e, eng::SceneObject& room) {
+    eng::SceneObject& canvas = e.CreateObject("Panels", &room);
+    canvas.AddComponent<eng::Canvas>().sortOrder = PanelSortOrder;
+    return canvas;
+}
+
+eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* name, const RoomPieceLook& look) {
+    eng::SceneObject& panel = e.CreateObject(name, &canvas);
+    panel.AddComponent<eng::UiRect>().Pin(Vec2(0.5f, 0.0f), Vec2(0.0f, PanelBottom), PanelSize);
+    // The whole window is the buy button; its own image only takes the touch.
+    auto& hit = panel.AddComponent<eng::UiImage>();
+    hit.color = Color::Clear();
+    auto& button = panel.AddComponent<eng::Button>();
+    Quiet(button.colors, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    button.colors.pressed = Color(0.0f, 0.0f, 0.0f, 0.08f);
+
+    eng::SceneObject& shadow = e.CreateObject("Shadow", &panel);
+    shadow.AddComponent<eng::UiRect>().Stretch(-18.0f, -30.0f, -18.0f, -6.0f);
+    auto& shade = shadow.AddComponent<eng::UiImage>();
+    shade.sprite = eng::UiShapes::SoftShadow(28, 18);
+    shade.type = eng::ImageType::Sliced;
+    shade.sliceBorder = 47.0f;
+    shade.raycastTarget = false;
+
+    eng::SceneObject& bg = e.CreateObject(game::RoomNames::PanelBg, &panel);
+    bg.AddComponent<eng::UiRect>().Stretch();
+    Rounded(bg, 28, eng::UiColors::White);
+
+    eng::SceneObject& title = Pinned(e, "Title", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(820.0f, 90.0f));
+    Text(title, look.title, 72.0f, false);
+
+    // The piece's picture on a tile of its colour.
+    eng::SceneObject& picture = Pinned(e, game::RoomNames::PanelPicture, panel, Vec2(0.0f, 0.5f),
+                                       Vec2(50.0f, 10.0f), Vec2(300.0f, 300.0f));
+    Rounded(picture, 28, eng::UiColors::White);
+    eng::SceneObject& tile = Pinned(e, "Tile", picture, Vec2(0.5f), Vec2(0.0f), Vec2(280.0f, 280.0f));
+    Rounded(tile, 24, Color::Lerp(look.colour, Color::White(), 0.35f));
+
+    // The price on its green pill, with the note icon, under a "BUY" caption.
+    eng::SceneObject& buy = Pinned(e, "Caption", panel, Vec2(1.0f, 0.5f), Vec2(-50.0f, 70.0f), Vec2(460.0f, 90.0f));
+    Text(buy, "BUY", 64.0f, false);
+    eng::SceneObject& pill = Pinned(e, game::RoomNames::PanelMoneyBg, panel, Vec2(1.0f, 0.5f), Vec2(-50.0f, -60.0f),
+                                    Vec2(460.0f, 150.0f));
+    Rounded(pill, 28, Color(32.0f / 255.0f, 219.0f / 255.0f, 0.0f, 1.0f));
+    eng::SceneObject& icon = Pinned(e, "Icon", pill, Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(110.0f, 70.0f));
+    auto& iconImage = icon.AddComponent<eng::UiImage>();
+    iconImage.sprite = InterfaceSprites::NoteIcon();
+    iconImage.raycastTarget = false;
+    eng::SceneObject& price = Pinned(e, game::RoomNames::PanelPrice, panel, Vec2(1.0f, 0.5f), Vec2(-50.0f, -60.0f),
+                                     Vec2(330.0f, 150.0f));
+    Text(price, "", 72.0f, true).SetNumber(look.price);
+
+    // The close button at the window's top right corner: it hides the window.
+    eng::SceneObject& close = Pinned(e, "CloseButton", panel, Vec2(1.0f, 1.0f), Vec2(30.0f, 30.0f), Vec2(110.0f));
+    auto& closeImage = close.AddComponent<eng::UiImage>();
+    closeImage.sprite = eng::UiShapes::Disc(48);
+    closeImage.raycastTarget = true;
+    auto& closeButton = close.AddComponent<eng::Button>();
+    Quiet(closeButton.colors, Color::Hex(0x6B7280));
+    eng::SceneObject& cross = Pinned(e, "X", close, Vec2(0.5f), Vec2(0.0f, 4.0f), Vec2(110.0f));
+    Text(cross, "X", 60.0f, true);
+    close.AddComponent<game::CloseButtons>();
+
+    panel.SetActive(false);
+    return panel;
+}
+
+void Shell(eng::Engine& e, eng::SceneObject& room, const RoomLook& look) {
+    eng::SceneObject& shell = e.CreateObject("RoomShell", &room);
+    eng::AddPart(e, shell, "Floor", eng::Shapes::Box(Vec3(1.0f)), eng::ColorMaterial(look.floor),
+                 Vec3(0.0f, -0.1f, 0.0f), Vec3(12.0f, 0.2f, 12.0f));
+    eng::AddPart(e, shell, "BackWall", eng::Shapes::Box(Vec3(1.0f)), eng::ColorMaterial(look.walls),
+                 Vec3(0.0f, 2.0f, 6.1f), Vec3(12.4f, 4.0f, 0.2f));
+    eng::AddPart(e, shell, "LeftWall", eng::Shapes::Box(Vec3(1.0f)), eng::ColorMaterial(Color::Lerp(look.walls, Color::Black(), 0.06f)),
+                 Vec3(-6.1f, 2.0f, 0.0f), Vec3(0.2f, 4.0f, 12.4f));
+    eng::AddPart(e, shell, "RightWall", eng::Shapes::Box(Vec3(1.0f)), eng::ColorMaterial(Color::Lerp(look.walls, Color::Black(), 0.06f)),
+                 Vec3(6.1f, 2.0f, 0.0f), Vec3(0.2f, 4.0f, 12.4f));
+}
+
+}  // namespace RoomParts
+
+void BuildIdleRooms(eng::Engine& e, game::GManager& gm) {
+    // Outside the rooms, so every manager is found whichever room is shown.
+    eng::SceneObject& managers = e.CreateObject("RoomManagers");
+    if (gm.idle1) BuildRoom1(e, *gm.idle1, managers, gm);
+    if (gm.idle2) BuildRoom2(e, *gm.idle2, managers, gm);
+    if (gm.idle3) BuildRoom3(e, *gm.idle3, managers, gm);
+}
+
+}  // namespace content

@@ -1,0 +1,99 @@
+// What the three rooms' builders share: a buy spot with its sign, button and hidden model, a
+// purchase panel with its picture, price, buy button and close button, and the room's own
+// canvas for the panels. Each room's file lists its pieces (where they stand, their price and
+// look) against the room's table and hands them to BuildRoom.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Color.h"
+#include "game/idle/RoomManager.h"
+#include "game/idle/RoomTables.h"
+
+namespace game {
+class GManager;
+}
+
+namespace content {
+
+// One piece as its room places it.
+struct RoomPieceLook {
+    const char* spot;                 // a spot name of the room's table
+    const char* title;                // the panel's caption
+    int price;                        // the panel's needMoney
+    eng::Vec3 at;                     // the spot on the room's floor (room-local)
+    float turn = 0.0f;                // the model's turn about y, degrees
+    eng::Vec3 modelAt{0.0f};          // the model from the spot (wall pieces hang higher)
+    eng::Vec3 signAt{0.0f, 1.2f, 0.0f};   // the sign's point from the spot (the chairs: the left sign)
+    eng::Vec3 signAt2{0.0f};          // the chairs spot: its second sign, from the spot
+    eng::Color colour = eng::Color::White();   // the piece's main colour, for its picture
+    std::function<void(eng::Engine&, eng::SceneObject&)> model = {};   // builds the parts under the model child
+    const char* under = nullptr;      // room 3's table-top spots stand under this spot, hidden
+};
+
+struct RoomLook {
+    eng::Color floor;
+    eng::Color walls;
+};
+
+// The parts shared by every room, each built by RoomBuild.cpp.
+namespace RoomParts {
+// The spot's sign (a canvas named name holding a round "Button") kept over localPoint.
+eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name, eng::Vec3 localPoint);
+// A purchase panel named after its piece under the room's panel canvas, hidden; the caller adds
+// the room's purchase component.
+eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* name, const RoomPieceLook& look);
+// The room's canvas for its panels, drawn over the signs.
+eng::SceneObject& PanelCanvas(eng::Engine& e, eng::SceneObject& room);
+// A floor and walls for the room's square until the flat around it stands.
+void Shell(eng::Engine& e, eng::SceneObject& room, const RoomLook& look);
+// The row of the table for a spot the room lists, or a set-up error.
+const game::RoomPiece& Row(const game::RoomTable& table, const char* spot);
+}  // namespace RoomParts
+
+// Builds a room's spots, panels and manager: Spot, Panel and Manager are the room's three
+// component classes. The manager sits on managerObject, outside the rooms, so room 3's manager
+// finds the other two whichever room is shown.
+template <class Spot, class PanelComponent, class Manager>
+Manager& BuildRoom(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& managerObject,
+                   std::span<const RoomPieceLook> looks, const RoomLook& look) {
+    auto& manager = managerObject.AddComponent<Manager>();
+    const game::RoomTable& table = manager.Table();
+    manager.buyableObjects.resize(table.pieces.size());
+    RoomParts::Shell(e, room, look);
+    eng::SceneObject& canvas = RoomParts::PanelCanvas(e, room);
+    for (const RoomPieceLook& piece : looks) {
+        const game::RoomPiece& row = RoomParts::Row(table, piece.spot);
+        eng::SceneObject* parent = piece.under ? room.FindDescendant(piece.under) : &room;
+        eng::SceneObject& spot = e.CreateObject(row.spot, parent ? parent : &room);
+        spot.SetLocalPosition(piece.at);
+        eng::SceneObject& model = e.CreateObject(row.model, &spot);
+        model.SetLocalPosition(piece.modelAt);
+        model.SetLocalRotation(eng::EulerDegrees(0.0f, piece.turn, 0.0f));
+        if (piece.model) piece.model(e, model);
+        model.SetActive(false);
+        manager.buyableObjects[static_cast<std::size_t>(row.index)] = &model;
+        const bool twoButtons = std::string_view(row.spot) == game::RoomNames::TwoButtonSpot;
+        RoomParts::Sign(e, spot, twoButtons ? game::RoomNames::SignLeft : game::RoomNames::Sign,
+                        piece.signAt);
+        if (twoButtons) RoomParts::Sign(e, spot, game::RoomNames::SignRight, piece.signAt2);
+        spot.AddComponent<Spot>();
+        if (piece.under) spot.SetActive(false);
+
+        eng::SceneObject& panel = RoomParts::Panel(e, canvas, row.panel, piece);
+        panel.AddComponent<PanelComponent>().needMoney = piece.price;
+        manager.Panel(table.RowOf(row)) = &panel;
+    }
+    return manager;
+}
+
+// The three rooms of the idle world inside the run controller's room objects.
+void BuildIdleRooms(eng::Engine& e, game::GManager& gm);
+// Each room's pieces and look, in its own file.
+void BuildRoom1(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& managers, game::GManager& gm);
+void BuildRoom2(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& managers, game::GManager& gm);
+void BuildRoom3(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& managers, game::GManager& gm);
+
+}  // namespace content

@@ -1,0 +1,41 @@
+// RoomSignAnchor: the sign follows its point through the main camera.
+#include "content/idle/RoomSignAnchor.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
+
+namespace content {
+
+void RoomSignAnchor::OnAfterFrame(float dt) {
+    eng::CanvasGroup* group = Owner().GetComponent<eng::CanvasGroup>();
+    eng::Camera* cam = eng::Camera::Main();
+    bool seen = false;
+    if (cam && sign && Owner().Parent()) {
+        const eng::Vec3 world = Owner().Parent()->TransformPoint(localPoint);
+        const eng::Vec3 screen = cam->WorldToScreenPoint(world);
+        const eng::Vec2 size = cam->PixelSize();
+        // The runner's flat camera sees the rooms edge-on from far away: only the idle view counts.
+        seen = !cam->IsOrthographic() && screen.z > cam->nearClip && screen.x > -margin && screen.y > -margin &&
+               screen.x < size.x + margin && screen.y < size.y + margin;
+        if (seen) {
+            sign->SetScreenPosition(eng::Vec2(screen.x, screen.y));
+            phase_ = std::fmod(phase_ + dt * 4.0f, 6.2831853f);
+            const float s = 1.0f + pulse * std::sin(phase_);
+            sign->Owner().SetLocalScale(eng::Vec3(s, s, 1.0f));
+        }
+    }
+    if (group) {
+        group->alpha = seen ? 1.0f : 0.0f;
+        group->blocksRaycasts = seen;
+        group->interactable = seen;
+    }
+}
+
+void RoomSignAnchor::OnCloned(const eng::CloneMap& map) { map.Remap(sign); }
+
+}  // namespace content

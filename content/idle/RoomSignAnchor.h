@@ -1,0 +1,34 @@
+// Keeps a room's on-screen sign over a point in the room: on the object that holds the sign's
+// canvas, it moves the sign's rectangle to where the main camera sees the point, pulses it a
+// little so it reads as "tap me", and hides it (no draw, no touch) while the point is behind
+// the camera or off the screen, as it is while the runner plays.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class CanvasGroup;
+class UiRect;
+}  // namespace eng
+
+namespace content {
+
+class RoomSignAnchor : public eng::Cloneable<RoomSignAnchor> {
+public:
+    eng::Vec3 localPoint{0.0f};        // the point, in the parent object's space (the spot's)
+    eng::Ref<eng::UiRect> sign;        // the rectangle kept over the point
+    float pulse = 0.06f;               // scale swing of the sign (0: still)
+    float margin = 40.0f;              // screen pixels the point may lie outside the screen
+
+    void OnCloned(const eng::CloneMap& map) override;
+
+protected:
+    void OnAfterFrame(float dt) override;
+
+private:
+    float phase_ = 0.0f;
+};
+
+}  // namespace content

@@ -1,0 +1,21 @@
+// BuyIdle2: finds its room's manager.
+#include "game/idle/BuyIdle2.h"
+
+#include "engine/core/Engine.h"
+#include "game/idle/BuyIdle2UIManager.h"
+
+namespace game {
+
+RoomManager* BuyIdle2::FindManager() {
+    buyIdle2UIManager = GetEngine().FindFirstObjectOfType<BuyIdle2UIManager>();
+    return buyIdle2UIManager.Get();
+}
+
+RoomManager* BuyIdle2::Manager() const { return buyIdle2UIManager.Get(); }
+
+void BuyIdle2::OnCloned(const eng::CloneMap& map) {
+    BuySpot::OnCloned(map);
+    map.Remap(buyIdle2UIManager);
+}
+
+}  // namespace game

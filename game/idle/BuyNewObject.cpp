@@ -1,0 +1,21 @@
+// BuyNewObject: finds its room's manager.
+#include "game/idle/BuyNewObject.h"
+
+#include "engine/core/Engine.h"
+#include "game/idle/BuyAreaUIManager.h"
+
+namespace game {
+
+RoomManager* BuyNewObject::FindManager() {
+    buyAreaUIManager = GetEngine().FindFirstObjectOfType<BuyAreaUIManager>();
+    return buyAreaUIManager.Get();
+}
+
+RoomManager* BuyNewObject::Manager() const { return buyAreaUIManager.Get(); }
+
+void BuyNewObject::OnCloned(const eng::CloneMap& map) {
+    BuySpot::OnCloned(map);
+    map.Remap(buyAreaUIManager);
+}
+
+}  // namespace game

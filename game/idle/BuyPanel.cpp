@@ -1,0 +1,84 @@
+// The purchase panels' price label, the purchase and what it shows.
+#include "game/idle/BuyPanel.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/economy/MoneyManager.h"
+#include "game/guidance/Vibrations.h"
+#include "game/idle/RoomManager.h"
+#include "game/idle/RoomTables.h"
+
+namespace game {
+
+void BuyPanel::OnCreate() {
+    IsBoughtFlag() = GetEngine().Store().GetInt(std::string(Table().prefix) + Owner().Name());
+}
+
+void BuyPanel::OnStart() {
+    eng::SceneObject* price = Owner().FindChild(RoomNames::PanelPrice);
+    moneyAmount = price ? price->GetComponent<eng::Label>() : nullptr;
+    if (!moneyAmount)
+        eng::FailSetup("%s on '%s': no label on \"%s\"", TypeName().c_str(), Owner().Path().c_str(), RoomNames::PanelPrice);
+    moneyAmount->SetNumber(needMoney);
+    if (!FindManager())
+        eng::FailSetup("%s on '%s': the scene has no manager for this room", TypeName().c_str(), Owner().Path().c_str());
+    button = Owner().GetComponent<eng::Button>();
+    if (!button) eng::FailSetup("%s on '%s': no button on the panel", TypeName().c_str(), Owner().Path().c_str());
+    button->onClick.AddListener(this, [this] { SetMoneyNewArea(); });
+}
+
+void BuyPanel::SetMoneyNewArea() {
+    MoneyManager* bank = MoneyManager::Instance();
+    if (!bank) eng::FailSetup("%s on '%s': the scene has no MoneyManager", TypeName().c_str(), Owner().Path().c_str());
+    const float price = static_cast<float>(needMoney);
+    if (bank->money >= price) {
+        bank->IncreaseMoneyAndWrite(-price);
+        BuyObject();
+    } else {
+        Vibrations::Failure();
+    }
+}
+
+void BuyPanel::BuyObject() {
+    eng::SettingsStore& store = GetEngine().Store();
+    const std::string key = std::string(Table().prefix) + Owner().Name();
+    IsBoughtFlag() = 1;
+    store.SetInt(key, 1);
+    LogPurchase(store.GetInt(key));
+
+    RoomManager* manager = Manager();
+    if (!manager) eng::FailSetup("%s on '%s': its room manager is gone", TypeName().c_str(), Owner().Path().c_str());
+    const RoomPiece* piece = Table().ByPanel(Owner().Name());
+    if (!piece) return;   // a panel named after no piece shows and counts nothing
+    const auto index = static_cast<std::size_t>(piece->index);
+    eng::SceneObject* model = index < manager->buyableObjects.size() ? manager->buyableObjects[index].Get() : nullptr;
+    if (!model)
+        eng::FailSetup("%s on '%s': the manager has no model at %zu", TypeName().c_str(), Owner().Path().c_str(), index);
+    RoomManager::ShowModel(*model);
+    eng::SceneObject* spot = model->Parent();
+    if (spot) {
+        AfterModelShown(*piece, *spot);
+        if (spot->Name() == RoomNames::TwoButtonSpot) {
+            if (eng::SceneObject* s = spot->FindChild(RoomNames::SignLeft)) s->SetActive(false);
+            if (eng::SceneObject* s = spot->FindChild(RoomNames::SignRight)) s->SetActive(false);
+        } else if (eng::SceneObject* s = spot->FindChild(RoomNames::Sign)) {
+            s->SetActive(false);
+        }
+    }
+    Owner().SetActive(false);
+    ++manager->BoughtCounter();
+}
+
+void BuyPanel::LogPurchase(int32_t stored) const { eng::Log::Line("%d", stored); }
+
+void BuyPanel::OnCloned(const eng::CloneMap& map) {
+    map.Remap(button);
+    map.Remap(moneyAmount);
+}
+
+}  // namespace game

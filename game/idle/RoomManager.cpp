@@ -1,0 +1,75 @@
+// The room managers' shared count and completion sequence.
+#include "game/idle/RoomManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SetupError.h"
+#include "engine/tween/Easing.h"
+#include "game/frame/GManager.h"
+#include "game/frame/SettingsKeys.h"
+#include "game/frame/UIBaseManager.h"
+
+namespace game {
+namespace {
+
+void Hide(const eng::Ref<eng::SceneObject>& object) {
+    if (object) object->SetActive(false);
+}
+
+}  // namespace
+
+void RoomManager::OnStart() {
+    gManager = GetEngine().FindFirstObjectOfType<GManager>();
+    if (!gManager)
+        eng::Log::Line("%s on '%s': the scene has no GManager; a finished room records room %d + 1 itself",
+                       TypeName().c_str(), Owner().Path().c_str(), Table().room);
+}
+
+void RoomManager::OnPhysicsStep(float) { StartRoutine(FullOpenAnim()); }
+
+int32_t RoomManager::NextIdleArea() const { return (gManager ? gManager->whichIdle : Table().room) + 1; }
+
+void RoomManager::ShowModel(eng::SceneObject& model) {
+    model.SetActive(true);
+    eng::TweenSystem& tweens = eng::Engine::Current().Tweens();
+    tweens.KillTweensOf(model);
+    model.SetLocalScale(eng::Vec3(0.8f));
+    tweens.Scale(model, 1.0f, 0.3f).SetEase(eng::Ease::OutBack);
+}
+
+eng::Routine RoomManager::FullOpenAnim() {
+    if (fullOpen || BoughtCounter() != static_cast<int32_t>(Table().pieces.size())) co_return;
+    BeforeCompletion();
+    Hide(nextLevelButton1);
+    Hide(nextLevelButton2);
+    Hide(nextLevelButton3);
+    fullOpen = true;
+    if (isClose) {
+        eng::SettingsStore& store = GetEngine().Store();
+        store.SetInt(SettingsKeys::IdleArea, NextIdleArea());
+        if (gManager) gManager->whichIdle = store.GetInt(SettingsKeys::IdleArea);
+        isClose = false;
+        co_await eng::WaitSeconds(HoldBeforeHide);
+        for (const auto& model : buyableObjects) Hide(model);
+        co_await eng::WaitSeconds(HiddenFor);
+    }
+    for (const auto& model : buyableObjects) {
+        if (model) ShowModel(*model);
+        co_await eng::WaitSeconds(RevealStep);
+    }
+    co_await eng::WaitSeconds(HoldBeforeSuccess);
+    UIBaseManager* ui = UIBaseManager::Instance();
+    if (!ui) eng::FailSetup("%s on '%s': the scene has no UIManager; the finished room wins nothing",
+                            TypeName().c_str(), Owner().Path().c_str());
+    ui->SuccesGame();
+}
+
+void RoomManager::OnCloned(const eng::CloneMap& map) {
+    map.Remap(gManager);
+    for (auto& model : buyableObjects) map.Remap(model);
+    map.Remap(nextLevelButton1);
+    map.Remap(nextLevelButton2);
+    map.Remap(nextLevelButton3);
+}
+
+}  // namespace game
