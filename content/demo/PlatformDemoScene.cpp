@@ -7,16 +7,17 @@
 #include <cmath>
 #include <vector>
 
+#include "content/art/Models.h"
+#include "content/art/NoteFaces.h"
+#include "content/kit/Palette.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiColor.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiShapes.h"
@@ -306,7 +307,7 @@ eng::SceneObject& Lead(eng::Engine& e, eng::SceneObject& runner) {
     model.SetLocalRotation(eng::EulerDegrees(0.0f, 180.0f, 0.0f));
     model.SetLocalPosition(Vec3(0.0f, 0.26f, 0.0f));
     model.SetLocalScale(Vec3(0.9f));
-    eng::Models::Character(e, model, Color::Hex(0xFFB347), Color::Hex(0xFFE0BD));
+    Models::Character(e, model, Color::Hex(0xFFB347), Color::Hex(0xFFE0BD));
     Look(e, lead, "Base", eng::Shapes::RoundedBox({0.9f, 0.26f, 0.9f}, 0.08f), Color::Hex(0xFFFFFF), {0.0f, 0.13f, 0.0f});
     return lead;
 }
@@ -374,7 +375,7 @@ eng::SceneObject& NoteTemplate(eng::Engine& e) {
     // The thrower lands its notes at y 0.47; the paper lies on the floor below that point.
     paper.SetLocalPosition(Vec3(0.0f, -0.42f, 0.0f));
     paper.SetLocalRotation(eng::EulerDegrees(90.0f, 0.0f, 0.0f));
-    auto material = eng::TexturedMaterial(eng::Textures::Banknote(100, Color::Hex(0x7BC67E), Color::Hex(0x3E8E41)));
+    auto material = eng::TexturedMaterial(NoteFaces::Banknote(100, Color::Hex(0x7BC67E), Color::Hex(0x3E8E41)));
     material->doubleSided = true;
     paper.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad({1.2f, 0.6f}), material).castBlobShadow = true;
     note.AddComponent<DemoNote>();
@@ -400,6 +401,7 @@ eng::Label& Text(eng::Engine& e, eng::SceneObject& parent, const char* name, con
     auto& label = o.AddComponent<eng::Label>();
     label.style.fontSize = size;
     label.color = color;
+    label.outlineColor = Palette::Dark;
     label.SetText(text);
     return label;
 }
@@ -421,31 +423,31 @@ eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& parent, const char* na
 void Interface(eng::Engine& e, game::MoneyManager& bank, game::MainPlatformManager& chain) {
     eng::SceneObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<eng::Canvas>();
-    eng::SceneObject& bankPanel = Panel(e, canvas, "Bank", {0.0f, 1.0f}, {48.0f, -48.0f}, {300.0f, 112.0f}, eng::UiColors::White);
+    eng::SceneObject& bankPanel = Panel(e, canvas, "Bank", {0.0f, 1.0f}, {48.0f, -48.0f}, {300.0f, 112.0f}, Palette::White);
     eng::SceneObject& caption = e.CreateObject("Caption", &bankPanel);
     caption.AddComponent<eng::UiRect>().Stretch(20.0f, 0.0f, 160.0f, 0.0f);
     auto& captionText = caption.AddComponent<eng::Label>();
     captionText.style.fontSize = 40.0f;
     captionText.style.wrap = false;
-    captionText.color = eng::UiColors::DarkText;
+    captionText.color = Palette::Dark;
     captionText.SetText("BANK");
     eng::SceneObject& amount = e.CreateObject("Amount", &bankPanel);
     amount.AddComponent<eng::UiRect>().Stretch(140.0f, 0.0f, 20.0f, 0.0f);
     auto& amountText = amount.AddComponent<eng::Label>();
     amountText.style.fontSize = 60.0f;
     amountText.style.wrap = false;
-    amountText.color = eng::UiColors::DarkText;
+    amountText.color = Palette::Dark;
     amountText.SetNumber(bank.money);
     bank.moneyText = &amountText;
 
-    eng::SceneObject& pill = Panel(e, canvas, "Chain", {0.5f, 1.0f}, {70.0f, -48.0f}, {340.0f, 112.0f}, eng::UiColors::Primary);
-    eng::Label& count = Text(e, pill, "Count", "STACK 0", 56.0f, eng::UiColors::White);
+    eng::SceneObject& pill = Panel(e, canvas, "Chain", {0.5f, 1.0f}, {70.0f, -48.0f}, {340.0f, 112.0f}, Palette::Green);
+    eng::Label& count = Text(e, pill, "Count", "STACK 0", 56.0f, Palette::White);
     count.outlineWidth = 3.0f;
     count.style.wrap = false;
     count.Owner().AddComponent<DemoChainCount>().chain = &chain;
 
     eng::SceneObject& hint = Panel(e, canvas, "Hint", {0.5f, 0.0f}, {0.0f, 64.0f}, {640.0f, 100.0f}, Color(0.0f, 0.0f, 0.0f, 0.3f));
-    Text(e, hint, "Text", "Drag to steer", 48.0f, eng::UiColors::White).outlineWidth = 3.0f;
+    Text(e, hint, "Text", "Drag to steer", 48.0f, Palette::White).outlineWidth = 3.0f;
     hint.AddComponent<DemoHint>();
 }
 
