@@ -66,11 +66,12 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     Models::Knife(e, knife);
     knife.AddComponent<game::Knife>();
 
-    blade.bladeTrail = &MakeTrail(e, bladeObject, "BladeTrail", 0.3f, eng::Color(1.0f, 1.0f, 1.0f, 1.0f),
-                                  eng::Color(0.55f, 0.8f, 1.0f, 0.0f));
+    // A deep blue core inside a paler glow: it reads on every level's light sky.
+    blade.bladeTrail = &MakeTrail(e, bladeObject, "BladeTrail", 0.3f, eng::Color::Hex(0x1D4ED8),
+                                  eng::Color::Hex(0x60A5FA, 0.0f));
     blade.bladeTrail->SetActive(false);
-    blade.knifeTrail = &MakeTrail(e, bladeObject, "KnifeTrail", 0.5f, eng::Color(0.75f, 0.9f, 1.0f, 0.9f),
-                                  eng::Color(0.4f, 0.7f, 1.0f, 0.0f));
+    blade.knifeTrail = &MakeTrail(e, bladeObject, "KnifeTrail", 0.5f, eng::Color::Hex(0x7DB4FF, 0.85f),
+                                  eng::Color::Hex(0xBFDBFE, 0.0f));
     blade.knifeTrail->SetActive(false);
 
     // The blur: the blade and knife flash red.

@@ -27,5 +27,11 @@ MeshPtr Quad(Vec2 size = Vec2(1.0f));
 // The left (part 0) or right (part 1) half of Quad(size), with the matching half of the
 // texture: the two pieces of a card cut in two.
 MeshPtr QuadHalf(Vec2 size, int part);
+// Quad(size) with a back face whose texture reads the right way round from behind (a card, a
+// note that turns over): draw it with a one-sided material.
+MeshPtr TwoSidedQuad(Vec2 size = Vec2(1.0f));
+// QuadHalf(size, part) likewise. From behind, a half shows the texture's other half, so two
+// halves side by side read as the whole face from either side.
+MeshPtr TwoSidedQuadHalf(Vec2 size, int part);
 
 }  // namespace eng::Shapes
