@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
 #include "game/guidance/CameraShake.h"
