@@ -3,16 +3,16 @@
 // does lives in their components, Tax and Bomb.
 #include "content/runner/HazardTemplates.h"
 
+#include "content/art/NoteFaces.h"
 #include "content/runner/MoneyTemplates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/frame/Tags.h"
 #include "game/runner/Bomb.h"
 #include "game/runner/Tax.h"
@@ -28,7 +28,7 @@ constexpr float BombMass = 0.85f;
 constexpr float TaxHalfMass = 0.1f;
 
 eng::MaterialPtr TaxMaterial() {
-    auto material = eng::TexturedMaterial(eng::Textures::TaxNote());
+    auto material = eng::TexturedMaterial(NoteFaces::TaxNote());
     material->name = "TaxNote";
     material->lit = false;           // reads the same everywhere on screen, as the notes do
     // One-sided: the tax note's meshes carry a back face of their own that is not mirrored.
