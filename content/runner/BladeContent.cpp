@@ -3,10 +3,11 @@
 
 #include "content/kit/Widgets.h"
 
+#include "content/art/Models.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Trail.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
@@ -62,7 +63,7 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     eng::SceneObject& knife = e.CreateObject("Knife2", &bladeObject);
     knife.SetLocalPosition(eng::Vec3(0.0f, 0.0f, -0.5f));
     knife.SetLocalScale(eng::Vec3(1.5f));   // reads at a glance beside the finger
-    eng::Models::Knife(e, knife);
+    Models::Knife(e, knife);
     knife.AddComponent<game::Knife>();
 
     // A deep blue core inside a paler glow: it reads on every level's light sky.

@@ -7,16 +7,16 @@
 #include <string>
 #include <type_traits>
 
-#include "content/runner/InterfaceSprites.h"
+#include "content/art/InterfaceSprites.h"
+#include "content/art/NoteFaces.h"
 #include "content/runner/LaunchOnStart.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/runner/Money.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/SlicedMoney.h"
@@ -57,7 +57,7 @@ void AddShine(eng::Image& image) {
 }
 
 eng::MaterialPtr FaceMaterial(const Face& face) {
-    auto image = eng::Textures::Banknote(face.value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
+    auto image = NoteFaces::Banknote(face.value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
     if (face.value == 1000) AddShine(*image);
     auto material = eng::TexturedMaterial(image);
     material->name = "Note" + std::to_string(face.value);

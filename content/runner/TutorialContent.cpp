@@ -3,16 +3,16 @@
 
 #include <vector>
 
-#include "content/runner/InterfaceSprites.h"
+#include "content/art/InterfaceSprites.h"
+#include "content/art/NoteFaces.h"
 #include "content/runner/MoneyTemplates.h"
 #include "content/runner/TaughtHint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/frame/GManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/guidance/TutorialIdle.h"
@@ -26,7 +26,7 @@ constexpr float Width = 2.4f;
 constexpr float Height = 1.2f;
 
 eng::MaterialPtr Face() {
-    auto m = eng::TexturedMaterial(eng::Textures::Banknote(1, eng::Color::Hex(0x9CBF9A), eng::Color::Hex(0x3E8E41)));
+    auto m = eng::TexturedMaterial(NoteFaces::Banknote(1, eng::Color::Hex(0x9CBF9A), eng::Color::Hex(0x3E8E41)));
     m->lit = false;
     // One-sided: the tutorial note and its pieces carry a back face that is not mirrored.
     m->blend = eng::BlendMode::Transparent;
