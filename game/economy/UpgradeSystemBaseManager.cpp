@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
@@ -217,7 +218,7 @@ void UpgradeSystemBaseManager::DrawButton(int n) {
 
 void UpgradeSystemBaseManager::SetMoney(float number) {
     MoneyManager* money = MoneyManager::Instance();
-    if (!money) eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(money, "the scene has no MoneyManager");
     money->IncreaseCurrentMoneyAndWrite(-number);
 }
 
@@ -297,20 +298,15 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     ShowLevel(n, level);
     SetUpgradeSystem();
     Sounds::Purchase();
-    return true;
-}
-
-void UpgradeSystemBaseManager::OnCloned(const eng::CloneMap& map) {
-    for (int n = 1; n <= ButtonCount; ++n) {
-        ButtonParts p = Parts(n);
-        map.Remap(*p.object);
-        map.Remap(*p.levelText);
-        map.Remap(*p.moneyText);
-        map.Remap(*p.button);
-        map.Remap(*p.image);
-        map.Remap(*p.moneyImage);
-        if (p.moneyBg) map.Remap(*p.moneyBg);
+    // The card pops, so the purchase shows where the thumb is.
+    if (eng::SceneObject* card = p.object->Get()) {
+        eng::TweenSystem& tweens = GetEngine().Tweens();
+        eng::Ref<eng::SceneObject> cardRef = card;
+        tweens.Scale(*card, 1.15f, 0.08f).OnComplete([&tweens, cardRef] {
+            if (eng::SceneObject* o = cardRef.Get()) tweens.Scale(*o, 1.0f, 0.14f);
+        });
     }
+    return true;
 }
 
 }  // namespace game
