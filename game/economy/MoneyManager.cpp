@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIManager.h"
+#include "game/guidance/MoneyPopups.h"
 
 namespace game {
 
@@ -49,13 +50,7 @@ void MoneyManager::OnCreate() {
     UIManager::OnSuccess.Add(this, [this] { SaveMoney(); });
 }
 
-void MoneyManager::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneyTargetInUI);
-    map.Remap(moneyText);
-    map.Remap(moneyBG);
-    map.Remap(currentMoneyTargetInUI);
-    map.Remap(currentMoneyText);
-    map.Remap(currentMoneyBG);
+void MoneyManager::OnCloned(const eng::CloneMap&) {
     // The copy fills a pool of its own when it is created.
     moneyList.clear();
 }
@@ -83,6 +78,8 @@ void MoneyManager::SaveCurrentMoney() { GetEngine().Store().SetFloat(SettingsKey
 
 void MoneyManager::CreateCurrentMoney(int count, bool saveMoneyImmediately, eng::Vec3 position) {
     for (int i = 0; i < count; ++i) CreateCurrentMoneyInUI(0.0f, position, saveMoneyImmediately);
+    if (count > 0)
+        if (MoneyPopups* popups = MoneyPopups::Instance()) popups->Gain(moneyObjectValue * count, position);
 }
 
 void MoneyManager::CreateMoney(int count, bool saveMoneyImmediately, eng::Vec3 position) {

@@ -217,7 +217,7 @@ void UpgradeSystemBaseManager::DrawButton(int n) {
 
 void UpgradeSystemBaseManager::SetMoney(float number) {
     MoneyManager* money = MoneyManager::Instance();
-    if (!money) eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(money, "the scene has no MoneyManager");
     money->IncreaseCurrentMoneyAndWrite(-number);
 }
 
@@ -268,7 +268,9 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
         return false;
     }
 
-    const int32_t level = StoredLevel(n) + 1;
+    // A damaged store may hold the largest level: it stays there instead of overflowing.
+    const int32_t stored = StoredLevel(n);
+    const int32_t level = stored == INT32_MAX ? stored : stored + 1;
     // A price that would grow by 100 / 0 (or shrink and flip sign) is a scene set-up error: refuse
     // before anything changes rather than store an endless price.
     if (n != 4 && level >= 10 && percent <= 0) {
@@ -296,19 +298,6 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     SetUpgradeSystem();
     Sounds::Purchase();
     return true;
-}
-
-void UpgradeSystemBaseManager::OnCloned(const eng::CloneMap& map) {
-    for (int n = 1; n <= ButtonCount; ++n) {
-        ButtonParts p = Parts(n);
-        map.Remap(*p.object);
-        map.Remap(*p.levelText);
-        map.Remap(*p.moneyText);
-        map.Remap(*p.button);
-        map.Remap(*p.image);
-        map.Remap(*p.moneyImage);
-        if (p.moneyBg) map.Remap(*p.moneyBg);
-    }
 }
 
 }  // namespace game

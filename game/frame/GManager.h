@@ -56,9 +56,15 @@ public:
     bool isFinished = false;                       // the offer has been taken
     bool moneyTransfer = false;                    // the transfer may start (3 s after the transition)
     eng::Ref<Blade> blade;                         // found by type when the controller starts
+    // The idle world's own interface (its joystick); shown at the transition, so a touch
+    // steers the character only once the idle world is on screen.
+    eng::Ref<eng::SceneObject> idleInterface;
 
     // Takes the offer: switches the scene from the runner to the idle world.
     void IdleTransition();
+    // Moves into the bank at once what the transfer has still to move, for a player who leaves
+    // the level before the count-down is over; nothing when the offer was not taken.
+    void FinishTransfer();
     // Shows the room numbered whichIdle and hides the other two; other numbers change nothing.
     void SetIdleArea();
 

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/HapticManager.h"
 #include "game/runner/MoneySpawner.h"
@@ -28,7 +29,7 @@ void UIBaseManager::Start() {
 
 eng::SceneObject& UIBaseManager::RequireChild(const char* name) const {
     eng::SceneObject* child = Owner().FindChild(name);
-    if (!child) eng::FailSetup("UIBaseManager on %s: no child \"%s\"", Owner().Path().c_str(), name);
+    if (!child) eng::FailSetup("no child \"%s\"", name);
     return *child;
 }
 
@@ -42,21 +43,21 @@ void UIBaseManager::InitObjects() {
     // The success and fail screens start hidden, so their buttons are looked up among hidden objects too.
     eng::SceneObject& levelBar = RequireChild("LevelBar");
     levelText = levelBar.GetComponentInChildren<eng::Label>(true);
-    if (!levelText) eng::FailSetup("UIBaseManager on %s: no label inside \"LevelBar\"", Owner().Path().c_str());
+    eng::Require(levelText, "no label inside \"LevelBar\"");
 
     eng::SceneObject& startObject = RequireChild("FullscreenButton");
     tapToStartBtn = startObject.GetComponent<eng::Button>();
     if (!tapToStartBtn)
-        eng::FailSetup("UIBaseManager on %s: no button on \"FullscreenButton\"", Owner().Path().c_str());
+        eng::FailSetup("no button on \"FullscreenButton\"");
 
     failPanel = &RequireChild("FullscreenFail");
     tapToRetryBtn = failPanel->GetComponentInChildren<eng::Button>(true);
-    if (!tapToRetryBtn) eng::FailSetup("UIBaseManager on %s: no button inside \"FullscreenFail\"", Owner().Path().c_str());
+    eng::Require(tapToRetryBtn, "no button inside \"FullscreenFail\"");
 
     successPanel = &RequireChild("FullscreenSuccess");
     tapToContinue = successPanel->GetComponentInChildren<eng::Button>(true);
     if (!tapToContinue)
-        eng::FailSetup("UIBaseManager on %s: no button inside \"FullscreenSuccess\"", Owner().Path().c_str());
+        eng::FailSetup("no button inside \"FullscreenSuccess\"");
 
     levelText->SetTextFormat("LVL %d", static_cast<int>(GetEngine().Store().GetInt(SettingsKeys::Level, 1)));
     idleToRunnerLoadingScreen = &RequireChild("IdleToRunnerLoading");
@@ -90,6 +91,9 @@ void UIBaseManager::TapToStart() {
 void UIBaseManager::TapToContinue() {
     if (tapToContinue) tapToContinue->onClick.RemoveAllListeners();
     if (idleToRunnerLoadingScreen) idleToRunnerLoadingScreen->SetActive(true);
+    // However soon the player continues, the money the transfer was to move reaches the bank
+    // before the run's money is emptied.
+    if (GManager* controller = GetEngine().FindFirstObjectOfType<GManager>()) controller->FinishTransfer();
     if (MoneyManager* manager = MoneyManager::Instance())
         manager->IncreaseCurrentMoneyAndWrite(-manager->currentMoney);
     else

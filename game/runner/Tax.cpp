@@ -9,6 +9,7 @@
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/MoneyPopups.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
@@ -24,18 +25,18 @@ struct Half {
 };
 
 // The two halves of a cut tax note (or of its template), or a set-up error naming what is missing.
-void FindHalves(const eng::SceneObject& tax, const eng::SceneObject& cut, Half (&halves)[2]) {
+void FindHalves(const eng::SceneObject& cut, Half (&halves)[2]) {
     for (int i = 0; i < 2; ++i) {
         eng::SceneObject* half = cut.FindChild(HalfPaths[i]);
         if (!half)
-            eng::FailSetup("Tax on %s: moneySlicedTemplate %s has no \"%s\"; the note is not cut", tax.Path().c_str(),
-                           cut.Name().c_str(), HalfPaths[i]);
+            eng::FailSetup("moneySlicedTemplate %s has no \"%s\"; the note is not cut", cut.Name().c_str(),
+                           HalfPaths[i]);
         halves[i].renderer = half->GetComponent<eng::MeshRenderer>();
         halves[i].body = half->GetComponent<eng::Rigidbody>();
         if (!halves[i].renderer || !halves[i].body)
-            eng::FailSetup("Tax on %s: \"%s\" of moneySlicedTemplate %s needs a mesh renderer and a rigid body; the "
-                           "note is not cut",
-                           tax.Path().c_str(), HalfPaths[i], cut.Name().c_str());
+            eng::FailSetup("\"%s\" of moneySlicedTemplate %s needs a mesh renderer and a rigid body; the note is "
+                           "not cut",
+                           HalfPaths[i], cut.Name().c_str());
     }
 }
 
@@ -44,7 +45,7 @@ void FindHalves(const eng::SceneObject& tax, const eng::SceneObject& cut, Half (
 void Tax::OnStart() {
     eng::SceneObject& note = Owner();
     rb = note.GetComponent<eng::Rigidbody>();
-    if (!rb) eng::FailSetup("Tax on %s: no rigid body; the note is not launched", note.Path().c_str());
+    eng::Require(rb, "no rigid body; the note is not launched");
     rb->AddForce(note.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
@@ -58,13 +59,13 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     // Everything the cut needs, checked before anything changes: a cut that cannot finish
     // leaves the note flying and the money as it was.
     const eng::SceneObject* cutTemplate = moneySlicedTemplate.Get();
-    if (!cutTemplate) eng::FailSetup("Tax on %s: no moneySlicedTemplate; the note is not cut", note.Path().c_str());
+    eng::Require(cutTemplate, "no moneySlicedTemplate; the note is not cut");
     Half halves[2];
-    FindHalves(note, *cutTemplate, halves);
+    FindHalves(*cutTemplate, halves);
     auto* look = note.GetComponent<eng::MeshRenderer>();
-    if (!look) eng::FailSetup("Tax on %s: no mesh renderer to dress the halves; the note is not cut", note.Path().c_str());
+    eng::Require(look, "no mesh renderer to dress the halves; the note is not cut");
     MoneyManager* moneyManager = MoneyManager::Instance();
-    if (!moneyManager) eng::FailSetup("Tax on %s: no MoneyManager in the scene; the note is not cut", note.Path().c_str());
+    eng::Require(moneyManager, "no MoneyManager in the scene; the note is not cut");
 
     eng::Engine& engine = GetEngine();
     const eng::Vec3 position = note.Position();
@@ -75,7 +76,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
     eng::SceneObject& cut = engine.Instantiate(*cutTemplate, position, rotation);
-    FindHalves(note, cut, halves);
+    FindHalves(cut, halves);
     const eng::MaterialPtr material = look->Material();
     for (Half& half : halves) half.renderer->SetMaterial(material);
     for (Half& half : halves) half.body->AddExplosionForce(BurstForce, position, BurstRadius);
@@ -84,7 +85,9 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
 
     // Never below 0: a run's money under the penalty is taken whole.
     const float money = moneyManager->currentMoney;
-    moneyManager->IncreaseCurrentMoneyAndWrite(money < Penalty ? -money : -Penalty);
+    const float taken = money < Penalty ? money : Penalty;
+    moneyManager->IncreaseCurrentMoneyAndWrite(-taken);
+    if (MoneyPopups* popups = MoneyPopups::Instance()) popups->Loss(taken, position);
     Vibrations::Failure();
     Sounds::Tax();
     eng::Stats::Add("cut.Tax");
