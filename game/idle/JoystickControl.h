@@ -50,6 +50,8 @@ private:
     bool tutorialOpened_ = false;
     static constexpr float StepSeconds = 0.32f;
     float stepTimer_ = 0.0f;
+    static constexpr int LookupEveryFrames = 10;
+    int lookupWait_ = 0;
 };
 
 }  // namespace game
