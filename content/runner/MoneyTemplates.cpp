@@ -9,6 +9,7 @@
 
 #include "content/art/InterfaceSprites.h"
 #include "content/art/NoteFaces.h"
+#include "content/kit/Palette.h"
 #include "content/runner/LaunchOnStart.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -78,40 +79,22 @@ eng::SceneObject& Banknote(eng::Engine& engine, const game::Denomination& face) 
     return note;
 }
 
-eng::ParticleEffect& AddEffect(eng::Engine& engine, eng::SceneObject& parent, const char* name) {
-    eng::SceneObject& o = engine.CreateObject(name, &parent);
-    return o.AddComponent<eng::ParticleEffect>();
+void AddEffect(eng::Engine& engine, eng::SceneObject& parent, const char* name, const eng::ParticleSettings& settings) {
+    engine.CreateObject(name, &parent).AddComponent<eng::ParticleEffect>().settings = settings;
 }
 
 // The cut burst: green sparkles and paper bits, and a slower green splash behind them.
 void CutEffect(eng::Engine& engine, eng::SceneObject& parent, uint32_t seed) {
     eng::SceneObject& effect = engine.CreateObject("MoneyCut", &parent);
-    eng::ParticleSettings& sparks = AddEffect(engine, effect, "MoneyCut").settings;
-    sparks.burstCount = 26;
-    sparks.duration = 0.1f;
-    sparks.speedMin = 2.0f;
-    sparks.speedMax = 6.0f;
-    sparks.lifetimeMin = 0.3f;
-    sparks.lifetimeMax = 0.5f;
-    sparks.sizeStart = 0.28f;
-    sparks.colorA = eng::Color::Hex(0xB8F5B0);
-    sparks.colorB = eng::Color::Hex(0x3E8E41);
-    sparks.gravity = eng::Vec3(0.0f, -6.0f, 0.0f);
-    sparks.seed = seed;
-    eng::ParticleSettings& decal = AddEffect(engine, effect, "MoneyExplosionDecalGreen").settings;
-    decal.burstCount = 8;
-    decal.duration = 0.1f;
-    decal.speedMin = 0.3f;
-    decal.speedMax = 1.2f;
-    decal.lifetimeMin = 0.4f;
-    decal.lifetimeMax = 0.5f;
-    decal.sizeStart = 0.9f;
-    decal.sizeEnd = 0.3f;
-    decal.colorA = eng::Color::Hex(0x7BC67E, 0.8f);
-    decal.colorB = eng::Color::Hex(0x34C759, 0.8f);
-    decal.gravity = eng::Vec3(0.0f);
-    decal.blend = eng::BlendMode::Transparent;
-    decal.seed = seed + 1;
+    AddEffect(engine, effect, "MoneyCut",
+              {.burstCount = 26, .duration = 0.1f, .speedMin = 2.0f, .speedMax = 6.0f, .lifetimeMin = 0.3f,
+               .lifetimeMax = 0.5f, .sizeStart = 0.28f, .colorA = eng::Color::Hex(0xB8F5B0),
+               .colorB = Palette::NoteBorder, .gravity = eng::Vec3(0.0f, -6.0f, 0.0f), .seed = seed});
+    AddEffect(engine, effect, "MoneyExplosionDecalGreen",
+              {.burstCount = 8, .duration = 0.1f, .speedMin = 0.3f, .speedMax = 1.2f, .lifetimeMin = 0.4f,
+               .lifetimeMax = 0.5f, .sizeStart = 0.9f, .sizeEnd = 0.3f, .colorA = Palette::NotePaper.WithAlpha(0.8f),
+               .colorB = Palette::Green.WithAlpha(0.8f), .gravity = eng::Vec3(0.0f),
+               .blend = eng::BlendMode::Transparent, .seed = seed + 1});
 }
 
 // One half of a cut note: "<side>Banknote" holding "Banknote" with the half mesh, body and box.
