@@ -14,6 +14,9 @@ const std::vector<SceneEntry>& ShippedScenes() {
     static const std::vector<SceneEntry> scenes = {
         {"boot", BuildBootScene, false},
         {"level-1", BuildLevel1Scene, true},
+        {"level-2", BuildLevel2Scene, true},
+        {"level-3", BuildLevel3Scene, true},
+        {"level-4", BuildLevel4Scene, true},
         // New level scenes go here, before the demo.
         {"engine-demo", BuildEngineDemoScene, false},   // engine features on show; not a level
         {"platform-demo", BuildPlatformDemoScene, false},   // the platform stack on show; not a level

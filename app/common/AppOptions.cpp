@@ -1,10 +1,17 @@
 // Flag parsing: "--name value" or "--name=value"; every flag is listed in the table below.
 #include "app/common/AppOptions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"  // Required for: PrintableExcerpt
 
 namespace app {
 namespace {
@@ -28,6 +35,66 @@ bool ParseSize(std::string_view text, int& out, int low, int high) {
     return true;
 }
 
+// "--settings=" once meant the player's real save: an empty value is refused.
+bool NoEmpty(const char* flag, std::string& error) {
+    error = std::string(flag) + " needs a value, got an empty one";
+    return false;
+}
+
+std::string Shown(const std::string& path) { return eng::PrintableExcerpt(path, 200); }
+
+// The folder a file would be made in.
+std::string FolderOfPath(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A file the run will write at its end: checked before anything runs, so that a bad place
+// fails at once rather than after the whole run.
+bool CheckWritable(const char* flag, const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            error = std::string(flag) + " " + Shown(path) + ": it is a folder, not a file";
+            return false;
+        }
+        if (::access(path.c_str(), W_OK) == 0) return true;
+    } else if (errno == ENOENT) {
+        const std::string folder = FolderOfPath(path);
+        if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) errno = ENOTDIR;
+        else if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    }
+    error = std::string(flag) + " " + Shown(path) + ": cannot write there (" + std::strerror(errno) + ")";
+    return false;
+}
+
+bool CheckReadable(const char* flag, const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK) != 0) {
+        error = std::string(flag) + " " + Shown(path) + ": cannot read it (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = std::string(flag) + " " + Shown(path) + ": it is not a regular file";
+        return false;
+    }
+    return true;
+}
+
+// What no single flag can check: flags that need each other, and the files they name.
+bool CheckTogether(const AppOptions& o, std::string& error) {
+    if (o.help) return true;
+    if (!o.recordPath.empty() && !o.bot) {
+        error = "--record needs --bot";
+        return false;
+    }
+    if (!o.inputPath.empty() && !CheckReadable("--input", o.inputPath, error)) return false;
+    if (!o.recordPath.empty() && !CheckWritable("--record", o.recordPath, error)) return false;
+    if (!o.screenshotPath.empty() && !CheckWritable("--screenshot", o.screenshotPath, error)) return false;
+    return true;
+}
+
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", nullptr, "show this help and exit",
@@ -37,7 +104,7 @@ const std::vector<Flag>& Flags() {
         {"--seed", "N", "seed of the game's random source (default 1)",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (ParseU64(v, o.seed)) return true;
-             e = "--seed needs a whole number, got '" + std::string(v) + "'";
+             e = "--seed needs a whole number, got '" + eng::PrintableExcerpt(v, 60) + "'";
              return false;
          }},
         {"--frames", "N", "headless: frames to run (default 600)",
@@ -47,18 +114,20 @@ const std::vector<Flag>& Flags() {
                  o.frames = n;
                  return true;
              }
-             e = "--frames needs a whole number from 1 to 100000000, got '" + std::string(v) + "'";
+             e = "--frames needs a whole number from 1 to 100000000, got '" + eng::PrintableExcerpt(v, 60) + "'";
              return false;
          }},
         {"--input", "FILE", "headless: scripted touches (tap/down/move/up/drag lines)",
-         [](AppOptions& o, std::string_view v, std::string&) {
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--input", e);
              o.inputPath = v;
              return true;
          }},
         {"--bot", nullptr, "headless: a bot plays (cuts notes, keeps clear of tax notes and bombs, takes the offer)",
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.headless = true; }},
         {"--record", "FILE", "with --bot: write the bot's touches to FILE as a touch script for --input",
-         [](AppOptions& o, std::string_view v, std::string&) {
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--record", e);
              o.recordPath = v;
              return true;
          }},
@@ -67,17 +136,20 @@ const std::vector<Flag>& Flags() {
         {"--verbose", nullptr, "echo the game's log to stderr",
          [](AppOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
         {"--settings", "FILE", "settings store file (default $PAPERFALL_SETTINGS or the user's data folder)",
-         [](AppOptions& o, std::string_view v, std::string&) {
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--settings", e);
              o.settingsPath = v;
              return true;
          }},
         {"--scene", "NAME", "start in this scene, by name or build index (default 0)",
-         [](AppOptions& o, std::string_view v, std::string&) {
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--scene", e);
              o.scene = v;
              return true;
          }},
         {"--screenshot", "FILE", "headless: render the last frame offscreen into this PNG",
-         [](AppOptions& o, std::string_view v, std::string&) {
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--screenshot", e);
              o.screenshotPath = v;
              o.headless = true;
              return true;
@@ -95,13 +167,13 @@ const std::vector<Flag>& Flags() {
         {"--width", "PX", "window or offscreen width in pixels (default 540)",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (ParseSize(v, o.width, 64, 8192)) return true;
-             e = "--width needs a whole number from 64 to 8192, got '" + std::string(v) + "'";
+             e = "--width needs a whole number from 64 to 8192, got '" + eng::PrintableExcerpt(v, 60) + "'";
              return false;
          }},
         {"--height", "PX", "window or offscreen height in pixels (default 960)",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (ParseSize(v, o.height, 64, 8192)) return true;
-             e = "--height needs a whole number from 64 to 8192, got '" + std::string(v) + "'";
+             e = "--height needs a whole number from 64 to 8192, got '" + eng::PrintableExcerpt(v, 60) + "'";
              return false;
          }},
     };
@@ -124,7 +196,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error
         for (const Flag& f : Flags())
             if (name == f.name) flag = &f;
         if (!flag) {
-            error = "unknown flag '" + std::string(arg) + "' (see --help)";
+            error = "unknown flag '" + eng::PrintableExcerpt(arg, 60) + "' (see --help)";
             return false;
         }
         if (flag->value && !inlineValue) {
@@ -139,7 +211,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error
         }
         if (!flag->apply(options, value, error)) return false;
     }
-    return true;
+    return CheckTogether(options, error);
 }
 
 std::string HelpText() {

@@ -25,7 +25,9 @@ struct AppOptions {
     int height = 960;
 };
 
-// Parses argv. On a bad flag returns false with a one-line message in error.
+// Parses argv and checks the flags together (--record needs --bot) and the files they name
+// (--input readable, --record and --screenshot writable), before anything runs. On a bad flag
+// returns false with a one-line message in error.
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error);
 std::string HelpText();
 

@@ -77,7 +77,8 @@ bool GameSession::Start(std::string& error) {
     if (!options_.scene.empty()) {
         index = content::FindScene(*engine_, options_.scene);
         if (index < 0) {
-            error = "no scene named '" + options_.scene + "'; scenes: " + content::SceneNames(*engine_);
+            error = "no scene named '" + eng::PrintableExcerpt(options_.scene, 60) + "'; scenes: " +
+                    content::SceneNames(*engine_);
             return false;
         }
     }

@@ -62,10 +62,6 @@ int RunHeadless(const AppOptions& options) {
     }
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
-    if (!options.recordPath.empty() && !options.bot) {
-        std::fprintf(stderr, "paperfall: --record needs --bot\n");
-        return 2;
-    }
     std::optional<Bot> bot;
     std::string recorded;
     if (options.bot) {

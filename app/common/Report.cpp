@@ -10,30 +10,65 @@
 namespace app {
 namespace {
 
+// Length of the well-formed UTF-8 sequence at the start of text, 0 when it is not one.
+std::size_t Utf8Length(std::string_view text) {
+    auto byte = [&](std::size_t n) { return static_cast<unsigned char>(text[n]); };
+    const unsigned char lead = byte(0);
+    std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (lead > 0xF4 || size == 0 || text.size() < size) return 0;
+    for (std::size_t n = 1; n < size; ++n)
+        if ((byte(n) & 0xC0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing above U+10FFFF.
+    if (lead == 0xE0 && byte(1) < 0xA0) return 0;
+    if (lead == 0xED && byte(1) > 0x9F) return 0;
+    if (lead == 0xF0 && byte(1) < 0x90) return 0;
+    if (lead == 0xF4 && byte(1) > 0x8F) return 0;
+    return size;
+}
+
+// A JSON string. Keys and strings come from the store and may hold any bytes: well-formed
+// UTF-8 passes through, every other byte is written as the code point of the same number
+// (\u0080 to \u00ff), so the report is always valid JSON and valid UTF-8.
 std::string Quote(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
+    for (std::size_t n = 0; n < text.size();) {
+        const char c = text[n];
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            if (std::size_t size = Utf8Length(text.substr(n))) {
+                out.append(text.substr(n, size));
+                n += size;
+                continue;
+            }
+        }
+        char buf[8];
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                if (u < 0x20 || u >= 0x7F) {
+                    std::snprintf(buf, sizeof buf, "\\u%04x", u);
                     out += buf;
                 } else {
                     out += c;
                 }
         }
+        ++n;
     }
     return out + "\"";
 }
 
+// A number as JSON: whole amounts exactly (money above 1e9 once printed as 1.07374246e+09),
+// others with the nine digits that give back the same float.
 std::string Number(float v) {
     if (!std::isfinite(v)) return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    char buf[48];
+    const double d = static_cast<double>(v);
+    if (d == std::floor(d) && std::fabs(d) < 1e18)
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+    else
+        std::snprintf(buf, sizeof buf, "%.9g", d);
     return buf;
 }
 

@@ -28,16 +28,18 @@ EM_JS(void, PfShowFailure, (const char* message), {
     else console.error(text);
 });
 
-// The "scene" parameter of the page address, empty when absent.
-EM_JS(char*, PfSceneParameter, (), {
+// The "scene" parameter of the page address, empty when absent; its UTF-8 size goes into
+// size, since the value may hold a NUL ("?scene=engine-demo%00anything").
+EM_JS(char*, PfSceneParameter, (int* size), {
     var value = "";
     try {
         value = new URLSearchParams(window.location.search).get("scene") || "";
     } catch (e) {
     }
-    var size = lengthBytesUTF8(value) + 1;
-    var out = _malloc(size);
-    stringToUTF8(value, out, size);
+    var bytes = lengthBytesUTF8(value);
+    var out = _malloc(bytes + 1);
+    stringToUTF8(value, out, bytes + 1);
+    HEAP32[size >> 2] = bytes;
     return out;
 });
 
@@ -45,8 +47,9 @@ constexpr const char* SettingsKey = "paperfall.settings";
 
 // The scene the address names; empty for the first scene of the build, as the phone app starts.
 std::string StartScene() {
-    char* chosen = PfSceneParameter();
-    std::string scene = chosen ? chosen : "";
+    int size = 0;
+    char* chosen = PfSceneParameter(&size);
+    std::string scene = chosen ? std::string(chosen, static_cast<std::size_t>(size)) : "";
     free(chosen);
     return scene;
 }
@@ -112,7 +115,8 @@ int main() {
     std::string scene = StartScene();
     int index = scene.empty() ? 0 : content::FindScene(engine, scene);
     if (index < 0) {
-        error = "no scene named '" + scene + "'; scenes: " + content::SceneNames(engine);
+        // The address is outside text: shown cut and with odd bytes escaped.
+        error = "no scene named '" + eng::PrintableExcerpt(scene, 60) + "'; scenes: " + content::SceneNames(engine);
         eng::Log::Line("web: %s", error.c_str());
         PfShowFailure(error.c_str());
         return 1;

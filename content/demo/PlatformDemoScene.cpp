@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -16,10 +18,7 @@
 #include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiColor.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiShapes.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/runner/MainPlatformManager.h"
@@ -374,7 +373,7 @@ eng::SceneObject& NoteTemplate(eng::Engine& e) {
     // The thrower lands its notes at y 0.47; the paper lies on the floor below that point.
     paper.SetLocalPosition(Vec3(0.0f, -0.42f, 0.0f));
     paper.SetLocalRotation(eng::EulerDegrees(90.0f, 0.0f, 0.0f));
-    auto material = eng::TexturedMaterial(eng::Textures::Banknote(100, Color::Hex(0x7BC67E), Color::Hex(0x3E8E41)));
+    auto material = eng::TexturedMaterial(eng::Textures::Banknote(100, Palette::NotePaper, Palette::NoteBorder));
     material->doubleSided = true;
     paper.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad({1.2f, 0.6f}), material).castBlobShadow = true;
     note.AddComponent<DemoNote>();
@@ -394,58 +393,36 @@ eng::SceneObject& Thrower(eng::Engine& e, eng::SceneObject& runner) {
     return thrower;
 }
 
-eng::Label& Text(eng::Engine& e, eng::SceneObject& parent, const char* name, const char* text, float size, Color color) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Stretch();
-    auto& label = o.AddComponent<eng::Label>();
-    label.style.fontSize = size;
-    label.color = color;
-    label.SetText(text);
-    return label;
-}
-
-eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& parent, const char* name, eng::Vec2 anchor, eng::Vec2 at,
-                        eng::Vec2 size, Color color) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Pin(anchor, at, size);
-    auto& image = o.AddComponent<eng::UiImage>();
-    image.sprite = eng::UiShapes::RoundedRect(28);
-    image.type = eng::ImageType::Sliced;
-    image.sliceBorder = 29;
-    image.color = color;
-    image.raycastTarget = false;
-    return o;
-}
-
 // The bank at the top left, the chain's length in a pill at the top centre, a hint at the bottom.
 void Interface(eng::Engine& e, game::MoneyManager& bank, game::MainPlatformManager& chain) {
+    using eng::Vec2;
     eng::SceneObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<eng::Canvas>();
-    eng::SceneObject& bankPanel = Panel(e, canvas, "Bank", {0.0f, 1.0f}, {48.0f, -48.0f}, {300.0f, 112.0f}, eng::UiColors::White);
-    eng::SceneObject& caption = e.CreateObject("Caption", &bankPanel);
-    caption.AddComponent<eng::UiRect>().Stretch(20.0f, 0.0f, 160.0f, 0.0f);
-    auto& captionText = caption.AddComponent<eng::Label>();
-    captionText.style.fontSize = 40.0f;
-    captionText.style.wrap = false;
-    captionText.color = eng::UiColors::DarkText;
-    captionText.SetText("BANK");
-    eng::SceneObject& amount = e.CreateObject("Amount", &bankPanel);
-    amount.AddComponent<eng::UiRect>().Stretch(140.0f, 0.0f, 20.0f, 0.0f);
-    auto& amountText = amount.AddComponent<eng::Label>();
-    amountText.style.fontSize = 60.0f;
-    amountText.style.wrap = false;
-    amountText.color = eng::UiColors::DarkText;
+
+    const Vec2 bankAnchor{0.0f, 1.0f}, bankAt{kit::SafeMargin, -kit::SafeMargin}, bankSize{330.0f, 112.0f};
+    kit::Shadow(e, canvas, bankAnchor, bankAt, bankSize);
+    eng::SceneObject& bankPanel = kit::Pinned(e, "Bank", canvas, bankAnchor, bankAt, bankSize);
+    kit::RoundedPanel(bankPanel, Palette::White, false);
+    eng::SceneObject& caption = kit::Stretched(e, "Caption", bankPanel);
+    caption.GetComponent<eng::UiRect>()->Stretch(24.0f, 0.0f, 190.0f, 0.0f);
+    kit::DarkText(caption, "BANK", 40.0f, eng::TextAlign::Left);
+    eng::SceneObject& amount = kit::Stretched(e, "Amount", bankPanel);
+    amount.GetComponent<eng::UiRect>()->Stretch(160.0f, 0.0f, 20.0f, 0.0f);
+    eng::Label& amountText = kit::DarkText(amount, "0", 60.0f, eng::TextAlign::Left);
     amountText.SetNumber(bank.money);
     bank.moneyText = &amountText;
 
-    eng::SceneObject& pill = Panel(e, canvas, "Chain", {0.5f, 1.0f}, {70.0f, -48.0f}, {340.0f, 112.0f}, eng::UiColors::Primary);
-    eng::Label& count = Text(e, pill, "Count", "STACK 0", 56.0f, eng::UiColors::White);
-    count.outlineWidth = 3.0f;
-    count.style.wrap = false;
-    count.Owner().AddComponent<DemoChainCount>().chain = &chain;
+    const Vec2 pillAnchor{0.5f, 1.0f}, pillAt{80.0f, -kit::SafeMargin}, pillSize{340.0f, 112.0f};
+    kit::Shadow(e, canvas, pillAnchor, pillAt, pillSize);
+    eng::SceneObject& pill = kit::Pinned(e, "Chain", canvas, pillAnchor, pillAt, pillSize);
+    kit::RoundedPanel(pill, Palette::Green, false);
+    eng::SceneObject& count = kit::Stretched(e, "Count", pill);
+    kit::OutlinedText(count, "STACK 0", 56.0f);
+    count.AddComponent<DemoChainCount>().chain = &chain;
 
-    eng::SceneObject& hint = Panel(e, canvas, "Hint", {0.5f, 0.0f}, {0.0f, 64.0f}, {640.0f, 100.0f}, Color(0.0f, 0.0f, 0.0f, 0.3f));
-    Text(e, hint, "Text", "Drag to steer", 48.0f, eng::UiColors::White).outlineWidth = 3.0f;
+    eng::SceneObject& hint = kit::Pinned(e, "Hint", canvas, {0.5f, 0.0f}, {0.0f, kit::SafeMargin + 16.0f}, {640.0f, 100.0f});
+    kit::RoundedPanel(hint, Color(0.0f, 0.0f, 0.0f, 0.3f), false);
+    kit::OutlinedText(kit::Stretched(e, "Text", hint), "Drag to steer", 48.0f);
     hint.AddComponent<DemoHint>();
 }
 

@@ -55,6 +55,13 @@ void Paint(eng::Image& image, const Distance& d, eng::Color fill, eng::Color out
         }
 }
 
+// Distance to a segment from a to b, less half its width.
+float Stroke(float x, float y, eng::Vec2 a, eng::Vec2 b, float width) {
+    const eng::Vec2 p(x, y), ab = b - a;
+    const float t = std::clamp(eng::Dot(p - a, ab) / eng::Dot(ab, ab), 0.0f, 1.0f);
+    return eng::Length(p - (a + ab * t)) - width * 0.5f;
+}
+
 std::shared_ptr<eng::Image> Blank(int w, int h) { return std::make_shared<eng::Image>(w, h, eng::Rgba8{0, 0, 0, 0}); }
 
 using Palette::Dark;
@@ -118,6 +125,38 @@ std::shared_ptr<const eng::Image> Sign() {
         return img;
     }();
     return image;
+}
+
+std::shared_ptr<const eng::Image> Speaker(bool on) {
+    auto draw = [](bool waves) {
+        auto img = Blank(112, 112);
+        const Distance speaker = [](float x, float y) {
+            const float body = Box(x, y, 28, 56, 12, 15, 3);
+            // The cone: widening to the right between x 34 and 60.
+            const float cone = std::max({34.0f - x, x - 60.0f, std::abs(y - 56.0f) - (14.0f + (x - 34.0f) * 0.85f)});
+            return std::min(body, cone);
+        };
+        Paint(*img, speaker, Dark, Dark, 0.0f);
+        if (waves) {
+            const Distance arcs = [](float x, float y) {
+                const float r = std::hypot(x - 58.0f, y - 56.0f);
+                const float rings = std::min(std::abs(r - 22.0f), std::abs(r - 38.0f)) - 3.5f;
+                const float wedge = (std::abs(y - 56.0f) - (x - 58.0f)) * 0.7071f;   // only to the right
+                return std::max(rings, wedge);
+            };
+            Paint(*img, arcs, Dark, Dark, 0.0f);
+        } else {
+            const Distance cross = [](float x, float y) {
+                return std::min(Stroke(x, y, {72, 40}, {100, 72}, 9.0f), Stroke(x, y, {72, 72}, {100, 40}, 9.0f));
+            };
+            Paint(*img, cross, eng::Color::Hex(0xE5484D), Dark, 0.0f);
+        }
+        img->MarkChanged();
+        return img;
+    };
+    static const std::shared_ptr<const eng::Image> onImage = draw(true);
+    static const std::shared_ptr<const eng::Image> offImage = draw(false);
+    return on ? onImage : offImage;
 }
 
 }  // namespace content::InterfaceSprites

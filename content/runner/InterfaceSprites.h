@@ -12,5 +12,6 @@ std::shared_ptr<const eng::Image> NoteIcon();   // a green banknote with a light
 std::shared_ptr<const eng::Image> Hand();       // a white pointing hand with a dark outline, finger up
 std::shared_ptr<const eng::Image> Arrow();      // a white arrow pointing right (+x), dark outline
 std::shared_ptr<const eng::Image> Sign();       // a round marker with a downward tip
+std::shared_ptr<const eng::Image> Speaker(bool on);   // a dark speaker, with sound waves or a red cross
 
 }  // namespace content::InterfaceSprites

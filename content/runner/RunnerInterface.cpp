@@ -17,6 +17,7 @@
 #include "game/frame/TutorialTypes.h"
 #include "game/frame/UIManager.h"
 #include "game/guidance/ItemPointer.h"
+#include "game/guidance/SoundSwitch.h"
 #include "game/guidance/TutorialManager.h"
 
 namespace content {
@@ -170,6 +171,27 @@ game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
 
 }  // namespace
 
+// The sound switch: a small round white button under the run's counter, at the left, where
+// the goal (at the right) leaves room.
+void SoundButton(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& layer = Layer(e, "SoundBar", root, true, true);
+    const Vec2 anchor{0.0f, 1.0f};
+    const Vec2 at{SafeMargin, -SafeMargin - 112.0f - 24.0f};
+    const Vec2 size{112.0f, 112.0f};
+    eng::SceneObject& object = Child(e, "SoundButton", layer);
+    Pinned(object, anchor, at, size);
+    eng::UiImage& face = RoundedPanel(object, Palette::White, true, 56);
+    eng::Button& button = object.AddComponent<eng::Button>();
+    button.targetImage = &face;
+    game::SoundSwitch& sound = object.AddComponent<game::SoundSwitch>();
+    sound.button = &button;
+    for (bool on : {true, false}) {
+        eng::SceneObject& icon = kit::Stretched(e, on ? "On" : "Off", object);
+        kit::Picture(icon, InterfaceSprites::Speaker(on));
+        (on ? sound.onIcon : sound.offIcon) = &icon;
+    }
+}
+
 RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* parent, bool isCpiVideo) {
     RunnerInterface made;
     eng::SceneObject& root = engine.CreateObject("RunnerInterface", parent);
@@ -182,6 +204,7 @@ RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* pare
     made.moneyManager = &MoneyBar(engine, root);
     made.tutorialManager = &Tutorials(engine, root);
     StartScreen(engine, root);
+    SoundButton(engine, root);   // above the start screen: switching sound does not start the run
     EndScreen(engine, root, "FullscreenSuccess", "GREAT!", "LEVEL COMPLETE", "CONTINUE");
     EndScreen(engine, root, "FullscreenFail", "OOPS!", "LEVEL FAILED", "RETRY");
     LoadingScreen(engine, root);

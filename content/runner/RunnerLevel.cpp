@@ -36,7 +36,7 @@ eng::Camera& BuildCamera(eng::Engine& engine, eng::SceneObject& root, const Runn
 }
 
 // A wooden table along the bottom edge: its front face shows, its top is where pieces pile.
-eng::SceneObject& BuildFloor(eng::Engine& engine, eng::SceneObject& root) {
+eng::SceneObject& BuildFloor(eng::Engine& engine, eng::SceneObject& root, const RunnerLook& look) {
     constexpr float bottom = -RunnerArea::ViewHalfHeight - 1.0f;
     constexpr float height = RunnerArea::FloorTop - bottom;
     eng::SceneObject& floor = engine.CreateObject("Floor", &root);
@@ -44,24 +44,22 @@ eng::SceneObject& BuildFloor(eng::Engine& engine, eng::SceneObject& root) {
     auto& box = floor.AddComponent<eng::BoxCollider>();
     box.SetSize(eng::Vec3(14.0f, height, 6.0f));
     auto wood = eng::TexturedMaterial(
-        eng::Textures::WoodPlanks(eng::Color::Hex(0xC98F5A), eng::Color::Hex(0x9A6232), 128, 4));
+        eng::Textures::WoodPlanks(look.tableLight, look.tableDark, 128, look.tablePlanks));
     eng::AddPart(engine, floor, "Table", eng::Shapes::Box(eng::Vec3(14.0f, height, 6.0f)), wood, eng::Vec3(0.0f));
     // A darker lip along the table's front edge, so the band reads as a table top.
     eng::AddPart(engine, floor, "Edge", eng::Shapes::Box(eng::Vec3(14.0f, 0.18f, 6.2f)),
-                 eng::ColorMaterial(eng::Color::Hex(0x7A4A22)), eng::Vec3(0.0f, height * 0.5f, 0.0f));
+                 eng::ColorMaterial(look.tableLip), eng::Vec3(0.0f, height * 0.5f, 0.0f));
     return floor;
 }
 
 // Note spawn points along the bottom, each leaning a little toward the middle so the notes
 // cross in a fan and fall back on screen; two bomb points nearer the middle.
-void BuildSpawnPoints(eng::Engine& engine, eng::SceneObject& root, RunnerLevel& level) {
+void BuildSpawnPoints(eng::Engine& engine, eng::SceneObject& root, RunnerLevel& level, const RunnerLook& look) {
     eng::SceneObject& points = engine.CreateObject("SpawnPoints", &root);
-    const float xs[] = {-2.8f, -1.4f, 0.0f, 1.4f, 2.8f};
-    const float lean[] = {-6.0f, -3.5f, 2.0f, 3.5f, 6.0f};   // degrees about the view axis
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < look.spawnX.size(); ++i) {
         eng::SceneObject& p = engine.CreateObject("SpawnPoint" + std::to_string(i + 1), &points);
-        p.SetPosition(eng::Vec3(xs[i], RunnerArea::SpawnHeight, 0.0f));
-        p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, lean[i]));
+        p.SetPosition(eng::Vec3(look.spawnX[i], RunnerArea::SpawnHeight, 0.0f));
+        p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, look.spawnLean[i]));
         level.spawnPoints.push_back(&p);
     }
     const float bombXs[] = {-1.8f, 1.8f};
@@ -82,8 +80,8 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
     eng::SceneObject& light = engine.CreateObject("Light", level.root);
     light.SetRotation(eng::EulerDegrees(35.0f, -20.0f, 0.0f));
     light.AddComponent<eng::Light>();
-    level.floor = &BuildFloor(engine, *level.root);
-    BuildSpawnPoints(engine, *level.root, level);
+    level.floor = &BuildFloor(engine, *level.root, look);
+    BuildSpawnPoints(engine, *level.root, level, look);
     level.money = BuildMoneyTemplates(engine);
     level.hazards = BuildHazardTemplates(engine);
 

@@ -3,6 +3,7 @@
 // templates, the pooler and the spawner. Other builders add to it through what it returns.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "content/runner/HazardTemplates.h"
@@ -20,10 +21,19 @@ class ObjectPooler;
 
 namespace content {
 
-// What tells one level's look from another's.
+// What tells one level's look from another's: the sky, the table the pile lies on and the
+// fan the notes fly up in.
 struct RunnerLook {
     eng::Color skyTop = eng::Color::Hex(0x8FD3FF);
     eng::Color skyBottom = eng::Color::Hex(0xE8F7FF);
+    eng::Color tableLight = eng::Color::Hex(0xC98F5A);   // the planks' two tones
+    eng::Color tableDark = eng::Color::Hex(0x9A6232);
+    eng::Color tableLip = eng::Color::Hex(0x7A4A22);     // the front edge
+    int tablePlanks = 4;
+    // The five note spawn points: x along the bottom edge and lean about the view axis
+    // (degrees; a lean toward the middle makes the notes cross and fall back on screen).
+    std::array<float, 5> spawnX{-2.8f, -1.4f, 0.0f, 1.4f, 2.8f};
+    std::array<float, 5> spawnLean{-6.0f, -3.5f, 2.0f, 3.5f, 6.0f};
 };
 
 // The play area, in world units: the camera sees x in about [-4.5, 4.5] (9:16) and y in

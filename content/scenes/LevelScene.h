@@ -6,6 +6,10 @@
 
 namespace content {
 
-void BuildLevel1Scene(eng::Engine& engine, eng::Scene& scene);
+// Each level scene has a look of its own: sky, table and the fan the notes fly up in.
+void BuildLevel1Scene(eng::Engine& engine, eng::Scene& scene);   // clear sky over honey wood, the gentle fan
+void BuildLevel2Scene(eng::Engine& engine, eng::Scene& scene);   // mint over walnut, a wide fan
+void BuildLevel3Scene(eng::Engine& engine, eng::Scene& scene);   // peach over birch, a tight column
+void BuildLevel4Scene(eng::Engine& engine, eng::Scene& scene);   // lavender over a painted teal table, a crossing fan
 
 }  // namespace content

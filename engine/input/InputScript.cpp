@@ -1,56 +1,131 @@
-// Parsing and playback of input scripts.
+// Parsing and playback of input scripts. The parser reads outside text (a file given on the
+// command line, a recorded bot run): every value is checked, nothing may follow a line's
+// values, and a script may not ask for more touch events than MaxEvents.
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>  // Required for: strerror
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"  // Required for: PrintableExcerpt
 
 namespace eng {
 namespace {
 
 bool InUnit(float v) { return v >= 0.0f && v <= 1.0f; }
 
+// The words of one line, split at spaces and tabs.
+class Words {
+public:
+    explicit Words(std::string_view line) : rest_(line) {}
+
+    bool Next(std::string_view& word) {
+        std::size_t start = rest_.find_first_not_of(" \t");
+        if (start == std::string_view::npos) return false;
+        rest_.remove_prefix(start);
+        std::size_t end = rest_.find_first_of(" \t");
+        word = rest_.substr(0, end);
+        rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end);
+        return true;
+    }
+    bool AtEnd() const { return rest_.find_first_not_of(" \t") == std::string_view::npos; }
+
+    bool Whole(long long& out) {
+        std::string_view word;
+        if (!Next(word)) return false;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && end == word.data() + word.size();
+    }
+    bool Fraction(float& out) {
+        std::string_view word;
+        if (!Next(word) || word.size() > 31) return false;
+        char text[32];  // strtof needs its end; from_chars for floats is missing on the web build
+        word.copy(text, word.size());
+        text[word.size()] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        out = std::strtof(text, &end);
+        return errno == 0 && end == text + word.size();
+    }
+    // The optional touch id at the end of a line: absent gives 0.
+    bool OptionalId(int32_t& out) {
+        out = 0;
+        if (AtEnd()) return true;
+        long long id = 0;
+        if (!Whole(id) || id < 0 || id > 1000000) return false;
+        out = static_cast<int32_t>(id);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
 }  // namespace
 
 bool InputScript::Parse(std::string_view text, std::string& error) {
     events_.clear();
     next_ = 0;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
+    // A byte-order mark some editors put at the start of a text file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::size_t number = 0;
+    std::string_view line;
     auto fail = [&](const char* what) {
-        error = "line " + std::to_string(number) + ": " + what + " (\"" + line + "\")";
+        error = "line " + std::to_string(number) + ": " + what + " (\"" + PrintableExcerpt(line, 80) + "\")";
         events_.clear();
         return false;
     };
-    while (std::getline(lines, line)) {
+    auto room = [&](std::size_t more) { return events_.size() + more <= MaxEvents; };
+    while (!text.empty()) {
         ++number;
-        std::istringstream words(line);
-        std::string verb;
-        if (!(words >> verb) || verb[0] == '#') continue;
+        std::size_t newline = text.find('\n');
+        line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        Words words(line);
+        std::string_view verb;
+        if (!words.Next(verb) || verb[0] == '#') continue;
         long long frame = 0;
-        if (!(words >> frame) || frame < 1) return fail("expected a frame number of 1 or more after the verb");
+        if (!words.Whole(frame) || frame < 1 || frame > static_cast<long long>(MaxFrame))
+            return fail("expected a frame number from 1 to 1000000000 after the verb");
         auto f = static_cast<uint64_t>(frame);
         float x = 0, y = 0, x1 = 0, y1 = 0;
-        int id = 0;
+        int32_t id = 0;
         if (verb == "tap") {
-            if (!(words >> x >> y) || !InUnit(x) || !InUnit(y)) return fail("tap needs x and y in 0..1");
+            if (!words.Fraction(x) || !words.Fraction(y) || !InUnit(x) || !InUnit(y)) return fail("tap needs x and y in 0..1");
+            if (!words.AtEnd()) return fail("unexpected text after tap's x and y");
+            if (!room(2)) return fail("too many touch events");
             events_.push_back({f, Action::Down, 0, {x, y}});
             events_.push_back({f + 1, Action::Up, 0, {x, y}});
         } else if (verb == "down" || verb == "move") {
-            if (!(words >> x >> y) || !InUnit(x) || !InUnit(y)) return fail("needs x and y in 0..1");
-            words >> id;
+            if (!words.Fraction(x) || !words.Fraction(y) || !InUnit(x) || !InUnit(y)) return fail("needs x and y in 0..1");
+            if (!words.OptionalId(id) || !words.AtEnd()) return fail("expected at most a touch id (0 to 1000000) after x and y");
+            if (!room(1)) return fail("too many touch events");
             events_.push_back({f, verb == "down" ? Action::Down : Action::Move, id, {x, y}});
         } else if (verb == "up") {
-            words >> id;
+            if (!words.OptionalId(id) || !words.AtEnd()) return fail("expected at most a touch id (0 to 1000000) after the frame");
+            if (!room(1)) return fail("too many touch events");
             events_.push_back({f, Action::Up, id, {-1.0f, -1.0f}});
         } else if (verb == "drag") {
             long long frames = 0;
-            if (!(words >> x >> y >> x1 >> y1 >> frames) || !InUnit(x) || !InUnit(y) || !InUnit(x1) || !InUnit(y1) ||
-                frames < 1 || frames > 100000)
-                return fail("drag needs x0 y0 x1 y1 in 0..1 and a frame count of 1 or more");
-            words >> id;
+            if (!words.Fraction(x) || !words.Fraction(y) || !words.Fraction(x1) || !words.Fraction(y1) || !words.Whole(frames) ||
+                !InUnit(x) || !InUnit(y) || !InUnit(x1) || !InUnit(y1) || frames < 1 || frames > MaxDragFrames)
+                return fail("drag needs x0 y0 x1 y1 in 0..1 and a frame count from 1 to 100000");
+            if (!words.OptionalId(id) || !words.AtEnd())
+                return fail("expected at most a touch id (0 to 1000000) after the frame count");
+            // A drag becomes one move per frame: the whole script's events are capped, so a
+            // short file cannot ask for gigabytes.
+            if (!room(static_cast<std::size_t>(frames) + 2)) {
+                error = "line " + std::to_string(number) + ": the script asks for more than " +
+                        std::to_string(MaxEvents) + " touch events (a drag makes one per frame); shorten its drags";
+                events_.clear();
+                return false;
+            }
             events_.push_back({f, Action::Down, id, {x, y}});
             for (long long i = 1; i <= frames; ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(frames);
@@ -66,15 +141,41 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot read input script " + path;
+    events_.clear();
+    next_ = 0;
+    const std::string shown = PrintableExcerpt(path, 200);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot read input script " + shown + ": " + std::strerror(errno);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!Parse(text.str(), error)) {
-        error = path + ": " + error;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "cannot read input script " + shown + ": it is not a regular file";
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > MaxFileBytes) {
+        ::close(fd);
+        error = "input script " + shown + " is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
+        return false;
+    }
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const int readError = got < text.size() ? errno : 0;
+    ::close(fd);
+    if (got < text.size()) {
+        error = "cannot read input script " + shown + ": " + (readError ? std::strerror(readError) : "it shrank while read");
+        return false;
+    }
+    if (!Parse(text, error)) {
+        error = shown + ": " + error;
         return false;
     }
     return true;

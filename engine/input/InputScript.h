@@ -8,6 +8,9 @@
 //   move <frame> <x> <y> [id]
 //   up   <frame> [id]
 //   drag <frame> <x0> <y0> <x1> <y1> <frames> [id]   press, move evenly, release
+//
+// Frames run from 1 to 1000000000, a drag lasts 1 to 100000 frames, ids are 0 to 1000000.
+// Nothing may follow a line's values; a UTF-8 byte-order mark and CRLF line ends are fine.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +32,16 @@ public:
         Vec2 at;   // fraction of the screen
     };
 
-    // Parses text; on a bad line returns false and sets error to "line N: what is wrong".
+    // A script expands to at most this many events (a drag makes one per frame): 24 MB.
+    static constexpr std::size_t MaxEvents = std::size_t{1} << 20;
+    static constexpr uint64_t MaxFrame = 1000000000;
+    static constexpr long long MaxDragFrames = 100000;
+    static constexpr uint64_t MaxFileBytes = uint64_t{64} << 20;
+
+    // Parses text; on a bad line returns false and sets error to "line N: what is wrong
+    // ("the line, cut to 80 bytes with odd bytes escaped")".
     bool Parse(std::string_view text, std::string& error);
+    // Reads a regular file of at most MaxFileBytes and parses it.
     bool Load(const std::string& path, std::string& error);
     // Feeds every event of that frame (1-based, as the engine counts) into tracker.
     void Feed(uint64_t frame, TouchTracker& tracker);

@@ -2,6 +2,7 @@
 #include "engine/render/PngWriter.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -21,9 +22,30 @@ bool WritePng(const Image& image, const std::string& path, std::string& error) {
     std::vector<uint8_t> flipped(row * static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         std::memcpy(&flipped[row * static_cast<std::size_t>(y)], &image.pixels[row * static_cast<std::size_t>(image.height - 1 - y)], row);
+    // Encoded in memory and written here: stbi_write_png ignores its own write errors, so a
+    // full disk once gave a cut-off PNG and a success.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
+        error = "cannot encode the image as PNG";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
     errno = 0;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
-        error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = std::fflush(file) == 0 && written;
+    const int writeError = errno;
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        const int reason = writeError ? writeError : errno;
+        error = "cannot write " + path + (reason ? std::string(": ") + std::strerror(reason) : std::string());
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIManager.h"
+#include "game/guidance/MoneyPopups.h"
 
 namespace game {
 
@@ -83,6 +84,8 @@ void MoneyManager::SaveCurrentMoney() { GetEngine().Store().SetFloat(SettingsKey
 
 void MoneyManager::CreateCurrentMoney(int count, bool saveMoneyImmediately, eng::Vec3 position) {
     for (int i = 0; i < count; ++i) CreateCurrentMoneyInUI(0.0f, position, saveMoneyImmediately);
+    if (count > 0)
+        if (MoneyPopups* popups = MoneyPopups::Instance()) popups->Gain(moneyObjectValue * count, position);
 }
 
 void MoneyManager::CreateMoney(int count, bool saveMoneyImmediately, eng::Vec3 position) {

@@ -268,7 +268,9 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
         return false;
     }
 
-    const int32_t level = StoredLevel(n) + 1;
+    // A damaged store may hold the largest level: it stays there instead of overflowing.
+    const int32_t stored = StoredLevel(n);
+    const int32_t level = stored == INT32_MAX ? stored : stored + 1;
     // A price that would grow by 100 / 0 (or shrink and flip sign) is a scene set-up error: refuse
     // before anything changes rather than store an endless price.
     if (n != 4 && level >= 10 && percent <= 0) {

@@ -195,6 +195,34 @@ eng::Routine GManager::MoneyTransfer() {
     Show(goalText, false);
 }
 
+void GManager::FinishTransfer() {
+    if (!isFinished) return;   // no offer taken: nothing is owed to the bank
+    MoneyManager* manager = MoneyManager::Instance();
+    if (!manager) {
+        eng::Log::Line("GManager on '%s': the scene has no MoneyManager; the transfer cannot finish",
+                       Owner().Path().c_str());
+        return;
+    }
+    // Started: the run's money is what is left of the target. Not started yet: what the
+    // transfer would have moved, the target as its label shows it, at most the run's money.
+    float amount = manager->currentMoney;
+    if (!isInProcess) {
+        float shown = 0.0f;
+        if (!targetMoneyText || !ParseNumber(targetMoneyText->Text(), shown)) {
+            eng::Log::Line("GManager on '%s': no target label to read; the run's money goes to the bank as it is",
+                           Owner().Path().c_str());
+            shown = manager->currentMoney;
+        }
+        amount = std::max(0.0f, std::min(shown, manager->currentMoney));
+        isInProcess = true;   // the stepwise transfer never starts now
+    }
+    if (amount > 0.0f) {
+        manager->IncreaseMoneyAndWrite(amount);
+        manager->IncreaseCurrentMoneyAndWrite(-amount);
+    }
+    if (targetMoneyText) targetMoneyText->SetNumber(0);
+}
+
 void GManager::OnCloned(const eng::CloneMap& map) {
     map.Remap(moneySpawner);
     map.Remap(targetMoneyText);

@@ -59,6 +59,9 @@ public:
 
     // Takes the offer: switches the scene from the runner to the idle world.
     void IdleTransition();
+    // Moves into the bank at once what the transfer has still to move, for a player who leaves
+    // the level before the count-down is over; nothing when the offer was not taken.
+    void FinishTransfer();
     // Shows the room numbered whichIdle and hides the other two; other numbers change nothing.
     void SetIdleArea();
 

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/HapticManager.h"
 #include "game/runner/MoneySpawner.h"
@@ -90,6 +91,9 @@ void UIBaseManager::TapToStart() {
 void UIBaseManager::TapToContinue() {
     if (tapToContinue) tapToContinue->onClick.RemoveAllListeners();
     if (idleToRunnerLoadingScreen) idleToRunnerLoadingScreen->SetActive(true);
+    // However soon the player continues, the money the transfer was to move reaches the bank
+    // before the run's money is emptied.
+    if (GManager* controller = GetEngine().FindFirstObjectOfType<GManager>()) controller->FinishTransfer();
     if (MoneyManager* manager = MoneyManager::Instance())
         manager->IncreaseCurrentMoneyAndWrite(-manager->currentMoney);
     else

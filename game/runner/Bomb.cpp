@@ -16,6 +16,7 @@
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/CameraShake.h"
+#include "game/guidance/MoneyPopups.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
@@ -78,6 +79,7 @@ void Bomb::Explode() {
     inReach.clear();
 
     moneyManager->IncreaseCurrentMoneyAndWrite(moneyManager->currentMoney * PenaltyPercent / -100.0f);
+    if (MoneyPopups* popups = MoneyPopups::Instance()) popups->LossPercent(static_cast<int>(PenaltyPercent), p);
     StartRoutine(DeleteMoneies());
     fireball->Play();
 

@@ -78,7 +78,8 @@ void MoneySpawner::MoneyUpgrade() {
 void MoneySpawner::MoneyCreateDelayUpgrade() {
     if (upgradeMoneyCount == 4) return;
     eng::SettingsStore& store = GetEngine().Store();
-    store.SetInt(SettingsKeys::UpgradeMoneyCount, upgradeMoneyCount + 1);
+    // A damaged store may hold the largest count: it stays there instead of overflowing.
+    store.SetInt(SettingsKeys::UpgradeMoneyCount, upgradeMoneyCount == INT32_MAX ? upgradeMoneyCount : upgradeMoneyCount + 1);
     upgradeMoneyCount = store.GetInt(SettingsKeys::UpgradeMoneyCount, SettingsKeys::UpgradeMoneyCountDefault);
 }
 

@@ -74,20 +74,23 @@ void PlatformManager::ParentCons(eng::SceneObject& platform) {
     if (!newcomer || !newcomerConstraint)
         eng::FailSetup("PlatformManager on %s: %s needs a PlatformManager and a parent constraint to join the chain",
                        Owner().Path().c_str(), platform.Path().c_str());
+    const std::size_t at = static_cast<std::size_t>(i) + 1;
+    eng::SceneObject* follower = at < list.size() ? list[at].Get() : nullptr;
+    eng::ParentConstraint* followerConstraint = follower ? follower->GetComponent<eng::ParentConstraint>() : nullptr;
+    if (follower && !followerConstraint)
+        eng::FailSetup("PlatformManager on %s: the follower %s has no parent constraint; %s is not inserted",
+                       Owner().Path().c_str(), follower->Path().c_str(), platform.Path().c_str());
 
     newcomer->SetEnabled(true);
     platformManager = newcomer;
     cs = eng::ConstraintSource{&Owner(), 1.0f};
-    const std::size_t at = static_cast<std::size_t>(i) + 1;
     if (at == list.size()) {
         list.emplace_back(platform);
     } else {
         // The old follower F now follows the newcomer.
-        eng::SceneObject* follower = list[at].Get();
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), eng::Ref<eng::SceneObject>(platform));
         cs2 = eng::ConstraintSource{&platform, 1.0f};
-        if (eng::ParentConstraint* fc = follower ? follower->GetComponent<eng::ParentConstraint>() : nullptr)
-            Follow(*fc, cs2);
+        if (followerConstraint) Follow(*followerConstraint, cs2);
     }
     Vibrations::Selection();
     newcomer->movementTime = static_cast<float>(list.size()) * LagStep;

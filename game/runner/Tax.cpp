@@ -9,6 +9,7 @@
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/MoneyPopups.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
@@ -84,7 +85,9 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
 
     // Never below 0: a run's money under the penalty is taken whole.
     const float money = moneyManager->currentMoney;
-    moneyManager->IncreaseCurrentMoneyAndWrite(money < Penalty ? -money : -Penalty);
+    const float taken = money < Penalty ? money : Penalty;
+    moneyManager->IncreaseCurrentMoneyAndWrite(-taken);
+    if (MoneyPopups* popups = MoneyPopups::Instance()) popups->Loss(taken, position);
     Vibrations::Failure();
     Sounds::Tax();
     eng::Stats::Add("cut.Tax");

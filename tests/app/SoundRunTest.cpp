@@ -146,6 +146,31 @@ TEST(SoundRun, AnUnwritableRecordingStopsTheRunBeforeItStarts) {
     EXPECT_EQ(app::RunHeadless(options), 2);
 }
 
+// The switch sits above the start screen: pressing it flips sound and does not start the run.
+TEST(SoundRun, TheSwitchButtonFlipsSoundWithoutStartingTheRun) {
+    Folder folder("button");
+    app::AppOptions options;
+    options.headless = true;
+    options.settingsPath = folder.File("settings.store");
+    eng::InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("tap 10 0.096 0.875\ntap 40 0.096 0.875\n", error)) << error;
+    app::GameSession session(options);
+    ASSERT_TRUE(session.Start(error)) << error;
+    eng::HeadlessHost host(session.Engine(), session.Touches());
+    host.SetScript(&script);
+    host.Run(30);
+    EXPECT_FALSE(game::SoundManager::IsSoundOn());
+    ASSERT_NE(session.Engine().FindByName("SoundButton"), nullptr);
+    EXPECT_TRUE(session.Engine().FindByName("SoundButton")->FindChild("Off")->IsActiveSelf());
+    EXPECT_NE(session.Engine().FindByName("FullscreenButton"), nullptr) << "the start screen is still up";
+    host.Run(30);
+    EXPECT_TRUE(game::SoundManager::IsSoundOn());
+    EXPECT_TRUE(session.Engine().FindByName("SoundButton")->FindChild("On")->IsActiveSelf());
+    eng::AudioSystem& audio = *eng::AudioSystem::Of(session.Engine());
+    EXPECT_EQ(Count(audio, game::SoundType::Tap), 1) << "the tap that turned sound back on";
+}
+
 TEST(SoundRun, TheSwitchTurnedOffStaysOffAfterARestart) {
     Folder folder("switch");
     const std::string store = folder.File("settings.store");

@@ -504,6 +504,24 @@ test('an unknown scene in the address is refused with a message', async ({ conte
   equal(await page.evaluate(() => Module._pf_debug_frame_count()), -1, 'no game running');
 });
 
+// A NUL in the address once cut the name short and opened the demo; a long name (30 000
+// characters; the test server takes a few thousand) was shown whole.
+test('a scene name with a NUL or of any length is refused, shown cut', async ({ context, base }) => {
+  for (const [scene, shown] of [['engine-demo%00anything', "engine-demo\\x00anything"],
+                                ['x'.repeat(3000), 'x'.repeat(60) + '...']]) {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.goto(`${base}/index.html?scene=${scene}`);
+    await page.waitForFunction(() => /no scene named/.test(document.getElementById('status').textContent));
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    if (!status.includes(`no scene named '${shown}'; scenes: boot`)) throw new Error(`status: ${status.slice(0, 300)}`);
+    if (status.length > 400) throw new Error(`the status holds ${status.length} characters`);
+    equal(await page.evaluate(() => Module._pf_debug_frame_count()), -1, 'no game running');
+    await page.close();
+  }
+});
+
 test('the platform demo opens by its address; its chain grows and a drag steers the lead', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html?scene=platform-demo`);
   await gameSeconds(page, 2.5);   // the first trail lies straight ahead

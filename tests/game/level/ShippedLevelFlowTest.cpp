@@ -7,6 +7,7 @@
 #include "content/SceneList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frame/GManager.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/TutorialTypes.h"
 #include "game/frame/UIBaseManager.h"
@@ -76,17 +77,19 @@ TEST_F(ShippedLevelFlow, AStoredLevelOpensItsSceneInTheCycle) {
     EXPECT_EQ(world.store().GetInt("Level"), 12);
 }
 
-// Each level is won with the idle world's next-level button and left with the success screen's
-// button; every scene that comes is a level scene.
+// Each level is won with the idle world's next-level button and left with the success
+// screen's button; levels 1 to 8 play the four level scenes in order, twice.
 TEST_F(ShippedLevelFlow, TheNextLevelButtonAndTheSuccessScreenLeadFromLevelToLevel) {
+    ASSERT_EQ(content::LevelSceneCount(), 4);
     Launch();
-    for (int expected = 2; expected <= 4; ++expected) {
+    EXPECT_EQ(Playing().name, "level-1");
+    for (int expected = 2; expected <= 8; ++expected) {
         SCOPED_TRACE("to level " + std::to_string(expected));
         WinTheLevel();
-        EXPECT_TRUE(Playing().isLevel) << Playing().name;
+        EXPECT_EQ(Playing().name, "level-" + std::to_string((expected - 1) % 4 + 1));
         EXPECT_EQ(world.store().GetInt("Level"), expected);
     }
-    EXPECT_EQ(world.analytics().Count("level_completed"), 3);
+    EXPECT_EQ(world.analytics().Count("level_completed"), 7);
 }
 
 // A level scene chosen by flag opens by way of the boot scene: its level manager is there, so
@@ -105,6 +108,35 @@ TEST_F(ShippedLevelFlow, ALevelSceneOpenedByNameLeadsOnToTheNextLevel) {
 }
 
 // The start tap enables the swerve control, which opens its lesson ("SWIPE TO CUT") for 4 s.
+// The transfer starts 3 s after the offer and moves 100 a frame; a quick NEXT LEVEL and
+// CONTINUE once banked 0 of level 1's 500, and 11 900 of level 5's 75 000 after 4.3 s.
+TEST_F(ShippedLevelFlow, WhenTheyAreTappedTheRunsMoneyReachesTheBank) {
+    struct Case {
+        int level;
+        float secondsAfterTheOffer;
+    };
+    const Case cases[] = {{1, 0.1f}, {1, 1.7f}, {1, 10.0f}, {5, 4.3f}, {5, 11.0f}, {5, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.secondsAfterTheOffer << " s");
+        world.store().OpenInMemory();
+        world.store().SetInt("Level", c.level);
+        world.store().SetInt("TutorialShowed", 2);
+        world.store().SetFloat("Money", 40.0f);
+        world.store().SetFloat("CurrentMoney", 1e6f);   // above any target: the surplus is not banked
+        Launch();
+        GManager* controller = world.engine().FindFirstObjectOfType<GManager>();
+        ASSERT_NE(controller, nullptr);
+        const float target = static_cast<float>(controller->targetMoney);
+        world.Tick();
+        controller->IdleTransition();
+        world.RunFor(c.secondsAfterTheOffer);
+        WinTheLevel();
+        EXPECT_EQ(world.store().GetFloat("Money"), 40.0f + target);
+        EXPECT_EQ(world.store().GetFloat("CurrentMoney"), 0.0f);
+        EXPECT_EQ(world.store().GetInt("Level"), c.level + 1);
+    }
+}
+
 TEST_F(ShippedLevelFlow, TheStartTapOpensTheSwerveLesson) {
     Launch();
     TutorialManager* tutorials = TutorialManager::Instance();

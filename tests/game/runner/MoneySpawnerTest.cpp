@@ -2,6 +2,7 @@
 // upgrades and the tax and bomb routines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -208,6 +209,17 @@ TEST(MoneySpawner, UpgradesStoreOneStepAndStopAtTheirLimits) {
     EXPECT_EQ(s.updradeCount, 8);
     EXPECT_EQ(store.GetInt(SettingsKeys::UpgradeMoneyCount), 4) << "nothing changes at the top";
     EXPECT_EQ(store.GetInt(SettingsKeys::MoneyUpgrade), 8);
+}
+
+// A damaged store's largest count once overflowed (UBSan) on the next wave-size upgrade.
+TEST(MoneySpawner, TheLargestStoredWaveSizeStaysWhereItIs) {
+    RunnerWorld w;
+    w.world.store().SetInt(SettingsKeys::UpgradeMoneyCount, INT32_MAX);
+    w.world.Tick();
+    MoneySpawner& s = *w.scene.spawner;
+    s.MoneyCreateDelayUpgrade();
+    EXPECT_EQ(s.upgradeMoneyCount, INT32_MAX);
+    EXPECT_EQ(w.world.store().GetInt(SettingsKeys::UpgradeMoneyCount), INT32_MAX);
 }
 
 // Tax notes and bombs: each of the two routines on its own random clock.

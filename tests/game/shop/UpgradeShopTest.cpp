@@ -282,6 +282,16 @@ TEST_F(Shop, APriceLabelThatIsNotANumberBuysNothing) {
     EXPECT_TRUE(world.log().Contains("\"ten\" is not a whole number"));
 }
 
+// A damaged store's largest level once overflowed (UBSan) at the next tap on that card.
+TEST_F(Shop, TheLargestStoredLevelStaysWhereItIs) {
+    Load();
+    store().SetInt("Button1_Level", INT32_MAX);
+    SetRunMoney(10000);
+    shop->ConfigureInitializedObjects();
+    ButtonOf(1).Click();
+    EXPECT_EQ(Level(1), INT32_MAX);
+}
+
 TEST_F(Shop, WithoutAPercentLevelTenIsRefusedBeforeAnythingChanges) {
     Load([](UpgradeSystemManager& s) { s.percent = 0; });
     store().SetInt("Button1_Level", 9);

@@ -1,0 +1,77 @@
+// The command line is checked as a whole before anything runs: every flag that would silently
+// do the wrong thing (an empty path, a folder as a script, an unwritable output) is refused
+// with one line.
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/common/AppOptions.h"
+#include "tests/app/AppTestFolder.h"
+
+namespace {
+
+using app::test::AppTestFolder;
+using app::test::WriteText;
+
+bool Parse(std::vector<std::string> args, app::AppOptions& options, std::string& error) {
+    args.insert(args.begin(), "paperfall");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(AppOptions, FlagsThatWouldDoTheWrongThingAreRefused) {
+    AppTestFolder folder("options");
+    const std::string script = folder / "touches.input";
+    WriteText(script, "tap 2 0.5 0.5\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--headless", "--input", script, "--settings", folder / "s.store"}, ""},
+        {{"--bot", "--record", folder / "bot.input"}, ""},
+        {{"--screenshot=" + folder / "shot.png"}, ""},
+        {{"--record", "/dev/stdout", "--bot"}, ""},
+        // "--settings=" and an empty --settings once opened the player's real save.
+        {{"--settings="}, "--settings needs a value, got an empty one"},
+        {{"--settings", ""}, "--settings needs a value, got an empty one"},
+        {{"--input", ""}, "--input needs a value, got an empty one"},
+        {{"--record=", "--bot"}, "--record needs a value, got an empty one"},
+        {{"--screenshot", ""}, "--screenshot needs a value, got an empty one"},
+        {{"--scene="}, "--scene needs a value, got an empty one"},
+        // Once refused only after the store had been opened and an event written.
+        {{"--record", folder / "bot.input"}, "--record needs --bot"},
+        // A folder as the script once ran with no touches.
+        {{"--input", folder.Path()}, "--input " + folder.Path() + ": it is not a regular file"},
+        {{"--input", folder / "absent"}, "--input " + folder / "absent" + ": cannot read it (No such file or directory)"},
+        // Outputs that fail only after the whole run.
+        {{"--bot", "--record", folder / "no/such/bot.input"},
+         "--record " + folder / "no/such/bot.input" + ": cannot write there (No such file or directory)"},
+        {{"--screenshot", folder.Path()}, "--screenshot " + folder.Path() + ": it is a folder, not a file"},
+        {{"--screenshot", script + "/shot.png"}, "--screenshot " + script + "/shot.png: cannot write there (Not a directory)"},
+        {{"--seed", "1\x1b[2J"}, "--seed needs a whole number, got '1\\x1B[2J'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        app::AppOptions options;
+        std::string error;
+        EXPECT_EQ(Parse(c.args, options, error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(AppOptions, AnUnwritableFolderIsRefusedUpFront) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any folder";
+    AppTestFolder folder("options-ro");
+    ::mkdir((folder / "readonly").c_str(), 0555);
+    app::AppOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse({"--screenshot", folder / "readonly/shot.png"}, options, error));
+    EXPECT_EQ(error, "--screenshot " + folder / "readonly/shot.png" + ": cannot write there (Permission denied)");
+}
+
+}  // namespace
