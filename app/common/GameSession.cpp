@@ -55,6 +55,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::PhysicsWorld::Install(*engine_);   // owned by the physics layer; first subsystem, so its
                                             // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
+    ledger_ = std::make_unique<BankLedger>(*engine_);
     // Silent and counting until a host opens a sound device.
     content::DefineSounds(eng::AudioSystem::Install(*engine_));
     eng::Engine* engine = engine_.get();
@@ -66,6 +67,7 @@ GameSession::~GameSession() {
     eng::PhysicsWorld::Uninstall(*engine_);
     eng::AudioSystem::Uninstall(*engine_);
     ui_.reset();
+    ledger_.reset();
     engine_.reset();
     store_.Close();
     if (ownsLogFile_) eng::Log::CloseFile();   // a later session's lines go beside its own store

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/common/AppOptions.h"
+#include "app/common/BankLedger.h"
 #include "engine/core/Engine.h"
 #include "engine/store/StoreMedium.h"
 #include "engine/ui/UiSystem.h"
@@ -32,6 +33,7 @@ public:
     eng::CountingHaptics& Haptics() { return haptics_; }
     eng::RecordingAnalytics& Analytics() { return *analytics_; }
     eng::TouchTracker& Touches() { return touches_; }
+    const BankLedger& Ledger() const { return *ledger_; }
 
 private:
     AppOptions options_;
@@ -41,6 +43,7 @@ private:
     eng::TouchTracker touches_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::UiSystem> ui_;   // the interface of every scene, in every host
+    std::unique_ptr<BankLedger> ledger_;  // the bank's changes, for the report
     bool ownsLogFile_ = false;            // opened paperfall.log beside the store
 };
 

@@ -117,6 +117,15 @@ std::string BuildReport(GameSession& session, uint64_t framesRun) {
         first = false;
     }
     json += first ? "],\n" : "\n  ],\n";
+    // The bank after every change: the transfer's steps, pick-ups and each payment.
+    json += "  \"bank\": [";
+    first = true;
+    for (const BankLedger::Entry& entry : session.Ledger().Entries()) {
+        json += (first ? "\n    " : ",\n    ") + std::string("{\"frame\": ") + std::to_string(entry.frame) +
+                ", \"change\": " + Number(entry.change) + ", \"bank\": " + Number(entry.bank) + "}";
+        first = false;
+    }
+    json += first ? "],\n" : "\n  ],\n";
     json += "  \"counts\": {";
     first = true;
     for (const auto& [name, value] : eng::Stats::All()) {

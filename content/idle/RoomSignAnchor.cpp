@@ -36,6 +36,4 @@ void RoomSignAnchor::OnAfterFrame(float dt) {
     }
 }
 
-void RoomSignAnchor::OnCloned(const eng::CloneMap& map) { map.Remap(sign); }
-
 }  // namespace content

@@ -22,8 +22,6 @@ public:
     float pulse = 0.06f;               // scale swing of the sign (0: still)
     float margin = 40.0f;              // screen pixels the point may lie outside the screen
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnAfterFrame(float dt) override;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/frame/GManager.h"
 #include "game/frame/NextLevelButton.h"
 
@@ -15,7 +16,6 @@ using kit::OutlinedText;
 using kit::Pinned;
 
 game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
-    (void)ui;
     eng::SceneObject& canvasObject = e.CreateObject("Canvas");
     canvasObject.AddComponent<eng::Canvas>().sortOrder = 5;
     e.CreateObject("UpgradeButtons", &canvasObject);   // the shop's buttons go here
@@ -24,6 +24,12 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     // A scene opened before any level is stored plays to level 1's target.
     gm.targetMoney = 500;
     gm.mainCamera = runner.camera ? &runner.camera->Owner() : nullptr;
+    // What of the runner's interface leaves with the runner; the bank's counter stays.
+    if (ui.root) {
+        gm.levelImage = ui.root->FindChild("LevelBar");
+        gm.currentMoneyText = ui.root->FindChild("MoneyBar/CurrentMoney");
+        gm.panel = ui.root->FindChild("ComboUI");
+    }
 
     // The target: "GOAL" over the number, at the top right under the safe margin.
     eng::SceneObject& goal = Pinned(e, "GoalText", canvasObject, eng::Vec2(1.0f, 1.0f), eng::Vec2(-40.0f, -190.0f),
@@ -52,8 +58,11 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     loading.SetActive(false);
     gm.loadingScreen = &loading;
 
-    eng::SceneObject& next = kit::GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.5f, 0.0f),
-                                         eng::Vec2(0.0f, 120.0f)).Owner();
+    // At the top left, where the run's money was: the lower half belongs to the idle world's
+    // joystick, and a thumb landing there must not end the level.
+    eng::SceneObject& next = kit::GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.0f, 1.0f),
+                                         eng::Vec2(48.0f, -48.0f)).Owner();
+    next.GetComponent<eng::UiRect>()->size = eng::Vec2(440.0f, 124.0f);
     next.AddComponent<game::NextLevelButton>();
     next.SetActive(false);
     gm.nextLevelButton = &next;

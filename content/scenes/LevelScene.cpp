@@ -2,6 +2,7 @@
 // the run's other objects add theirs below, each in one line.
 #include "content/scenes/LevelScene.h"
 
+#include "content/idle/IdleWorldContent.h"
 #include "content/idle/RoomBuild.h"
 #include "content/runner/BladeContent.h"
 #include "content/runner/MoneyPopupsContent.h"
@@ -28,6 +29,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     game::GManager& run = BuildRunController(engine, runner, ui);
     BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
     BuildTutorials(engine, runner, run);
+    BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 
@@ -28,7 +29,10 @@ public:
     Component(const Component& other);
     ~Component() override;
 
-    SceneObject& Owner() const { return *owner_; }
+    SceneObject& Owner() const {
+        PF_ASSERT(owner_ != nullptr, "a component is used before it is added to an object");
+        return *owner_;
+    }
     Engine& GetEngine() const;
 
     bool IsEnabled() const { return enabled_; }
@@ -39,8 +43,10 @@ public:
     // The class name, for log lines.
     std::string TypeName() const;
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // Called on a fresh copy after its whole template subtree was copied; remap references to
-    // objects inside the template here (map.Find gives the copy of a template object).
+    // Called on a fresh copy after its whole template subtree was copied. Every Ref it holds
+    // (fields, lists, captured in handlers) that pointed inside the template already points at
+    // the matching object of the copy, and one pointing outside still points there; this is for
+    // what else a copy must do (start a list afresh).
     virtual void OnCloned(const class CloneMap& map) { (void)map; }
 
     // Starts a timed routine owned by this component: it runs at once up to its first wait and

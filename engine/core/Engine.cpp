@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -41,7 +42,10 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
-Engine& Engine::Current() { return *current; }
+Engine& Engine::Current() {
+    PF_ASSERT(current != nullptr, "no engine runs: create an Engine before any scene object is used");
+    return *current;
+}
 Engine* Engine::CurrentOrNull() { return current; }
 
 // --- Scenes
@@ -59,6 +63,7 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::LoadSceneNow(int buildIndex) {
+    PF_ASSERT(!building_, "a scene builder cannot load another scene");
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
         Log::Line("engine: no scene at build index %d (the build has %d); load ignored", buildIndex, SceneCount());
         return;
@@ -105,6 +110,7 @@ void Engine::SetSceneOfTree(SceneObject& o, Scene* scene) {
 // --- Objects
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    PF_ASSERT(parent || scene_, "a root object needs a loaded scene");
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject& o = *object;
     if (parent) {
@@ -121,6 +127,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Engine::CreateTemplate(std::string name) {
+    PF_ASSERT(scene_, "templates belong to a loaded scene");
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject& o = *object;
     o.scene_ = scene_.get();
@@ -143,7 +150,9 @@ std::unique_ptr<SceneObject> Engine::CopyTree(const SceneObject& original, Scene
     map.Add(&original, copy.get());
     for (const auto& c : original.components_) {
         if (c->destroyed_) continue;
+        RefCopies* previous = RefCopies::Activate(&refCopies_);
         std::unique_ptr<Component> cc = c->Clone();
+        RefCopies::Activate(previous);
         cc->owner_ = copy.get();
         copy->components_.push_back(std::move(cc));
     }
@@ -152,13 +161,21 @@ std::unique_ptr<SceneObject> Engine::CopyTree(const SceneObject& original, Scene
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+    PF_ASSERT(parent || scene_, "a root copy needs a loaded scene");
     CloneMap map;
+    refCopies_.Clear();
     std::unique_ptr<SceneObject> copy = CopyTree(original, parent, map);
+    // Every reference the copy holds into the template now points at the copy's own object.
+    for (const RefCopies::Entry& e : refCopies_.Entries()) {
+        Object* target = e.target(e.ref);
+        if (!target) continue;
+        if (Object* copied = map.CopyOf(target); copied != target) e.retarget(e.ref, copied);
+    }
+    refCopies_.Clear();
     copy->name_ += "(Clone)";
     SceneObject& o = *copy;
     if (parent) parent->children_.push_back(std::move(copy));
     else scene_->roots_.push_back(std::move(copy));
-    // Copies of references inside the template now point into the copy.
     std::vector<SceneObject*> stack{&o};
     while (!stack.empty()) {
         SceneObject* s = stack.back();
@@ -294,6 +311,7 @@ void Engine::RunPendingStarts() {
 // --- Frame
 
 void Engine::Tick(float dt) {
+    PF_ASSERT(dt >= 0.0f, "time runs forward");
     time_.frameDelta = dt;
     time_.deltaTime = dt;
     time_.time += static_cast<double>(dt);

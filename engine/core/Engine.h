@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -62,7 +63,10 @@ public:
     void LoadScene(int buildIndex);
     // Replaces the current scene right away; for start-up and tests, never from a callback.
     void LoadSceneNow(int buildIndex);
-    Scene& ActiveScene() { return *scene_; }
+    Scene& ActiveScene() {
+        PF_ASSERT(scene_ != nullptr, "no scene is loaded");
+        return *scene_;
+    }
     bool HasScene() const { return scene_ != nullptr; }
 
     // --- Objects.
@@ -194,6 +198,7 @@ private:
     bool liveDirty_ = false;
     std::vector<SceneObject*> scratchStack_;              // DestroyNow's walks, kept to avoid allocation
     std::vector<SceneObject*> scratchAll_;
+    RefCopies refCopies_;                                 // the Refs made while copying a template
 };
 
 // --- inline

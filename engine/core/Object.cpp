@@ -1,6 +1,7 @@
 // The slot table behind object ids: one slot per live object, reused with a new generation.
 #include "engine/core/Object.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -51,6 +52,23 @@ void Object::ForgetReferences() {
     // The slot just released is the one taken back, one generation on.
     Table().Release(id_);
     id_ = Table().Acquire(this);
+}
+
+void* SamePartOf(const Object* from, const void* part, Object* to) {
+    if (!from || !to || typeid(*from) != typeid(*to)) return nullptr;
+    const std::ptrdiff_t offset = static_cast<const char*>(part) - reinterpret_cast<const char*>(from);
+    return reinterpret_cast<char*>(to) + offset;
+}
+
+RefCopies* RefCopies::active_ = nullptr;
+
+void RefCopies::Forget(const void* ref) {
+    // A temporary is nearly always the last one noted, so search from the back.
+    for (std::size_t i = entries_.size(); i-- > 0;)
+        if (entries_[i].ref == ref) {
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
 }
 
 Object* Object::Resolve(ObjectId id) {

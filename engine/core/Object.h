@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
+
+#include "engine/core/Assert.h"
 
 namespace eng {
 
@@ -34,6 +37,43 @@ private:
     ObjectId id_;
 };
 
+// Where part (a base of from) lies in to, when to is an object of the same type as from (its
+// copy); nullptr otherwise.
+void* SamePartOf(const Object* from, const void* part, Object* to);
+
+// The references made while the engine copies a template's components: every Ref that is
+// copied then notes itself here, so that the engine can point the copies of references into
+// the template at the matching objects of the copy, whatever field or list holds them.
+class RefCopies {
+public:
+    using TargetFn = Object* (*)(const void* ref);
+    using RetargetFn = void (*)(void* ref, Object* object);
+    struct Entry {
+        void* ref;
+        TargetFn target;
+        RetargetFn retarget;
+    };
+
+    // The log that copies note themselves in, or nullptr outside a template copy.
+    static RefCopies* Active() { return active_; }
+    // Makes log the active one until the returned previous log is restored.
+    static RefCopies* Activate(RefCopies* log) {
+        RefCopies* previous = active_;
+        active_ = log;
+        return previous;
+    }
+
+    void Note(void* ref, TargetFn target, RetargetFn retarget) { entries_.push_back({ref, target, retarget}); }
+    // A noted Ref that dies before the copy is done (a temporary of a copy constructor).
+    void Forget(const void* ref);
+    const std::vector<Entry>& Entries() const { return entries_; }
+    void Clear() { entries_.clear(); }
+
+private:
+    static RefCopies* active_;
+    std::vector<Entry> entries_;
+};
+
 // A reference that counts as empty once its object is destroyed.
 template <class T>
 class Ref {
@@ -42,12 +82,24 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object), id_(object ? object->Id() : ObjectId{}) {}
     Ref(T& object) : Ref(&object) {}
+    // A copy made while a template is copied is noted, so the engine can point it into the copy.
+    Ref(const Ref& other) : ptr_(other.ptr_), id_(other.id_) {
+        if (RefCopies* copies = RefCopies::Active()) copies->Note(this, &TargetOf, &PointAt);
+    }
+    Ref& operator=(const Ref& other) = default;
+    ~Ref() {
+        if (RefCopies* copies = RefCopies::Active()) copies->Forget(this);
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return ptr_ && Object::Resolve(id_) ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        T* object = Get();
+        PF_ASSERT(object != nullptr, "dereferencing an empty or destroyed reference");
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
     void Reset() { *this = Ref(); }
@@ -55,6 +107,18 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    // Both work on the object's id and address alone, so T may be a declared-only type here.
+    static Object* TargetOf(const void* ref) {
+        const Ref& r = *static_cast<const Ref*>(ref);
+        return r.ptr_ ? Object::Resolve(r.id_) : nullptr;
+    }
+    static void PointAt(void* ref, Object* object) {
+        Ref& r = *static_cast<Ref*>(ref);
+        void* part = SamePartOf(Object::Resolve(r.id_), r.ptr_, object);
+        r.ptr_ = static_cast<T*>(part);
+        r.id_ = part ? object->Id() : ObjectId{};
+    }
+
     T* ptr_ = nullptr;
     ObjectId id_;
 };

@@ -158,6 +158,12 @@ SceneObject* CloneMap::Find(const SceneObject* original) const {
     return const_cast<SceneObject*>(original);
 }
 
+Object* CloneMap::CopyOf(Object* object) const {
+    if (auto* o = dynamic_cast<SceneObject*>(object)) return Find(o);
+    if (auto* c = dynamic_cast<Component*>(object)) return FindComponent(c);
+    return object;
+}
+
 SceneObject* Scene::FindTemplate(std::string_view name) const {
     for (const auto& t : templates_)
         if (t->Name() == name) return t.get();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -65,7 +66,10 @@ public:
     // placement when keepWorld is true.
     void SetParent(SceneObject* parent, bool keepWorld = true);
     std::size_t ChildCount() const { return children_.size(); }
-    SceneObject& Child(std::size_t index) const { return *children_[index]; }
+    SceneObject& Child(std::size_t index) const {
+        PF_ASSERT(index < children_.size(), "child index out of range");
+        return *children_[index];
+    }
     // A direct child by exact name, or a path of names ("Canvas/ImageBg"); nullptr when absent.
     SceneObject* FindChild(std::string_view nameOrPath) const;
     // The first object of that name anywhere below this one (depth first).
@@ -104,7 +108,10 @@ public:
         for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     std::size_t ComponentCount() const { return components_.size(); }
-    Component& ComponentAt(std::size_t index) const { return *components_[index]; }
+    Component& ComponentAt(std::size_t index) const {
+        PF_ASSERT(index < components_.size(), "component index out of range");
+        return *components_[index];
+    }
 
 private:
     friend class Engine;
@@ -147,6 +154,8 @@ public:
             if (&from.ComponentAt(index) == original) break;
         return index < copy->ComponentCount() ? dynamic_cast<T*>(&copy->ComponentAt(index)) : nullptr;
     }
+    // The copy of a scene object or component inside the copied subtree, or object itself.
+    Object* CopyOf(Object* object) const;
     template <class T>
     void Remap(Ref<T>& ref) const {
         if constexpr (std::is_same_v<T, SceneObject>) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
 namespace eng {
 
@@ -12,7 +11,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws a SetupError with a printf-style message.
+// Throws a SetupError with a printf-style message. The engine's line already names the object
+// and the component whose callback stopped, so the message says only what is wrong.
 [[noreturn]] void FailSetup(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// What a pointer or Ref points at, or a set-up error when it is empty: Require(rb, "no rigid
+// body") stops the callback with the line "Note/Money: OnStart stopped: no rigid body".
+template <class Pointer>
+decltype(auto) Require(const Pointer& pointer, const char* missing) {
+    if (!pointer) throw SetupError(missing);
+    return *pointer;
+}
 
 }  // namespace eng

@@ -61,10 +61,6 @@ void ParentConstraint::OnAfterFrame(float) {
     if (!handle_) Apply();   // no world: the constraint keeps itself
 }
 
-void ParentConstraint::OnCloned(const CloneMap& map) {
-    for (Slot& s : sources_) map.Remap(s.source.sourceTransform);
-}
-
 void ParentConstraint::Apply() {
     if (!constraintActive || sources_.empty()) return;
     float total = 0.0f;

@@ -51,7 +51,6 @@ public:
 
     // Moves the object to its constrained pose now (what the frame's turn does).
     void Apply();
-    void OnCloned(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

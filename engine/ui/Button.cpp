@@ -19,8 +19,6 @@ bool Button::IsInteractableInHierarchy() const {
 
 ButtonState Button::State() const { return IsInteractableInHierarchy() ? inputState_ : ButtonState::Disabled; }
 
-void Button::OnCloned(const CloneMap& map) { map.Remap(targetImage); }
-
 void Button::OnCreate() {
     if (!targetImage) targetImage = Owner().GetComponent<UiImage>();
 }

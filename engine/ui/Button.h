@@ -38,8 +38,6 @@ public:
     // Runs the listeners as a completed press would (for scripted presses and bots).
     void Click() { onClick.Invoke(); }
 
-    void OnCloned(const CloneMap& map) override;
-
 protected:
     void OnCreate() override;
     void OnEnable() override;

@@ -29,11 +29,6 @@ void Joystick::OnStart() { ShowVisuals(IsHeld() || !hideWhenReleased); }
 
 void Joystick::OnDisable() { Release(); }
 
-void Joystick::OnCloned(const CloneMap& map) {
-    map.Remap(background);
-    map.Remap(handle);
-}
-
 Joystick* Joystick::Find(const Engine& engine) {
     if (SceneObject* o = engine.FindWithTag(Tag))
         if (Joystick* j = o->GetComponent<Joystick>()) return j;

@@ -37,8 +37,6 @@ public:
     // The joystick of the running scene (by tag), or nullptr.
     static Joystick* Find(const Engine& engine);
 
-    void OnCloned(const CloneMap& map) override;
-
 protected:
     void OnCreate() override;
     void OnEnable() override;

@@ -50,13 +50,7 @@ void MoneyManager::OnCreate() {
     UIManager::OnSuccess.Add(this, [this] { SaveMoney(); });
 }
 
-void MoneyManager::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneyTargetInUI);
-    map.Remap(moneyText);
-    map.Remap(moneyBG);
-    map.Remap(currentMoneyTargetInUI);
-    map.Remap(currentMoneyText);
-    map.Remap(currentMoneyBG);
+void MoneyManager::OnCloned(const eng::CloneMap&) {
     // The copy fills a pool of its own when it is created.
     moneyList.clear();
 }

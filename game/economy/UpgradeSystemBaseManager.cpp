@@ -217,7 +217,7 @@ void UpgradeSystemBaseManager::DrawButton(int n) {
 
 void UpgradeSystemBaseManager::SetMoney(float number) {
     MoneyManager* money = MoneyManager::Instance();
-    if (!money) eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(money, "the scene has no MoneyManager");
     money->IncreaseCurrentMoneyAndWrite(-number);
 }
 
@@ -298,19 +298,6 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     SetUpgradeSystem();
     Sounds::Purchase();
     return true;
-}
-
-void UpgradeSystemBaseManager::OnCloned(const eng::CloneMap& map) {
-    for (int n = 1; n <= ButtonCount; ++n) {
-        ButtonParts p = Parts(n);
-        map.Remap(*p.object);
-        map.Remap(*p.levelText);
-        map.Remap(*p.moneyText);
-        map.Remap(*p.button);
-        map.Remap(*p.image);
-        map.Remap(*p.moneyImage);
-        if (p.moneyBg) map.Remap(*p.moneyBg);
-    }
 }
 
 }  // namespace game

@@ -108,7 +108,6 @@ public:
 protected:
     void OnStart() final { Start(); }
     void OnFrame(float) final { Update(); }
-    void OnCloned(const eng::CloneMap& map) override;
 
     // One purchase of button n (1 to 4): checks the price shown against the stored run's
     // money, then raises the level, takes the price and sets the next one. False when nothing

@@ -35,15 +35,12 @@ void UpgradeSystemManager::InitObjects() {
 
 void UpgradeSystemManager::HideKnife() {
     if (!blade || !blade->knife)
-        eng::FailSetup("UpgradeSystemManager on '%s': the scene has no Blade with a knife; nothing bought",
-                       Owner().Path().c_str());
+        eng::FailSetup("the scene has no Blade with a knife; nothing bought");
     blade->knife->SetActive(false);
 }
 
 MoneySpawner& UpgradeSystemManager::RequireSpawner() {
-    if (!moneySpawner)
-        eng::FailSetup("UpgradeSystemManager on '%s': the scene has no MoneySpawner; nothing bought",
-                       Owner().Path().c_str());
+    eng::Require(moneySpawner, "the scene has no MoneySpawner; nothing bought");
     return *moneySpawner;
 }
 
@@ -66,8 +63,7 @@ void UpgradeSystemManager::OnClickUpgrade2() {
 
 void UpgradeSystemManager::OnClickUpgrade3() {
     HideKnife();
-    if (!bladeAI)
-        eng::FailSetup("UpgradeSystemManager on '%s': the scene has no BladeAI; nothing bought", Owner().Path().c_str());
+    eng::Require(bladeAI, "the scene has no BladeAI; nothing bought");
     BladeAI& automatic = *bladeAI;
     if (BuyUpgrade(3)) automatic.BladeUpgrade();
 }
@@ -77,13 +73,6 @@ void UpgradeSystemManager::OnClickUpgrade4() { BuyUpgrade(4); }
 void UpgradeSystemManager::CloseButtons() {
     for (eng::Ref<eng::SceneObject>* object : {&upgrade1Object, &upgrade2Object, &upgrade3Object, &upgrade4Object})
         if (eng::SceneObject* o = object->Get()) o->SetActive(false);
-}
-
-void UpgradeSystemManager::OnCloned(const eng::CloneMap& map) {
-    UpgradeSystemBaseManager::OnCloned(map);
-    map.Remap(moneySpawner);
-    map.Remap(bladeAI);
-    map.Remap(blade);
 }
 
 }  // namespace game

@@ -32,7 +32,6 @@ public:
     void CloseButtons();
 
 protected:
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     void HideKnife();

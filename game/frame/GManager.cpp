@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -79,17 +80,15 @@ void GManager::OnStart() {
 
     eng::SceneObject* canvas = engine.FindByName("Canvas");
     eng::SceneObject* buttons = canvas ? canvas->FindChild("UpgradeButtons") : nullptr;
-    if (!buttons) eng::FailSetup("GManager on '%s': no object \"Canvas\" with a child \"UpgradeButtons\"",
-                                 Owner().Path().c_str());
+    eng::Require(buttons, "no object \"Canvas\" with a child \"UpgradeButtons\"");
     upgradeButtons = buttons;
 
-    if (!targetMoneyText) eng::FailSetup("GManager on '%s': targetMoneyText is not set", Owner().Path().c_str());
+    eng::Require(targetMoneyText, "targetMoneyText is not set");
     targetMoneyText->SetNumber(targetMoney);
 
     SetIdleArea();
 
-    if (!idleTransitionButton)
-        eng::FailSetup("GManager on '%s': idleTransitionButton is not set", Owner().Path().c_str());
+    eng::Require(idleTransitionButton, "idleTransitionButton is not set");
     idleTransitionButton->onClick.AddListener(this, [this] {
         Sounds::Tap();
         IdleTransition();
@@ -105,7 +104,7 @@ void GManager::SetIdleArea() {
 
 void GManager::OnFrame(float) {
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
     if (manager->currentMoney >= static_cast<float>(targetMoney)) {
         if (moneySpawner) moneySpawner->SetEnabled(false);
         if (!isFinished) {
@@ -136,12 +135,16 @@ void GManager::IdleTransition() {
     if (blade) {
         blade->setKnife = false;
         Show(blade->knife, false);
+        // The blade takes touches only in the runner: dragging the joystick must not cut the pile.
+        blade->SetEnabled(false);
+        if (auto* capsule = blade->Owner().GetComponent<eng::CapsuleCollider>()) capsule->SetEnabled(false);
     }
     Show(mainCamera, false);
     if (cam) cam->SetOrthographic(false);
     Show(upgradeButtons, false);
     Show(levelImage, false);
     Show(nextLevelButton, true);
+    Show(idleInterface, true);
     Show(panel, false);
     Show(currentMoneyText, false);
     Show(loadingScreen, true);
@@ -162,13 +165,13 @@ eng::Routine GManager::MoneyTransferSetTrue() {
 }
 
 eng::Routine GManager::MoneyTransfer() {
-    if (!targetMoneyText) eng::FailSetup("GManager on '%s': targetMoneyText is not set", Owner().Path().c_str());
+    eng::Require(targetMoneyText, "targetMoneyText is not set");
     float shown = 0.0f;
     if (!ParseNumber(targetMoneyText->Text(), shown))
-        eng::FailSetup("GManager on '%s': the target label \"%s\" does not hold a number; nothing moved to the bank",
-                       Owner().Path().c_str(), targetMoneyText->Text().c_str());
+        eng::FailSetup("the target label \"%s\" does not hold a number; nothing moved to the bank",
+                       targetMoneyText->Text().c_str());
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("GManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
 
     // The bank receives the target; money above it stays in the run and is cleared with it.
     // Money a hazard took after the offer was taken is not made up: the bank gets what is left.
@@ -187,7 +190,7 @@ eng::Routine GManager::MoneyTransfer() {
         manager->IncreaseCurrentMoneyAndWrite(-step);
         co_await eng::WaitFrame{};
         manager = MoneyManager::Instance();
-        if (!manager) eng::FailSetup("GManager on '%s': the MoneyManager is gone mid-transfer", Owner().Path().c_str());
+        eng::Require(manager, "the MoneyManager is gone mid-transfer");
     }
     targetMoneyText->SetNumber(0);
 
@@ -223,26 +226,7 @@ void GManager::FinishTransfer() {
     if (targetMoneyText) targetMoneyText->SetNumber(0);
 }
 
-void GManager::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneySpawner);
-    map.Remap(targetMoneyText);
-    map.Remap(mainCamera);
-    map.Remap(secondCamera);
-    map.Remap(nextLevelButton);
-    map.Remap(levelImage);
-    map.Remap(cam);
-    map.Remap(upgradeButtons);
-    map.Remap(idle1);
-    map.Remap(idle2);
-    map.Remap(idle3);
-    map.Remap(panel);
-    map.Remap(currentMoney);
-    map.Remap(currentMoneyText);
-    map.Remap(goalText);
-    map.Remap(idleTransitionButton);
-    map.Remap(idleTransition);
-    map.Remap(loadingScreen);
-    map.Remap(blade);
+void GManager::OnCloned(const eng::CloneMap&) {
     slicedMoneyList.clear();
     slicedMoneyList.reserve(PileCapacity);
 }

@@ -56,6 +56,9 @@ public:
     bool isFinished = false;                       // the offer has been taken
     bool moneyTransfer = false;                    // the transfer may start (3 s after the transition)
     eng::Ref<Blade> blade;                         // found by type when the controller starts
+    // The idle world's own interface (its joystick); shown at the transition, so a touch
+    // steers the character only once the idle world is on screen.
+    eng::Ref<eng::SceneObject> idleInterface;
 
     // Takes the offer: switches the scene from the runner to the idle world.
     void IdleTransition();

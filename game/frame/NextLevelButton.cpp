@@ -14,9 +14,7 @@ namespace game {
 void NextLevelButton::OnStart() {
     gManager = GetEngine().FindFirstObjectOfType<GManager>();
     nextLevelButton = Owner().GetComponent<eng::Button>();
-    if (!nextLevelButton)
-        eng::FailSetup("NextLevelButton on '%s': no button on its object; the level cannot be won here",
-                       Owner().Path().c_str());
+    eng::Require(nextLevelButton, "no button on its object; the level cannot be won here");
     nextLevelButton->onClick.AddListener(this, [this] {
         Sounds::Tap();
         NextLevel();
@@ -26,15 +24,10 @@ void NextLevelButton::OnStart() {
 void NextLevelButton::NextLevel() {
     UIBaseManager* ui = UIBaseManager::Instance();
     // Without the interface manager nothing would be won; the button stays for another try.
-    if (!ui) eng::FailSetup("NextLevelButton on '%s': the scene has no UIManager", Owner().Path().c_str());
+    eng::Require(ui, "the scene has no UIManager");
     ui->SuccesGame();
     if (auto* image = Owner().GetComponent<eng::UiImage>()) image->SetEnabled(false);
     Owner().SetActive(false);
-}
-
-void NextLevelButton::OnCloned(const eng::CloneMap& map) {
-    map.Remap(nextLevelButton);
-    map.Remap(gManager);
 }
 
 }  // namespace game

@@ -21,8 +21,6 @@ public:
     // Bound to the button's press: wins through the scene's interface manager, then hides the button.
     void NextLevel();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
 };

@@ -29,7 +29,7 @@ void UIBaseManager::Start() {
 
 eng::SceneObject& UIBaseManager::RequireChild(const char* name) const {
     eng::SceneObject* child = Owner().FindChild(name);
-    if (!child) eng::FailSetup("UIBaseManager on %s: no child \"%s\"", Owner().Path().c_str(), name);
+    if (!child) eng::FailSetup("no child \"%s\"", name);
     return *child;
 }
 
@@ -43,21 +43,21 @@ void UIBaseManager::InitObjects() {
     // The success and fail screens start hidden, so their buttons are looked up among hidden objects too.
     eng::SceneObject& levelBar = RequireChild("LevelBar");
     levelText = levelBar.GetComponentInChildren<eng::Label>(true);
-    if (!levelText) eng::FailSetup("UIBaseManager on %s: no label inside \"LevelBar\"", Owner().Path().c_str());
+    eng::Require(levelText, "no label inside \"LevelBar\"");
 
     eng::SceneObject& startObject = RequireChild("FullscreenButton");
     tapToStartBtn = startObject.GetComponent<eng::Button>();
     if (!tapToStartBtn)
-        eng::FailSetup("UIBaseManager on %s: no button on \"FullscreenButton\"", Owner().Path().c_str());
+        eng::FailSetup("no button on \"FullscreenButton\"");
 
     failPanel = &RequireChild("FullscreenFail");
     tapToRetryBtn = failPanel->GetComponentInChildren<eng::Button>(true);
-    if (!tapToRetryBtn) eng::FailSetup("UIBaseManager on %s: no button inside \"FullscreenFail\"", Owner().Path().c_str());
+    eng::Require(tapToRetryBtn, "no button inside \"FullscreenFail\"");
 
     successPanel = &RequireChild("FullscreenSuccess");
     tapToContinue = successPanel->GetComponentInChildren<eng::Button>(true);
     if (!tapToContinue)
-        eng::FailSetup("UIBaseManager on %s: no button inside \"FullscreenSuccess\"", Owner().Path().c_str());
+        eng::FailSetup("no button inside \"FullscreenSuccess\"");
 
     levelText->SetTextFormat("LVL %d", static_cast<int>(GetEngine().Store().GetInt(SettingsKeys::Level, 1)));
     idleToRunnerLoadingScreen = &RequireChild("IdleToRunnerLoading");

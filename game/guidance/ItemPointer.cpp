@@ -15,18 +15,12 @@ namespace game {
 
 void ItemPointer::OnCreate() {
     eng::SceneObject* pointer = Owner().FindChild("Pointer");
-    if (!pointer) eng::FailSetup("ItemPointer on %s: no child \"Pointer\"", Owner().Path().c_str());
+    eng::Require(pointer, "no child \"Pointer\"");
     pointerRectTransform = pointer->GetComponent<eng::UiRect>();
     image = pointer->GetComponent<eng::UiImage>();
     borderSize = 100.0f;
     if (!pointerRectTransform || !image)
-        eng::FailSetup("ItemPointer on %s: \"Pointer\" needs a UiRect and a UiImage", Owner().Path().c_str());
-}
-
-void ItemPointer::OnCloned(const eng::CloneMap& map) {
-    map.Remap(target);
-    map.Remap(pointerRectTransform);
-    map.Remap(image);
+        eng::FailSetup("\"Pointer\" needs a UiRect and a UiImage");
 }
 
 void ItemPointer::SetItemTransformForTutorials(eng::SceneObject& item) {

@@ -29,8 +29,6 @@ public:
     // Turns the marker by the item's direction from the main camera.
     void Rotation();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnCreate() override;
     void OnFrame(float dt) override;

@@ -11,7 +11,7 @@ namespace game {
 
 void SoundSwitch::OnStart() {
     if (!button) button = Owner().GetComponent<eng::Button>();
-    if (!button) eng::FailSetup("SoundSwitch on '%s': no button to press", Owner().Path().c_str());
+    eng::Require(button, "no button to press");
     button->onClick.AddListener(this, [this] { Toggle(); });
     Refresh();
 }
@@ -29,12 +29,6 @@ void SoundSwitch::Refresh() {
     const bool on = SoundManager::IsSoundOn();
     if (onIcon) onIcon->SetActive(on);
     if (offIcon) offIcon->SetActive(!on);
-}
-
-void SoundSwitch::OnCloned(const eng::CloneMap& map) {
-    map.Remap(button);
-    map.Remap(onIcon);
-    map.Remap(offIcon);
 }
 
 }  // namespace game

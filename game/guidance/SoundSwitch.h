@@ -21,7 +21,6 @@ public:
 protected:
     void OnStart() override;
     void OnEnable() override;
-    void OnCloned(const eng::CloneMap& map) override;
 };
 
 }  // namespace game

@@ -27,8 +27,8 @@ eng::Quat Tutorial::HalfHandRotation() {
 void Tutorial::OnStart() {
     moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();
     boxCollider = Owner().GetComponent<eng::BoxCollider>();
-    if (!moneySpawner) eng::FailSetup("Tutorial on '%s': the scene has no MoneySpawner", Owner().Path().c_str());
-    if (!boxCollider) eng::FailSetup("Tutorial on '%s': no BoxCollider on the banknote", Owner().Path().c_str());
+    eng::Require(moneySpawner, "the scene has no MoneySpawner");
+    eng::Require(boxCollider, "no BoxCollider on the banknote");
     StartRoutine(BoxColliderSetTrue());
 }
 
@@ -63,19 +63,19 @@ eng::Routine Tutorial::TutorialMoney() {
 
 void Tutorial::SetHand(bool visible) {
     eng::SceneObject* hand = Owner().FindChild("Hand");
-    if (!hand) eng::FailSetup("Tutorial on '%s': no child \"Hand\"", Owner().Path().c_str());
+    eng::Require(hand, "no child \"Hand\"");
     hand->SetActive(visible);
 }
 
 void Tutorial::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (cut_ || !BladeAIHand::Cuts(contact.other, Owner())) return;
     eng::SceneObject& self = Owner();
-    if (!tutorialMoney) eng::FailSetup("Tutorial on '%s': tutorialMoney is not set", self.Path().c_str());
+    eng::Require(tutorialMoney, "tutorialMoney is not set");
     eng::SceneObject* model = self.FindChild("MoneyNewModel");
     eng::MeshRenderer* look = model ? model->GetComponent<eng::MeshRenderer>() : nullptr;
-    if (!look) eng::FailSetup("Tutorial on '%s': no child \"MoneyNewModel\" with a renderer", self.Path().c_str());
+    eng::Require(look, "no child \"MoneyNewModel\" with a renderer");
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("Tutorial on '%s': the scene has no MoneyManager", self.Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
 
     const eng::Vec3 position = self.Position();
     eng::Vec3 d = contact.other.Position() - position;
@@ -124,7 +124,7 @@ eng::Routine Tutorial::SlicedTutorial(eng::Ref<eng::SceneObject> sliced) {
 void Tutorial::ResumeWithHalves() {
     throwMoney = true;
     cut_ = true;
-    if (!tutorialMoney) eng::FailSetup("Tutorial on '%s': tutorialMoney is not set", Owner().Path().c_str());
+    eng::Require(tutorialMoney, "tutorialMoney is not set");
     eng::Log::Line("Tutorial: resuming at stage 1 with the banknote's halves");
     if (eng::SceneObject* model = Owner().FindChild("MoneyNewModel"))
         if (auto* look = model->GetComponent<eng::MeshRenderer>()) look->SetEnabled(false);
@@ -133,12 +133,6 @@ void Tutorial::ResumeWithHalves() {
     eng::SceneObject& copy =
         GetEngine().Instantiate(*tutorialMoney, FlyInPoint(), eng::LookRotation(eng::Vec3(1.0f, 0.0f, 0.0f)));
     StartRoutine(SlicedTutorial(copy));
-}
-
-void Tutorial::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneySpawner);
-    map.Remap(tutorialMoney);
-    map.Remap(boxCollider);
 }
 
 }  // namespace game

@@ -37,7 +37,6 @@ protected:
     void OnStart() override;
     void OnFrame(float dt) override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     void SetHand(bool visible);

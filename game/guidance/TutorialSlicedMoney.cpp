@@ -19,7 +19,7 @@ void TutorialSlicedMoney::OnStart() {
     eng::SceneObject& self = Owner();
     boxCollider = self.GetComponent<eng::BoxCollider>();
     meshCollider = self.GetComponent<eng::MeshCollider>();
-    if (!boxCollider) eng::FailSetup("TutorialSlicedMoney on '%s': no BoxCollider on the half", self.Path().c_str());
+    eng::Require(boxCollider, "no BoxCollider on the half");
     StartRoutine(BoxColliderSetTrue());
 }
 
@@ -35,7 +35,7 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (boxCollider && !boxCollider->IsTrigger()) return;
     eng::SceneObject& self = Owner();
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("TutorialSlicedMoney on '%s': the scene has no MoneyManager", self.Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
     eng::Log::Line("TUTORIAL");
     if (eng::SceneObject* hand = self.FindChild("Hand")) hand->SetActive(false);
 
@@ -59,12 +59,6 @@ void TutorialSlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     Sounds::SecondCut();
     TutorialStage::Reach(GetEngine().Store(), TutorialStage::Done);
     GetEngine().Destroy(self, 5.0f);
-}
-
-void TutorialSlicedMoney::OnCloned(const eng::CloneMap& map) {
-    map.Remap(slicedMoney);
-    map.Remap(boxCollider);
-    map.Remap(meshCollider);
 }
 
 }  // namespace game

@@ -19,9 +19,4 @@ RoomManager* BuyAreaUI::Manager() const { return buyAreaUIManager.Get(); }
 
 void BuyAreaUI::LogPurchase(int32_t stored) const { eng::Log::Line("%d%s", stored, Owner().Name().c_str()); }
 
-void BuyAreaUI::OnCloned(const eng::CloneMap& map) {
-    BuyPanel::OnCloned(map);
-    map.Remap(buyAreaUIManager);
-}
-
 }  // namespace game

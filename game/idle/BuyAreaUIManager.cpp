@@ -18,15 +18,4 @@ eng::Ref<eng::SceneObject>& BuyAreaUIManager::Panel(std::size_t row) {
     return this->*Fields[row];
 }
 
-void BuyAreaUIManager::OnCloned(const eng::CloneMap& map) {
-    RoomManager::OnCloned(map);
-    map.Remap(windowsAndPictureUI);
-    map.Remap(couchUI);
-    map.Remap(carpetUI);
-    map.Remap(chairRightUI);
-    map.Remap(lampUI);
-    map.Remap(plantUI);
-    map.Remap(tvUI);
-}
-
 }  // namespace game

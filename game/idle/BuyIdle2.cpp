@@ -13,9 +13,4 @@ RoomManager* BuyIdle2::FindManager() {
 
 RoomManager* BuyIdle2::Manager() const { return buyIdle2UIManager.Get(); }
 
-void BuyIdle2::OnCloned(const eng::CloneMap& map) {
-    BuySpot::OnCloned(map);
-    map.Remap(buyIdle2UIManager);
-}
-
 }  // namespace game

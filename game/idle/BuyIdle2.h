@@ -11,8 +11,6 @@ class BuyIdle2 : public eng::Cloneable<BuyIdle2, BuySpot> {
 public:
     eng::Ref<BuyIdle2UIManager> buyIdle2UIManager;   // found in the scene when the spot starts
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     RoomManager* FindManager() override;
     RoomManager* Manager() const override;

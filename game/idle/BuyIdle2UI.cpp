@@ -16,9 +16,4 @@ RoomManager* BuyIdle2UI::FindManager() {
 
 RoomManager* BuyIdle2UI::Manager() const { return buyIdle2UIManager.Get(); }
 
-void BuyIdle2UI::OnCloned(const eng::CloneMap& map) {
-    BuyPanel::OnCloned(map);
-    map.Remap(buyIdle2UIManager);
-}
-
 }  // namespace game

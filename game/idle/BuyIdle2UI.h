@@ -12,8 +12,6 @@ public:
     eng::Ref<BuyIdle2UIManager> buyIdle2UIManager;   // found in the scene when the panel starts
     int32_t isBoughtIdle2 = 0;                     // 1 once bought; read from the store when the panel is created
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     const RoomTable& Table() const override;
     RoomManager* FindManager() override;

@@ -18,15 +18,4 @@ eng::Ref<eng::SceneObject>& BuyIdle2UIManager::Panel(std::size_t row) {
     return this->*Fields[row];
 }
 
-void BuyIdle2UIManager::OnCloned(const eng::CloneMap& map) {
-    RoomManager::OnCloned(map);
-    map.Remap(bedUI);
-    map.Remap(courtainUI);
-    map.Remap(lampUI);
-    map.Remap(plantUI);
-    map.Remap(tableUI);
-    map.Remap(pictureUI);
-    map.Remap(carpetUI);
-}
-
 }  // namespace game

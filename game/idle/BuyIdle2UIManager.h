@@ -20,7 +20,6 @@ public:
     eng::Ref<eng::SceneObject>& Panel(std::size_t row) override;
     int32_t& BoughtCounter() override { return currentBoughtIdle2Area; }
 
-    void OnCloned(const eng::CloneMap& map) override;
 };
 
 }  // namespace game

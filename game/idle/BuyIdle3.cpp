@@ -25,9 +25,4 @@ eng::Routine BuyIdle3::OnTableObjects() {
         if (eng::SceneObject* top = Owner().FindChild(name)) top->SetActive(true);
 }
 
-void BuyIdle3::OnCloned(const eng::CloneMap& map) {
-    BuySpot::OnCloned(map);
-    map.Remap(buyIdle3UIManager);
-}
-
 }  // namespace game

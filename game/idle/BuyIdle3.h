@@ -16,8 +16,6 @@ public:
     static constexpr float TableObjectsDelay = 3.0f;
     eng::Routine OnTableObjects();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     RoomManager* FindManager() override;
     RoomManager* Manager() const override;

@@ -22,9 +22,4 @@ void BuyIdle3UI::AfterModelShown(const RoomPiece& piece, eng::SceneObject& spot)
         if (eng::SceneObject* top = spot.FindChild(name)) top->SetActive(true);
 }
 
-void BuyIdle3UI::OnCloned(const eng::CloneMap& map) {
-    BuyPanel::OnCloned(map);
-    map.Remap(buyIdle3UIManager);
-}
-
 }  // namespace game

@@ -27,21 +27,6 @@ eng::Ref<eng::SceneObject>& BuyIdle3UIManager::Panel(std::size_t row) {
     return this->*Fields[row];
 }
 
-void BuyIdle3UIManager::OnCloned(const eng::CloneMap& map) {
-    RoomManager::OnCloned(map);
-    map.Remap(buyAreaUIManager);
-    map.Remap(buyIdle2UIManager);
-    map.Remap(tableUI);
-    map.Remap(courtainUI);
-    map.Remap(chairUI);
-    map.Remap(watchUI);
-    map.Remap(carpterUI);
-    map.Remap(shelfUI);
-    map.Remap(lampUI);
-    map.Remap(computerUI);
-    map.Remap(plantUI);
-}
-
 void BuyIdle3UIManager::OnStart() {
     RoomManager::OnStart();
     eng::Engine& engine = GetEngine();

@@ -30,8 +30,6 @@ public:
     eng::Ref<eng::SceneObject>& Panel(std::size_t row) override;
     int32_t& BoughtCounter() override { return currentBoughtIdle3Area; }
 
-    void OnCloned(const eng::CloneMap& map) override;
-
     // Every furniture key of the three rooms back to 0 and their counters with them; the
     // models on screen stay until the next load.
     void FalseAllIdleArea();

@@ -13,9 +13,4 @@ RoomManager* BuyNewObject::FindManager() {
 
 RoomManager* BuyNewObject::Manager() const { return buyAreaUIManager.Get(); }
 
-void BuyNewObject::OnCloned(const eng::CloneMap& map) {
-    BuySpot::OnCloned(map);
-    map.Remap(buyAreaUIManager);
-}
-
 }  // namespace game

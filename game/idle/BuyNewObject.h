@@ -11,8 +11,6 @@ class BuyNewObject : public eng::Cloneable<BuyNewObject, BuySpot> {
 public:
     eng::Ref<BuyAreaUIManager> buyAreaUIManager;   // found in the scene when the spot starts
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     RoomManager* FindManager() override;
     RoomManager* Manager() const override;

@@ -76,9 +76,4 @@ void BuyPanel::BuyObject() {
 
 void BuyPanel::LogPurchase(int32_t stored) const { eng::Log::Line("%d", stored); }
 
-void BuyPanel::OnCloned(const eng::CloneMap& map) {
-    map.Remap(button);
-    map.Remap(moneyAmount);
-}
-
 }  // namespace game

@@ -33,8 +33,6 @@ public:
     // Completes a purchase that has been paid.
     void BuyObject();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnCreate() override;
     void OnStart() override;

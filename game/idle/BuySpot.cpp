@@ -95,9 +95,4 @@ void BuySpot::SetUI(float money, eng::SceneObject& ui) {
     Tint(ui, RoomNames::PanelMoneyBg, eng::Color{32.0f / 255.0f, 219.0f / 255.0f, 0.0f, a});
 }
 
-void BuySpot::OnCloned(const eng::CloneMap& map) {
-    map.Remap(button);
-    map.Remap(button2);
-}
-
 }  // namespace game

@@ -32,8 +32,6 @@ public:
     // Tints the panel ui for the price money against the bank, once.
     void SetUI(float money, eng::SceneObject& ui);
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
     // Finds the room manager in the scene and keeps it in the room's own field.

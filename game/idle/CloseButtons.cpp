@@ -9,14 +9,12 @@ namespace game {
 
 void CloseButtons::OnStart() {
     closeButton = Owner().GetComponent<eng::Button>();
-    if (!closeButton) eng::FailSetup("CloseButtons on '%s': no button on its object", Owner().Path().c_str());
+    eng::Require(closeButton, "no button on its object");
     closeButton->onClick.AddListener(this, [this] { CloseTab(); });
 }
 
 void CloseButtons::CloseTab() {
     if (eng::SceneObject* window = Owner().Parent()) window->SetActive(false);
 }
-
-void CloseButtons::OnCloned(const eng::CloneMap& map) { map.Remap(closeButton); }
 
 }  // namespace game

@@ -17,8 +17,6 @@ public:
     // Hides the close button's parent.
     void CloseTab();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
 };

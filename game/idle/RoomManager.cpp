@@ -64,12 +64,4 @@ eng::Routine RoomManager::FullOpenAnim() {
     ui->SuccesGame();
 }
 
-void RoomManager::OnCloned(const eng::CloneMap& map) {
-    map.Remap(gManager);
-    for (auto& model : buyableObjects) map.Remap(model);
-    map.Remap(nextLevelButton1);
-    map.Remap(nextLevelButton2);
-    map.Remap(nextLevelButton3);
-}
-
 }  // namespace game

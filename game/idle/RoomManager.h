@@ -47,8 +47,6 @@ public:
     // Shows a bought model with a little pop.
     static void ShowModel(eng::SceneObject& model);
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
     void OnPhysicsStep(float dt) override;

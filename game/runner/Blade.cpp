@@ -35,13 +35,11 @@ void Blade::OnStart() {
     rb = Owner().GetComponent<eng::Rigidbody>();
     capsuleCollider = Owner().GetComponent<eng::CapsuleCollider>();
     knife = Owner().FindChild("Knife2");
-    const std::string owner = Owner().Path();
-    const char* path = owner.c_str();
-    if (!cam) eng::FailSetup("Blade on '%s': the scene has no main camera", path);
-    if (!rb) eng::FailSetup("Blade on '%s': no Rigidbody on the blade", path);
-    if (!capsuleCollider) eng::FailSetup("Blade on '%s': no CapsuleCollider on the blade", path);
-    if (!knife) eng::FailSetup("Blade on '%s': no child \"Knife2\"", path);
-    if (!knifeScript) eng::FailSetup("Blade on '%s': the scene has no Knife", path);
+    eng::Require(cam, "the scene has no main camera");
+    eng::Require(rb, "no Rigidbody on the blade");
+    eng::Require(capsuleCollider, "no CapsuleCollider on the blade");
+    eng::Require(knife, "no child \"Knife2\"");
+    eng::Require(knifeScript, "the scene has no Knife");
     rb->SetKinematic(true);
     knife->SetActive(false);
     SetColliderOn(false);
@@ -169,10 +167,10 @@ eng::Routine Blade::ComboSifirla() {
 }
 
 eng::Routine Blade::ComboUI() {
-    if (!comboUI) eng::FailSetup("Blade on '%s': comboUI is not set", Owner().Path().c_str());
+    eng::Require(comboUI, "comboUI is not set");
     eng::SceneObject* text = comboUI->FindChild("Text");
     eng::Label* label = text ? text->GetComponent<eng::Label>() : nullptr;
-    if (!label) eng::FailSetup("Blade on '%s': comboUI has no child \"Text\" with a label", Owner().Path().c_str());
+    eng::Require(label, "comboUI has no child \"Text\" with a label");
     label->SetTextFormat("x%dCombo", combo);
     comboUI->SetActive(true);
     // Pops in with an overshoot.
@@ -187,22 +185,10 @@ eng::Routine Blade::ComboUI() {
 }
 
 eng::Routine Blade::BlueAnim() {
-    if (!blurAnim) eng::FailSetup("Blade on '%s': blurAnim is not set", Owner().Path().c_str());
+    eng::Require(blurAnim, "blurAnim is not set");
     blurAnim->SetBool("blur", true);
     co_await eng::WaitSeconds(0.5f);
     if (blurAnim) blurAnim->SetBool("blur", false);
-}
-
-void Blade::OnCloned(const eng::CloneMap& map) {
-    map.Remap(knifeScript);
-    map.Remap(bladeTrail);
-    map.Remap(knifeTrail);
-    map.Remap(rb);
-    map.Remap(cam);
-    map.Remap(capsuleCollider);
-    map.Remap(comboUI);
-    map.Remap(blurAnim);
-    map.Remap(knife);
 }
 
 }  // namespace game

@@ -59,7 +59,6 @@ protected:
     void OnPhysicsStep(float dt) override;
     void OnAfterFrame(float dt) override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     void SetColliderOn(bool on);

@@ -21,12 +21,12 @@ void BladeAI::OnFrame(float dt) {
 }
 
 void BladeAI::CutMoney() {
-    if (!moneySpawner) eng::FailSetup("BladeAI on '%s': the scene has no MoneySpawner", Owner().Path().c_str());
+    eng::Require(moneySpawner, "the scene has no MoneySpawner");
     if (moneySpawner->moneys.empty()) return;
     eng::SceneObject* first = moneySpawner->moneys.front().Get();
     if (!first || first->Position().y < MinCutHeight) return;
     eng::SceneObject* hand = first->FindChild("Hand");
-    if (!hand) eng::FailSetup("BladeAI: banknote '%s' has no child \"Hand\"", first->Path().c_str());
+    if (!hand) eng::FailSetup("banknote '%s' has no child \"Hand\"", first->Path().c_str());
     hand->SetActive(true);
     time = 0.0f;
 }
@@ -36,7 +36,5 @@ void BladeAI::BladeUpgrade() {
     store.SetFloat(SettingsKeys::BladeUpgrade, upgradeBlade - 0.5f);
     upgradeBlade = store.GetFloat(SettingsKeys::BladeUpgrade);
 }
-
-void BladeAI::OnCloned(const eng::CloneMap& map) { map.Remap(moneySpawner); }
 
 }  // namespace game

@@ -28,7 +28,7 @@ void Bomb::OnStart() {
     gManager = GetEngine().FindFirstObjectOfType<GManager>();
     sphereCollider_ = bomb.GetComponent<eng::SphereCollider>();
     rb = bomb.GetComponent<eng::Rigidbody>();
-    if (!rb) eng::FailSetup("Bomb on %s: no rigid body; the bomb is not launched", bomb.Path().c_str());
+    eng::Require(rb, "no rigid body; the bomb is not launched");
     rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
@@ -51,16 +51,15 @@ void Bomb::Explode() {
     // The bomb's own parts and the money manager, checked before anything changes: a bomb
     // that cannot explode keeps flying and costs nothing.
     eng::SphereCollider* sphere = sphereCollider_.Get();
-    if (!sphere) eng::FailSetup("Bomb on %s: no sphere collider; the bomb does not explode", bomb.Path().c_str());
+    eng::Require(sphere, "no sphere collider; the bomb does not explode");
     auto* look = bomb.GetComponent<eng::MeshRenderer>();
-    if (!look) eng::FailSetup("Bomb on %s: no mesh renderer; the bomb does not explode", bomb.Path().c_str());
+    eng::Require(look, "no mesh renderer; the bomb does not explode");
     eng::SceneObject* fireballObject = bomb.FindChild(FireballName);
     eng::ParticleEffect* fireball = fireballObject ? fireballObject->GetComponent<eng::ParticleEffect>() : nullptr;
     if (!fireball)
-        eng::FailSetup("Bomb on %s: no \"%s\" child with a particle effect; the bomb does not explode",
-                       bomb.Path().c_str(), FireballName);
+        eng::FailSetup("no \"%s\" child with a particle effect; the bomb does not explode", FireballName);
     MoneyManager* moneyManager = MoneyManager::Instance();
-    if (!moneyManager) eng::FailSetup("Bomb on %s: no MoneyManager in the scene; the bomb does not explode", bomb.Path().c_str());
+    eng::Require(moneyManager, "no MoneyManager in the scene; the bomb does not explode");
 
     // Without a shake the explosion still counts; the scene is only missing its feedback.
     if (CameraShake* shake = CameraShake::Instance.Get())
@@ -102,8 +101,7 @@ void Bomb::Explode() {
 }
 
 eng::Routine Bomb::DeleteMoneies() {
-    if (!gManager)
-        eng::FailSetup("Bomb on %s: no GManager in the scene; the pile is not removed", Owner().Path().c_str());
+    eng::Require(gManager, "no GManager in the scene; the pile is not removed");
     for (std::size_t i = 0;; ++i) {
         GManager* controller = gManager.Get();
         if (!controller) co_return;   // the run controller went first

@@ -37,7 +37,7 @@ constexpr Denomination Denominations[] = {
 eng::MeshRenderer& ModelRenderer(eng::SceneObject& note) {
     eng::SceneObject* model = note.FindChild(ModelName);
     eng::MeshRenderer* renderer = model ? model->GetComponent<eng::MeshRenderer>() : nullptr;
-    if (!renderer) eng::FailSetup("Money on %s: no \"%s\" child with a mesh renderer", note.Path().c_str(), ModelName);
+    if (!renderer) eng::FailSetup("no \"%s\" child with a mesh renderer", ModelName);
     return *renderer;
 }
 
@@ -54,8 +54,8 @@ void Money::OnObjectSpawn() {
     moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();
     rb = note.GetComponent<eng::Rigidbody>();
     boxCollider = note.GetComponent<eng::BoxCollider>();
-    if (!rb) eng::FailSetup("Money on %s: no rigid body", note.Path().c_str());
-    if (!boxCollider) eng::FailSetup("Money on %s: no box collider", note.Path().c_str());
+    eng::Require(rb, "no rigid body");
+    eng::Require(boxCollider, "no box collider");
     eng::MeshRenderer& model = ModelRenderer(note);
 
     // A copy the ring takes back while it still flies starts a fresh life: its earlier expiry or
@@ -84,12 +84,11 @@ void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     // leaves the note as it was (visible, cuttable, listed) and counts nothing.
     float value = ValueOf(note.Tag());
     if (value <= 0.0f)
-        eng::FailSetup("Money on %s: tag \"%.*s\" is not a banknote's", note.Path().c_str(),
-                       static_cast<int>(note.Tag().size()), note.Tag().data());
+        eng::FailSetup("tag \"%.*s\" is not a banknote's", static_cast<int>(note.Tag().size()), note.Tag().data());
     ObjectPooler* pooler = ObjectPooler::Instance.Get();
-    if (!pooler) eng::FailSetup("Money on %s: no ObjectPooler in the scene", note.Path().c_str());
+    eng::Require(pooler, "no ObjectPooler in the scene");
     MoneyManager* moneyManager = MoneyManager::Instance();
-    if (!moneyManager) eng::FailSetup("Money on %s: no MoneyManager in the scene", note.Path().c_str());
+    eng::Require(moneyManager, "no MoneyManager in the scene");
     eng::MeshRenderer& model = ModelRenderer(note);
 
     eng::Vec3 position = note.Position();

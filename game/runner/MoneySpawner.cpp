@@ -42,14 +42,6 @@ void MoneySpawner::OnCreate() {
     eng::Stats::Declare("spawned.Tax");
 }
 
-void MoneySpawner::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneyTemplate);
-    map.Remap(taxTemplate);
-    map.Remap(bombTemplate);
-    for (auto& p : spawnPoints) map.Remap(p);
-    for (auto& p : bombSpawnPoints) map.Remap(p);
-}
-
 void MoneySpawner::OnStart() {
     eng::SettingsStore& store = GetEngine().Store();
     updradeCount = store.GetInt(SettingsKeys::MoneyUpgrade, 0);
@@ -94,7 +86,7 @@ void MoneySpawner::MoneyUpgradeCount() {
 }
 
 void MoneySpawner::StartSpawn() {
-    if (!moneyTemplate) eng::FailSetup("MoneySpawner on %s: no opening object (moneyTemplate)", Owner().Path().c_str());
+    eng::Require(moneyTemplate, "no opening object (moneyTemplate)");
     eng::SceneObject& point = RandomPoint(spawnPoints, "spawnPoints");
     eng::Engine& engine = GetEngine();
     eng::SceneObject& copy = engine.Instantiate(*moneyTemplate, point.Position(), point.Rotation());
@@ -157,17 +149,17 @@ void MoneySpawner::FourMoneySpawner() {
 
 eng::SceneObject& MoneySpawner::RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points,
                                             const char* which) {
-    if (points.empty()) eng::FailSetup("MoneySpawner on %s: %s is empty", Owner().Path().c_str(), which);
+    if (points.empty()) eng::FailSetup("%s is empty", which);
     int32_t i = GetEngine().GetRandom().RangeInclusive(0, static_cast<int32_t>(points.size()) - 1);
     eng::SceneObject* point = points[static_cast<std::size_t>(i)].Get();
-    if (!point) eng::FailSetup("MoneySpawner on %s: %s[%d] is gone", Owner().Path().c_str(), which, i);
+    if (!point) eng::FailSetup("%s[%d] is gone", which, i);
     return *point;
 }
 
 void MoneySpawner::LaunchNote() {
     eng::SceneObject& point = RandomPoint(spawnPoints, "spawnPoints");
     ObjectPooler* pooler = ObjectPooler::Instance.Get();
-    if (!pooler) eng::FailSetup("MoneySpawner on %s: no ObjectPooler in the scene", Owner().Path().c_str());
+    eng::Require(pooler, "no ObjectPooler in the scene");
     pooler->SpawnFromPool(moneyTag, point.Position(), point.Rotation());
     Vibrations::Light();
     for (int i = 0; i < DenominationCount; ++i)
@@ -186,7 +178,7 @@ eng::Routine MoneySpawner::SpawnHazard(bool bomb) {
         co_await eng::WaitSeconds(static_cast<float>(seconds));
         const eng::Ref<eng::SceneObject>& templ = bomb ? bombTemplate : taxTemplate;
         if (!templ)
-            eng::FailSetup("MoneySpawner on %s: no %s", Owner().Path().c_str(), bomb ? "bombTemplate" : "taxTemplate");
+            eng::FailSetup("no %s", bomb ? "bombTemplate" : "taxTemplate");
         eng::SceneObject& point = bomb ? RandomPoint(bombSpawnPoints, "bombSpawnPoints")
                                        : RandomPoint(spawnPoints, "spawnPoints");
         // Copies taken in turn, so that play makes no new hazards once each kind came twice.

@@ -77,7 +77,6 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame(float dt) override;
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     // Launches one note of moneyTag from a random spawn point.

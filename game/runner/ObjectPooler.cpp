@@ -113,10 +113,6 @@ void StartPiecesOver(const SlicedParts& parts) {
 
 void ObjectPooler::OnCreate() { Instance = this; }
 
-void ObjectPooler::OnCloned(const eng::CloneMap& map) {
-    for (Pool& pool : pools) map.Remap(pool.templateObject);
-}
-
 void ObjectPooler::OnStart() {
     moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();
     BuildPools();
@@ -127,10 +123,9 @@ void ObjectPooler::BuildPools() {
     poolDictionary.clear();
     for (const Pool& pool : pools) {
         if (poolDictionary.contains(pool.tag))
-            eng::FailSetup("ObjectPooler on %s: two pools are tagged \"%s\"; this and later pools are not built",
-                           Owner().Path().c_str(), pool.tag.c_str());
+            eng::FailSetup("two pools are tagged \"%s\"; this and later pools are not built", pool.tag.c_str());
         if (pool.size > 0 && !pool.templateObject)
-            eng::FailSetup("ObjectPooler on %s: pool \"%s\" has no template", Owner().Path().c_str(), pool.tag.c_str());
+            eng::FailSetup("pool \"%s\" has no template", pool.tag.c_str());
         PoolQueue queue;
         queue.templateObject = pool.templateObject;
         if (pool.size > 0) queue.Reserve(static_cast<std::size_t>(pool.size));
@@ -157,7 +152,7 @@ PoolQueue& ObjectPooler::QueueFor(std::string_view tag) {
 
 eng::SceneObject* ObjectPooler::SpawnFromPool(std::string_view tag, eng::Vec3 position, eng::Quat rotation) {
     PoolQueue& queue = QueueFor(tag);
-    if (!moneySpawner) eng::FailSetup("ObjectPooler on %s: no MoneySpawner in the scene", Owner().Path().c_str());
+    eng::Require(moneySpawner, "no MoneySpawner in the scene");
     eng::SceneObject& note = *queue.Front();
     note.SetActive(true);
     note.SetPosition(position);

@@ -45,7 +45,6 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     PoolQueue& QueueFor(std::string_view tag);

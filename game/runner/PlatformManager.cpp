@@ -51,13 +51,12 @@ void PlatformManager::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (!other.CompareTag(Tags::Platform) || Owner().CompareTag(Tags::Platform)) return;
     if (!mainPlatformManager) return;   // no lead: nothing is picked up
     if (!other.GetComponent<PlatformManager>() || !other.GetComponent<eng::ParentConstraint>())
-        eng::FailSetup("PlatformManager on %s: %s is tagged \"Platform\" but has no PlatformManager and parent "
-                       "constraint; it is not picked up",
-                       Owner().Path().c_str(), other.Path().c_str());
+        eng::FailSetup("%s is tagged \"Platform\" but has no PlatformManager and parent constraint; it is not "
+                       "picked up",
+                       other.Path().c_str());
     MoneyManager* money = MoneyManager::Instance();
     if (!money)
-        eng::FailSetup("PlatformManager on %s: no MoneyManager in the scene; %s is not picked up", Owner().Path().c_str(),
-                       other.Path().c_str());
+        eng::FailSetup("no MoneyManager in the scene; %s is not picked up", other.Path().c_str());
     other.SetTag(Tags::Untagged);
     ParentCons(other);
     money->CreateMoney(1, false);   // paid even when this platform is not in the chain
@@ -72,14 +71,13 @@ void PlatformManager::ParentCons(eng::SceneObject& platform) {
     PlatformManager* newcomer = platform.GetComponent<PlatformManager>();
     eng::ParentConstraint* newcomerConstraint = platform.GetComponent<eng::ParentConstraint>();
     if (!newcomer || !newcomerConstraint)
-        eng::FailSetup("PlatformManager on %s: %s needs a PlatformManager and a parent constraint to join the chain",
-                       Owner().Path().c_str(), platform.Path().c_str());
+        eng::FailSetup("%s needs a PlatformManager and a parent constraint to join the chain", platform.Path().c_str());
     const std::size_t at = static_cast<std::size_t>(i) + 1;
     eng::SceneObject* follower = at < list.size() ? list[at].Get() : nullptr;
     eng::ParentConstraint* followerConstraint = follower ? follower->GetComponent<eng::ParentConstraint>() : nullptr;
     if (follower && !followerConstraint)
-        eng::FailSetup("PlatformManager on %s: the follower %s has no parent constraint; %s is not inserted",
-                       Owner().Path().c_str(), follower->Path().c_str(), platform.Path().c_str());
+        eng::FailSetup("the follower %s has no parent constraint; %s is not inserted", follower->Path().c_str(),
+                       platform.Path().c_str());
 
     newcomer->SetEnabled(true);
     platformManager = newcomer;
@@ -123,8 +121,7 @@ eng::Routine PlatformManager::StackScaleWave() {
         const bool isLead = element == &chain->Owner();
         eng::Ref<eng::SceneObject> target = isLead ? element->Parent() : element;
         if (!target)
-            eng::FailSetup("PlatformManager on %s: the lead %s has no parent for the scale wave to swell",
-                           Owner().Path().c_str(), element->Path().c_str());
+            eng::FailSetup("the lead %s has no parent for the scale wave to swell", element->Path().c_str());
         eng::Tween swell = tweens.Scale(*target, isLead ? WaveLeadScale : WaveScale, WaveTweenSeconds);
         co_await eng::WaitSeconds(WaveStepSeconds);
         // The settle takes over from the swell, as a later tween of the same scale would.

@@ -23,8 +23,8 @@ namespace game {
 void SlicedMoney::OnStart() {
     gManager = GetEngine().FindFirstObjectOfType<GManager>();
     boxCollider = Owner().GetComponent<eng::BoxCollider>();
-    if (!gManager) eng::FailSetup("SlicedMoney on '%s': the scene has no GManager", Owner().Path().c_str());
-    if (!boxCollider) eng::FailSetup("SlicedMoney on '%s': no BoxCollider on the piece", Owner().Path().c_str());
+    eng::Require(gManager, "the scene has no GManager");
+    eng::Require(boxCollider, "no BoxCollider on the piece");
     Begin();
 }
 
@@ -72,8 +72,7 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     const float value = Money::ValueOf(self.Tag());
     if (value <= 0.0f) {
         // Only pieces of a cut banknote carry a denomination; anything else is a set-up fault.
-        eng::FailSetup("SlicedMoney on '%s': tag \"%.*s\" is not a banknote's; the piece is not cut",
-                       self.Path().c_str(), static_cast<int>(self.Tag().size()), self.Tag().data());
+        eng::FailSetup("tag \"%.*s\" is not a banknote's; the piece is not cut", static_cast<int>(self.Tag().size()), self.Tag().data());
     }
     const eng::Vec3 position = self.Position();
     eng::Vec3 n = contact.other.Position() - position;
@@ -81,13 +80,13 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     n = length > 0.0f ? n / length : eng::Vec3(0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
     auto* renderer = self.GetComponent<eng::MeshRenderer>();
-    if (!renderer) eng::FailSetup("SlicedMoney on '%s': no MeshRenderer on the piece", self.Path().c_str());
+    eng::Require(renderer, "no MeshRenderer on the piece");
     const eng::MaterialPtr mat = renderer->Material();
 
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("SlicedMoney on '%s': the scene has no MoneyManager", self.Path().c_str());
+    eng::Require(manager, "the scene has no MoneyManager");
     ObjectPooler* pooler = ObjectPooler::Instance.Get();
-    if (!pooler) eng::FailSetup("SlicedMoney on '%s': the scene has no ObjectPooler", self.Path().c_str());
+    eng::Require(pooler, "the scene has no ObjectPooler");
     manager->moneyObjectValue = value;
     // A failing hand-out stops here: the piece stays and nothing is counted.
     pooler->SpawnSlicedMoneyTwo(mat, rotation, "SlicedMoneyTwo", position, position);
@@ -100,11 +99,6 @@ void SlicedMoney::OnTriggerEnter(const eng::TriggerContact& contact) {
     StartRoutine(Vanish());
     manager->CreateCurrentMoney(1, true, position);
     eng::Stats::Add("secondCuts");
-}
-
-void SlicedMoney::OnCloned(const eng::CloneMap& map) {
-    map.Remap(boxCollider);
-    map.Remap(gManager);
 }
 
 }  // namespace game

@@ -30,7 +30,6 @@ public:
 protected:
     void OnStart() override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     void Begin();

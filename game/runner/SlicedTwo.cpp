@@ -13,7 +13,7 @@ namespace game {
 void SlicedTwo::OnStart() {
     gManager = GetEngine().FindFirstObjectOfType<GManager>();
     boxCollider = Owner().GetComponent<eng::BoxCollider>();
-    if (!gManager) eng::FailSetup("SlicedTwo on '%s': the scene has no GManager", Owner().Path().c_str());
+    eng::Require(gManager, "the scene has no GManager");
     StartRoutine(MoneyBorder());
 }
 
@@ -22,10 +22,5 @@ void SlicedTwo::OnObjectSpawn() {
 }
 
 eng::Routine SlicedTwo::MoneyBorder() { return PileBorder::Join(*gManager, Owner(), boxCollider); }
-
-void SlicedTwo::OnCloned(const eng::CloneMap& map) {
-    map.Remap(gManager);
-    map.Remap(boxCollider);
-}
 
 }  // namespace game

@@ -26,7 +26,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnCloned(const eng::CloneMap& map) override;
 };
 
 }  // namespace game

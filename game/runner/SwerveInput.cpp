@@ -22,7 +22,7 @@ void SwerveInput::OnCreate() {
 
 void SwerveInput::OnStart() {
     TutorialManager* tutorials = TutorialManager::Instance();
-    if (!tutorials) eng::FailSetup("SwerveInput on '%s': the scene has no TutorialManager", Owner().Path().c_str());
+    eng::Require(tutorials, "the scene has no TutorialManager");
     tutorials->OpenTutorial(TutorialTypes::Swerve, 4.0f, 0.0f);
 }
 
@@ -55,8 +55,7 @@ void SwerveInput::OnFrame(float dt) {
         const eng::Vec3 target(p.x, p.y + swerveAmount.x * speedInXAxis * step, p.z);
         self.SetLocalPosition(eng::SmoothDamp(p, target, velocity, 0.3f, dt));
     } else {
-        if (!characterController)
-            eng::FailSetup("SwerveInput on '%s': no CharacterMover on the object", self.Path().c_str());
+        eng::Require(characterController, "no CharacterMover on the object");
         characterController->Move(
             eng::Vec3(swerveAmount.x * speedInXAxis * step, verticalSpeed * dt, speedInZAxis * dt));
     }
@@ -102,7 +101,5 @@ void SwerveInput::ApplyGravity() {
     else
         verticalSpeed -= gravity * eng::Time::FixedStep;
 }
-
-void SwerveInput::OnCloned(const eng::CloneMap& map) { map.Remap(characterController); }
 
 }  // namespace game

@@ -43,7 +43,6 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame(float dt) override;
-    void OnCloned(const eng::CloneMap& map) override;
 
 private:
     void RotateAlong(eng::Vec3 direction);

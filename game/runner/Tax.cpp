@@ -27,18 +27,18 @@ struct Half {
 };
 
 // The two halves of a cut tax note (or of its template), or a set-up error naming what is missing.
-void FindHalves(const eng::SceneObject& tax, const eng::SceneObject& cut, Half (&halves)[2]) {
+void FindHalves(const eng::SceneObject& cut, Half (&halves)[2]) {
     for (int i = 0; i < 2; ++i) {
         eng::SceneObject* half = cut.FindChild(HalfPaths[i]);
         if (!half)
-            eng::FailSetup("Tax on %s: moneySlicedTemplate %s has no \"%s\"; the note is not cut", tax.Path().c_str(),
-                           cut.Name().c_str(), HalfPaths[i]);
+            eng::FailSetup("moneySlicedTemplate %s has no \"%s\"; the note is not cut", cut.Name().c_str(),
+                           HalfPaths[i]);
         halves[i].renderer = half->GetComponent<eng::MeshRenderer>();
         halves[i].body = half->GetComponent<eng::Rigidbody>();
         if (!halves[i].renderer || !halves[i].body)
-            eng::FailSetup("Tax on %s: \"%s\" of moneySlicedTemplate %s needs a mesh renderer and a rigid body; the "
-                           "note is not cut",
-                           tax.Path().c_str(), HalfPaths[i], cut.Name().c_str());
+            eng::FailSetup("\"%s\" of moneySlicedTemplate %s needs a mesh renderer and a rigid body; the note is "
+                           "not cut",
+                           HalfPaths[i], cut.Name().c_str());
     }
 }
 
@@ -47,7 +47,7 @@ void FindHalves(const eng::SceneObject& tax, const eng::SceneObject& cut, Half (
 void Tax::OnStart() {
     eng::SceneObject& note = Owner();
     rb = note.GetComponent<eng::Rigidbody>();
-    if (!rb) eng::FailSetup("Tax on %s: no rigid body; the note is not launched", note.Path().c_str());
+    eng::Require(rb, "no rigid body; the note is not launched");
     Launch();
 }
 
@@ -71,13 +71,13 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     // Everything the cut needs, checked before anything changes: a cut that cannot finish
     // leaves the note flying and the money as it was.
     const eng::SceneObject* cutTemplate = moneySlicedTemplate.Get();
-    if (!cutTemplate) eng::FailSetup("Tax on %s: no moneySlicedTemplate; the note is not cut", note.Path().c_str());
+    eng::Require(cutTemplate, "no moneySlicedTemplate; the note is not cut");
     Half halves[2];
-    FindHalves(note, *cutTemplate, halves);
+    FindHalves(*cutTemplate, halves);
     auto* look = note.GetComponent<eng::MeshRenderer>();
-    if (!look) eng::FailSetup("Tax on %s: no mesh renderer to dress the halves; the note is not cut", note.Path().c_str());
+    eng::Require(look, "no mesh renderer to dress the halves; the note is not cut");
     MoneyManager* moneyManager = MoneyManager::Instance();
-    if (!moneyManager) eng::FailSetup("Tax on %s: no MoneyManager in the scene; the note is not cut", note.Path().c_str());
+    eng::Require(moneyManager, "no MoneyManager in the scene; the note is not cut");
 
     eng::Engine& engine = GetEngine();
     const eng::Vec3 position = note.Position();
@@ -90,7 +90,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     MoneySpawner* spawner = madeBy.Get();
     eng::SceneObject& cut = spawner ? spawner->TakeTaxHalves(*cutTemplate, position, rotation)
                                     : engine.Instantiate(*cutTemplate, position, rotation);
-    FindHalves(note, cut, halves);
+    FindHalves(cut, halves);
     const eng::MaterialPtr material = look->Material();
     for (Half& half : halves) half.renderer->SetMaterial(material);
     for (Half& half : halves) half.body->AddExplosionForce(BurstForce, position, BurstRadius);

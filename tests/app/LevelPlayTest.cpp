@@ -107,6 +107,30 @@ TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
     EXPECT_NE(run.report.find("\"CurrentMoney\": 0,"), std::string::npos) << run.report;
 }
 
+// After the first run's offer the idle half plays with the joystick: a pick-up (+5), the left
+// area's zone (250), the speed zone (100), a second pick-up in the opened area, six balls from
+// the shelf, and the right area's part payments until the bank is empty.
+TEST(LevelPlay, TheIdleHalfWalksPaysOpensAnAreaAndStacksBalls) {
+    FreshFolder folder("idle");
+    const PlayedRun run =
+        Play(folder.Store(), ReadInput("level1-first-run.input") + ReadInput("level1-idle.input"), 7800);
+    const std::string& r = run.report;
+    EXPECT_FLOAT_EQ(run.money, 0.0f) << r;
+    for (const char* key : {"\"IsBoughtNewAreaLeft\": 1,", "\"IsBoughtNewAreaRight\": 160,",
+                            "\"LevelUpgradeSpeed\": 2,", "\"NeedMoneyCountUpgradeSpeed\": 150,",
+                            "\"idle.ballsStacked\": 6"})
+        EXPECT_NE(r.find(key), std::string::npos) << key << "\n" << r;
+    // The bank after each payment, in order.
+    std::size_t at = 0;
+    for (const char* entry : {"\"change\": 5, \"bank\": 505}", "\"change\": -250, \"bank\": 255}",
+                              "\"change\": -100, \"bank\": 155}", "\"change\": 5, \"bank\": 160}",
+                              "\"change\": -75, \"bank\": 85}", "\"change\": -75, \"bank\": 10}",
+                              "\"change\": -10, \"bank\": 0}"}) {
+        at = r.find(entry, at);
+        ASSERT_NE(at, std::string::npos) << entry << "\n" << r;
+    }
+}
+
 // The headless player starts, learns the cut, cuts notes with its own swipes while keeping
 // clear of tax notes and bombs, buys upgrades, reaches the goal and takes the offer, from a
 // fresh store.

@@ -11,7 +11,21 @@ class Value : public Cloneable<Value> {
 public:
     int amount = 0;
     Ref<SceneObject> partner;   // points inside the template; the copy's points inside the copy
-    void OnCloned(const CloneMap& map) override { map.Remap(partner); }
+};
+// References of every kind, and no code of its own to copy them: the engine points those into
+// the template at the copy's objects and leaves the others alone.
+class Wiring : public Cloneable<Wiring> {
+public:
+    Ref<SceneObject> child;
+    Ref<Value> childValue;                // a component inside the template
+    Ref<SceneObject> outside;             // a live object outside the template
+    Ref<SceneObject> otherTemplate;       // another template, to be copied later
+    std::vector<Ref<SceneObject>> list;   // inside and outside, mixed
+    struct Slot {
+        Ref<SceneObject> object;
+    };
+    Slot slots[2];
+    Ref<SceneObject> gone;                // its object was destroyed before the copy
 };
 class BaseManager : public Cloneable<BaseManager> {};
 class DerivedManager : public Cloneable<DerivedManager, BaseManager> {};
@@ -55,6 +69,50 @@ TEST(Scene, TemplateCopyTakesTheWholeSubtreeWithFieldValues) {
     EXPECT_EQ(copy.GetComponent<Value>()->amount, 5) << "the copy has fields of its own";
     hand->SetActive(true);
     EXPECT_TRUE(j.Has("Hand.create"));
+}
+
+TEST(Scene, ACopysReferencesIntoTheTemplatePointIntoTheCopyAndTheOthersStay) {
+    TestWorld world;
+    SceneObject* templ = nullptr;
+    SceneObject* outside = nullptr;
+    SceneObject* other = nullptr;
+    world.LoadScene([&](Engine& e, Scene&) {
+        outside = &e.CreateObject("Outside");
+        other = &e.CreateTemplate("Other");
+        templ = &e.CreateTemplate("Spawner");
+        SceneObject& point = e.CreateObject("Point", templ);
+        Value& value = point.AddComponent<Value>();
+        SceneObject& doomed = e.CreateObject("Doomed");
+        Wiring& w = templ->AddComponent<Wiring>();
+        w.child = &point;
+        w.childValue = &value;
+        w.outside = outside;
+        w.otherTemplate = other;
+        w.list = {Ref<SceneObject>(point), Ref<SceneObject>(*outside), Ref<SceneObject>(*templ)};
+        w.slots[0].object = &point;
+        w.slots[1].object = outside;
+        w.gone = &doomed;
+        e.Destroy(doomed);
+    });
+    world.Tick();
+    SceneObject& copy = world.engine().Instantiate(*templ);
+    const Wiring& w = *copy.GetComponent<Wiring>();
+    SceneObject* point = copy.FindChild("Point");
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(w.child.Get(), point);
+    EXPECT_EQ(w.childValue.Get(), point->GetComponent<Value>());
+    EXPECT_EQ(w.outside.Get(), outside);
+    EXPECT_EQ(w.otherTemplate.Get(), other);
+    ASSERT_EQ(w.list.size(), 3u);
+    EXPECT_EQ(w.list[0].Get(), point);
+    EXPECT_EQ(w.list[1].Get(), outside);
+    EXPECT_EQ(w.list[2].Get(), &copy) << "a reference to the template's root points at the copy";
+    EXPECT_EQ(w.slots[0].object.Get(), point);
+    EXPECT_EQ(w.slots[1].object.Get(), outside);
+    EXPECT_EQ(w.gone.Get(), nullptr);
+    const Wiring& original = *templ->GetComponent<Wiring>();
+    EXPECT_EQ(original.child.Get(), templ->FindChild("Point")) << "the template keeps its own";
+    EXPECT_EQ(original.list[2].Get(), templ);
 }
 
 TEST(Scene, LoadReplacesObjectsButKeepsThoseKeptAcrossLoads) {

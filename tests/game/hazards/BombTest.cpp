@@ -199,7 +199,7 @@ TEST(Bomb, AMissingShakeOrRunControllerLogsOneLineAndTheRestOfTheExplosionHappen
         w.world.log().Clear();
         w.Cut(bomb);
         w.world.RunFor(0.5f);
-        EXPECT_EQ(w.world.log().Count("Bomb on"), 1u) << c.what;
+        EXPECT_EQ(w.world.log().Count("Bomb"), 1u) << c.what;
         EXPECT_TRUE(w.world.log().Contains(c.logged)) << c.what;
         EXPECT_FLOAT_EQ(w.money->currentMoney, 700.0f) << c.what;
         EXPECT_FALSE(bomb.GetComponent<eng::MeshRenderer>()->IsEnabled()) << c.what;
@@ -216,7 +216,7 @@ TEST(Bomb, ABombWithoutItsFireballLogsOneLineAndDoesNotExplode) {
     w.world.log().Clear();
     w.Cut(bomb);
     w.world.Tick();
-    EXPECT_EQ(w.world.log().Count("Bomb on"), 1u);
+    EXPECT_EQ(w.world.log().Count("Bomb"), 1u);
     EXPECT_TRUE(w.world.log().Contains(Bomb::FireballName));
     EXPECT_FLOAT_EQ(w.money->currentMoney, 1000.0f);
     EXPECT_TRUE(bomb.GetComponent<eng::SphereCollider>()->IsEnabled());

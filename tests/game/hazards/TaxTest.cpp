@@ -153,7 +153,7 @@ TEST(Tax, ABrokenCutTemplateLogsOneLineAndLeavesTheNoteAndTheMoney) {
         w.world.log().Clear();
         w.Cut(tax);
         w.world.Tick();
-        EXPECT_EQ(w.world.log().Count("Tax on"), 1u) << c.what;
+        EXPECT_EQ(w.world.log().Count("/Tax: "), 1u) << c.what;
         EXPECT_TRUE(w.world.log().Contains(c.logged)) << c.what;
         EXPECT_FLOAT_EQ(w.money->currentMoney, 1000.0f) << c.what;
         EXPECT_FALSE(tax.IsBeingDestroyed()) << c.what;

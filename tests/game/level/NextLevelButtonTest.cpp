@@ -72,7 +72,7 @@ TEST(NextLevelButton, WithoutAButtonOnItsObjectItSaysSoAtStart) {
     eng::test::TestWorld world;
     world.LoadScene([](eng::Engine& e, eng::Scene&) { e.CreateObject("Next").AddComponent<NextLevelButton>(); });
     world.Tick();
-    EXPECT_EQ(world.log().Count("NextLevelButton on 'Next': no button on its object"), 1u);
+    EXPECT_EQ(world.log().Count("Next/NextLevelButton: OnStart stopped: no button on its object"), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// On an area's "NewArea" object: when the area opens (the object is shown) the doorway's
+// blocker sinks into the floor and stops blocking, and what the area holds pops up.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+
+namespace content {
+
+class AreaReveal : public eng::Cloneable<AreaReveal> {
+public:
+    eng::Ref<eng::SceneObject> blocker;   // the wall across the doorway
+    float sinkDepth = 3.0f;               // world units the blocker goes down
+    float seconds = 0.45f;
+
+    void OnCloned(const eng::CloneMap& map) override { map.Remap(blocker); }
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace content

@@ -1,0 +1,38 @@
+// Keeps a pay zone's sign (the direct children of its "Canvas", an interface of its own) over
+// the zone on screen: each child keeps its offset from the zone's floor point as the camera
+// moves. Behind the camera, or under the runner's camera, the sign is not drawn.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class Camera;
+class Canvas;
+class UiRect;
+}  // namespace eng
+
+namespace content {
+
+class FloorSign : public eng::Cloneable<FloorSign> {
+public:
+    eng::Ref<eng::Camera> camera;   // the idle world's camera; the sign shows only while it draws
+    eng::Vec3 floorOffset{0.0f};    // the point the sign stands on, from the zone's origin (world units)
+
+protected:
+    void OnStart() override;
+    void OnAfterFrame(float dt) override;
+
+private:
+    struct Placed {
+        eng::Ref<eng::UiRect> rect;
+        eng::Vec2 offset{0.0f};   // reference pixels from the floor point
+    };
+    std::vector<Placed> children_;
+    eng::Ref<eng::Canvas> canvas_;
+};
+
+}  // namespace content

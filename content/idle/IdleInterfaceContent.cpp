@@ -1,0 +1,45 @@
+// The joystick's touch area, ring and knob; the bank's caption.
+#include "content/idle/IdleInterfaceContent.h"
+
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
+#include "content/runner/RunnerInterface.h"
+#include "engine/ui/Canvas.h"
+#include "game/economy/MoneyManager.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiShapes.h"
+#include "game/frame/Tags.h"
+
+namespace content {
+
+eng::SceneObject& BuildIdleInterface(eng::Engine& e, RunnerInterface& ui) {
+    eng::SceneObject& root = e.CreateObject("IdleInterface");
+    root.AddComponent<eng::Canvas>().sortOrder = 1;   // under the zone signs and every panel
+
+    eng::SceneObject& area = kit::Stretched(e, "Joystick", root);
+    area.SetTag(game::Tags::Joystick);
+    auto& stick = area.AddComponent<eng::Joystick>();
+    eng::SceneObject& ring = kit::Pinned(e, "Background", area, eng::Vec2(0.5f), eng::Vec2(0.0f), eng::Vec2(320.0f));
+    kit::Picture(ring, eng::UiShapes::Disc(64, 10)).color = Palette::White.WithAlpha(0.85f);
+    eng::SceneObject& fill = kit::Stretched(e, "Inside", ring);
+    kit::Picture(fill, eng::UiShapes::Disc(64)).color = Palette::Dark.WithAlpha(0.18f);
+    eng::SceneObject& knob = kit::Pinned(e, "Handle", ring, eng::Vec2(0.5f), eng::Vec2(0.0f), eng::Vec2(136.0f));
+    kit::Picture(knob, eng::UiShapes::Disc(64)).color = Palette::Green;
+    eng::SceneObject& knobRim = kit::Stretched(e, "Rim", knob);
+    kit::Picture(knobRim, eng::UiShapes::Disc(64, 8)).color = Palette::White;
+    stick.background = ring.GetComponent<eng::UiRect>();
+    stick.handle = knob.GetComponent<eng::UiRect>();
+    root.SetActive(false);
+
+    if (ui.moneyManager)
+        if (eng::SceneObject* bank = ui.moneyManager->Owner().FindChild("Money")) {
+            eng::SceneObject& caption =
+                kit::Pinned(e, "Caption", *bank, eng::Vec2(0.5f, 0.0f), eng::Vec2(0.0f, -56.0f), eng::Vec2(300.0f, 50.0f));
+            kit::OutlinedText(caption, "BANK", 40.0f);
+        }
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,21 @@
+// Copies the body's walk state onto the limbs every frame.
+#include "content/idle/LimbSwing.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Animator.h"
+
+namespace content {
+
+void LimbSwing::OnFrame(float) {
+    if (!body) return;
+    const bool walking = body->GetBool("Walk");
+    for (auto& limb : limbs)
+        if (limb) limb->SetBool("Walk", walking);
+}
+
+void LimbSwing::OnCloned(const eng::CloneMap& map) {
+    map.Remap(body);
+    for (auto& limb : limbs) map.Remap(limb);
+}
+
+}  // namespace content

@@ -1,0 +1,22 @@
+// A paying-effect note's motion: drawn from the scene's seeded random source, so a run repeats.
+#include "content/idle/NoteFlight.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace content {
+
+void NoteFlight::OnStart() {
+    eng::Random& random = GetEngine().GetRandom();
+    const float side = random.Range(-0.45f, 0.45f);
+    velocity_ = glm::normalize(eng::Vec3(side, 1.0f, random.Range(0.1f, 0.5f))) * speed;
+}
+
+void NoteFlight::OnFrame(float dt) {
+    eng::SceneObject& self = Owner();
+    self.SetPosition(self.Position() + velocity_ * dt);
+    velocity_.y -= 9.0f * dt;
+    self.SetLocalRotation(self.LocalRotation() * eng::EulerDegrees(0.0f, spin * dt, spin * 0.4f * dt));
+}
+
+}  // namespace content

@@ -1,0 +1,114 @@
+// The joystick control's four steps: move, turn, animate, decide whether the stick is released.
+#include "game/idle/JoystickControl.h"
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SetupError.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/render/Animator.h"
+#include "engine/tween/Smoothing.h"
+#include "engine/ui/Joystick.h"
+#include "game/frame/Tags.h"
+#include "game/frame/TutorialTypes.h"
+#include "game/frame/UIManager.h"
+#include "game/guidance/Sounds.h"
+#include "game/guidance/TutorialManager.h"
+#include "game/idle/IdleCharacter.h"
+
+namespace game {
+
+void JoystickControl::OnCreate() {
+    UIManager::OnStart.Add(this, [this] { GameStarted(); });
+}
+
+void JoystickControl::GameStarted() {
+    // The control lies disabled in the scene until the start tap, so look among disabled ones too.
+    std::vector<JoystickControl*> found;
+    GetEngine().FindObjectsOfType<JoystickControl>(found);
+    if (!found.empty()) found.front()->SetEnabled(true);
+}
+
+void JoystickControl::OnStart() {
+    eng::Engine& engine = GetEngine();
+    eng::SceneObject* player = engine.FindByName(Tags::Player);
+    idleMoneyManager = player ? player->GetComponent<IdleCharacter>() : nullptr;
+    animator = Owner().GetComponent<eng::Animator>();
+    characterController = Owner().GetComponent<eng::CharacterMover>();
+    if (!idleMoneyManager) eng::FailSetup("JoystickControl on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
+    if (!characterController) eng::FailSetup("JoystickControl on '%s': no CharacterMover on the object", Owner().Path().c_str());
+    FindJoystick();
+}
+
+// The joystick shows with the idle world; until it can be found the control steers with no
+// input, and its "DragAndMove" hint opens in the first frame the joystick is there.
+void JoystickControl::FindJoystick() {
+    if (joystick) return;
+    eng::SceneObject* object = GetEngine().FindWithTag(Tags::Joystick);
+    joystick = object ? object->GetComponent<eng::Joystick>() : nullptr;
+    if (!joystick || tutorialOpened_) return;
+    tutorialOpened_ = true;
+    TutorialManager* tutorials = TutorialManager::Instance();
+    if (!tutorials) eng::FailSetup("JoystickControl on '%s': the scene has no TutorialManager", Owner().Path().c_str());
+    tutorials->OpenTutorial(TutorialTypes::DragAndMove, 4.0f, 0.0f);
+}
+
+void JoystickControl::OnFrame(float dt) {
+    FindJoystick();
+    const bool live = joystick && joystick->IsActiveAndEnabled();
+    h_ = live ? joystick->Horizontal() : 0.0f;
+    v_ = live ? joystick->Vertical() : 0.0f;
+    dt_ = dt;
+    SetPosition();
+    SetRotation();
+    SetAnimation();
+    ConfigureIsRelase();
+    // A footstep every StepSeconds of walking.
+    if (isRelase) {
+        stepTimer_ = 0.0f;
+    } else if ((stepTimer_ -= dt) <= 0.0f) {
+        Sounds::Footstep();
+        stepTimer_ = StepSeconds;
+    }
+}
+
+void JoystickControl::SetPosition() {
+    if (!characterController) eng::FailSetup("JoystickControl on '%s': no CharacterMover on the object", Owner().Path().c_str());
+    characterController->Move(eng::Vec3(h_, 0.0f, v_) * movSpeed * dt_);
+    eng::Vec3 p = Owner().Position();
+    p.y = Height;
+    Owner().SetPosition(p);
+}
+
+void JoystickControl::SetRotation() {
+    if (isRelase) return;
+    const eng::Vec3 direction(h_, 0.0f, v_);
+    if (direction.x == 0.0f && direction.z == 0.0f) return;   // no facing to turn to
+    eng::SceneObject& self = Owner();
+    self.SetRotation(eng::RotateTowards(self.Rotation(), eng::LookRotation(direction), rotSpeed * dt_));
+}
+
+void JoystickControl::SetAnimation() {
+    if (!animator) return;
+    if (isRelase) {
+        animator->SetBool("Walk", false);
+        animator->SetBool("Idle", true);
+    } else {
+        animator->SetBool("Idle", false);
+        animator->SetBool("Walk", true);
+    }
+}
+
+void JoystickControl::ConfigureIsRelase() {
+    isRelase = v_ == 0.0f && h_ == 0.0f;
+    if (!isRelase && idleMoneyManager && idleMoneyManager->onProcess) idleMoneyManager->onProcess = false;
+}
+
+void JoystickControl::OnCloned(const eng::CloneMap& map) {
+    map.Remap(joystick);
+    map.Remap(characterController);
+    map.Remap(animator);
+    map.Remap(idleMoneyManager);
+}
+
+}  // namespace game
