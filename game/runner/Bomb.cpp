@@ -32,10 +32,6 @@ void Bomb::OnStart() {
     rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
-void Bomb::OnObjectSpawn() {
-    if (rb) rb->AddForce(Owner().Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
-}
-
 void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (!BladeAIHand::Cuts(contact.other, Owner())) return;
     // The collider goes off with the explosion; contacts already on their way in the same
@@ -96,7 +92,7 @@ void Bomb::Explode() {
 
     Vibrations::Failure();
     Sounds::Bomb();
-    if (!madeBy) engine.Destroy(bomb, Lifetime);
+    engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
-#include "game/runner/IPooledObject.h"
 
 namespace eng {
 class Rigidbody;
@@ -16,9 +15,8 @@ class SphereCollider;
 namespace game {
 
 class GManager;
-class MoneySpawner;
 
-class Bomb : public eng::Cloneable<Bomb>, public IPooledObject {
+class Bomb : public eng::Cloneable<Bomb> {
 public:
     static constexpr float ShakeIntensity = 5.0f;
     static constexpr float ShakeSeconds = 0.1f;
@@ -38,12 +36,6 @@ public:
     eng::Ref<GManager> gManager;   // the run controller whose pile the explosion removes; found when the bomb starts
     eng::Ref<eng::Rigidbody> rb;   // the bomb's own body, taken when it starts
     float startForce = 650.0f;     // launch strength; the impulse is startForce x fixed step
-    // The spawner that gave this copy out and takes it back 5 s after it did (always before or
-    // with the explosion's own 5 s); empty for a bomb made otherwise.
-    eng::Ref<MoneySpawner> madeBy;
-
-    // The copy given out again (its parts already as its template's): launched anew.
-    void OnObjectSpawn() override;
 
     // Destroys the pile's entries one by one, DeleteInterval apart, reading the count again at
     // every turn; clears the list when it reaches the end. Ends with the bomb's object.

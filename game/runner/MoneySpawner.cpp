@@ -9,10 +9,7 @@
 #include "engine/core/Stats.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/Vibrations.h"
-#include "game/runner/Bomb.h"
-#include "game/runner/IPooledObject.h"
 #include "game/runner/ObjectPooler.h"
-#include "game/runner/Tax.h"
 
 namespace game {
 namespace {
@@ -181,40 +178,11 @@ eng::Routine MoneySpawner::SpawnHazard(bool bomb) {
             eng::FailSetup("no %s", bomb ? "bombTemplate" : "taxTemplate");
         eng::SceneObject& point = bomb ? RandomPoint(bombSpawnPoints, "bombSpawnPoints")
                                        : RandomPoint(spawnPoints, "spawnPoints");
-        // Copies taken in turn, so that play makes no new hazards once each kind came twice.
-        bool reused = false;
-        eng::SceneObject& copy = (bomb ? bombCopies_ : taxCopies_).Take(engine, *templ, point.Position(), point.Rotation(), reused);
-        if (auto* tax = copy.GetComponent<Tax>()) tax->madeBy = this;
-        if (auto* b = copy.GetComponent<Bomb>()) b->madeBy = this;
-        if (reused)
-            if (auto* pooled = copy.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
+        eng::SceneObject& copy = engine.Instantiate(*templ, point.Position(), point.Rotation());
         Vibrations::Soft();
-        TakeBackHazard(copy, 5.0f);
+        engine.Destroy(copy, 5.0f);
         eng::Stats::Add(bomb ? "spawned.Bomb" : "spawned.Tax");
     }
-}
-
-void MoneySpawner::TakeBackHazard(eng::SceneObject& copy, float seconds) {
-    StartRoutine(TakeBackLater(eng::Ref<eng::SceneObject>(copy), seconds));
-}
-
-eng::Routine MoneySpawner::TakeBackLater(eng::Ref<eng::SceneObject> copy, float seconds) {
-    if (seconds > 0.0f) co_await eng::WaitSeconds(seconds);
-    else co_await eng::WaitFrame();
-    // Empty when the copy was taken back already (and perhaps given out again since).
-    eng::SceneObject* object = copy.Get();
-    if (!object) co_return;
-    for (HazardCopies* ring : {&taxCopies_, &bombCopies_, &taxHalfCopies_})
-        if (ring->Holds(*object)) {
-            ring->TakeBack(*object);
-            co_return;
-        }
-    GetEngine().Destroy(*object);
-}
-
-eng::SceneObject& MoneySpawner::TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position, eng::Quat rotation) {
-    bool reused = false;
-    return taxHalfCopies_.Take(GetEngine(), original, position, rotation, reused);
 }
 
 eng::Routine MoneySpawner::SpawnTax() { return SpawnHazard(false); }

@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routines/Routine.h"
-#include "game/runner/HazardCopies.h"
 
 namespace game {
 
@@ -62,13 +61,6 @@ public:
     eng::Routine OneAndThreeSpawn();
     eng::Routine TwoAndTwoSpawn();
 
-    // Takes back a tax note, bomb or cut tax note's halves that this spawner gave out, seconds
-    // from now (0: at the next frame), as a destroy would take it; its copy waits for its next
-    // turn. Anything else is destroyed then.
-    void TakeBackHazard(eng::SceneObject& copy, float seconds);
-    // The halves of a cut tax note, from copies kept for them, at position and rotation.
-    eng::SceneObject& TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position, eng::Quat rotation);
-
     // The denomination tags by draw index, 0 "OneDollar" .. 8 "ThousandDollar".
     static constexpr int DenominationCount = 9;
     static const char* const DenominationTags[DenominationCount];
@@ -85,9 +77,6 @@ private:
     void WaveNote();
     eng::SceneObject& RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points, const char* which);
     eng::Routine SpawnHazard(bool bomb);
-    eng::Routine TakeBackLater(eng::Ref<eng::SceneObject> copy, float seconds);
-
-    HazardCopies taxCopies_, bombCopies_, taxHalfCopies_;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Smoothing.h"
@@ -14,7 +13,6 @@
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
-#include "game/runner/MoneySpawner.h"
 
 namespace game {
 namespace {
@@ -48,16 +46,6 @@ void Tax::OnStart() {
     eng::SceneObject& note = Owner();
     rb = note.GetComponent<eng::Rigidbody>();
     eng::Require(rb, "no rigid body; the note is not launched");
-    Launch();
-}
-
-void Tax::OnObjectSpawn() {
-    cut_ = false;
-    if (rb) Launch();
-}
-
-void Tax::Launch() {
-    eng::SceneObject& note = Owner();
     rb->AddForce(note.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
@@ -66,7 +54,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::SceneObject& note = Owner();
     // Gone at the end of this frame: a second contact before then (another step, another
     // collider of the blade) must not cut it again.
-    if (note.IsBeingDestroyed() || cut_) return;
+    if (note.IsBeingDestroyed()) return;
 
     // Everything the cut needs, checked before anything changes: a cut that cannot finish
     // leaves the note flying and the money as it was.
@@ -87,25 +75,13 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (n.x * n.x + n.y * n.y < 1e-12f) n = eng::Vec3(0.0f, 1.0f, 0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
-    MoneySpawner* spawner = madeBy.Get();
-    eng::SceneObject& cut = spawner ? spawner->TakeTaxHalves(*cutTemplate, position, rotation)
-                                    : engine.Instantiate(*cutTemplate, position, rotation);
+    eng::SceneObject& cut = engine.Instantiate(*cutTemplate, position, rotation);
     FindHalves(cut, halves);
     const eng::MaterialPtr material = look->Material();
     for (Half& half : halves) half.renderer->SetMaterial(material);
     for (Half& half : halves) half.body->AddExplosionForce(BurstForce, position, BurstRadius);
-    if (spawner) {
-        // Out of sight and reach at once; the copy goes back at the next frame, so the blade
-        // still hears this contact.
-        cut_ = true;
-        if (auto* box = note.GetComponent<eng::Collider>()) box->SetEnabled(false);
-        look->SetEnabled(false);
-        spawner->TakeBackHazard(cut, HalvesLifetime);
-        spawner->TakeBackHazard(note, 0.0f);
-    } else {
-        engine.Destroy(cut, HalvesLifetime);
-        engine.Destroy(note);
-    }
+    engine.Destroy(cut, HalvesLifetime);
+    engine.Destroy(note);
 
     // Never below 0: a run's money under the penalty is taken whole.
     const float money = moneyManager->currentMoney;
