@@ -160,6 +160,28 @@ void Fireball(eng::Engine& engine, eng::SceneObject& bomb) {
     s.gravity = eng::Vec3(0.0f, 3.0f, 0.0f);
     s.blend = eng::BlendMode::Transparent;   // reads as orange on the light sky; additive would wash out
     s.seed = 47;
+
+    // Played with the fireball: a white flash, a shock ring that races out and a spray of dark
+    // debris, so the blast reads as an explosion at a glance.
+    eng::ParticleEffect& flash = engine.CreateObject("Flash", &fire).AddComponent<eng::ParticleEffect>();
+    flash.settings = eng::ParticleSettings{
+        .burstCount = 3, .duration = 0.05f, .speedMin = 0.0f, .speedMax = 0.2f, .lifetimeMin = 0.1f,
+        .lifetimeMax = 0.14f, .sizeStart = 3.2f, .sizeEnd = 5.0f, .colorA = eng::Color::Hex(0xFFFBE8),
+        .colorB = eng::Color::Hex(0xFFE9A8), .colorEnd = eng::Color::Hex(0xFFD25A, 0.0f), .gravity = eng::Vec3(0.0f),
+        .blend = eng::BlendMode::Transparent, .texture = nullptr, .seed = 48};
+    // Particles all at one speed: seen face on, the shell they make is densest at its edge.
+    eng::ParticleEffect& ring = engine.CreateObject("Ring", &fire).AddComponent<eng::ParticleEffect>();
+    ring.settings = eng::ParticleSettings{
+        .burstCount = 90, .duration = 0.05f, .speedMin = 11.0f, .speedMax = 11.0f, .lifetimeMin = 0.22f,
+        .lifetimeMax = 0.26f, .sizeStart = 0.45f, .sizeEnd = 0.15f, .colorA = eng::Color::Hex(0xFFFFFF),
+        .colorB = eng::Color::Hex(0xFFD25A), .colorEnd = eng::Color::Hex(0xFF6A1A, 0.0f), .gravity = eng::Vec3(0.0f),
+        .drag = 3.0f, .blend = eng::BlendMode::Transparent, .texture = nullptr, .seed = 49};
+    eng::ParticleEffect& debris = engine.CreateObject("Debris", &fire).AddComponent<eng::ParticleEffect>();
+    debris.settings = eng::ParticleSettings{
+        .burstCount = 28, .duration = 0.05f, .speedMin = 4.0f, .speedMax = 10.0f, .lifetimeMin = 0.55f,
+        .lifetimeMax = 0.85f, .sizeStart = 0.26f, .sizeEnd = 0.18f, .colorA = eng::Color::Hex(0x2B2B2B),
+        .colorB = eng::Color::Hex(0xE5484D), .colorEnd = eng::Color::Hex(0x2B2B2B, 0.0f),
+        .gravity = eng::Vec3(0.0f, -14.0f, 0.0f), .blend = eng::BlendMode::Transparent, .texture = nullptr, .seed = 50};
 }
 
 eng::SceneObject& Bomb(eng::Engine& engine) {

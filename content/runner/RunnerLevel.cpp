@@ -62,11 +62,13 @@ void BuildSpawnPoints(eng::Engine& engine, eng::SceneObject& root, RunnerLevel& 
         p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, look.spawnLean[i]));
         level.spawnPoints.push_back(&p);
     }
-    const float bombXs[] = {-1.8f, 1.8f};
+    // The bombs' own two points, outside the notes' fan and leaning in, so a bomb crosses the
+    // play area on a path of its own instead of flying in a stack of notes.
+    const float bombXs[] = {-3.6f, 3.6f};
     for (int i = 0; i < 2; ++i) {
         eng::SceneObject& p = engine.CreateObject("BombSpawnPoint" + std::to_string(i + 1), &points);
         p.SetPosition(eng::Vec3(bombXs[i], RunnerArea::SpawnHeight, 0.0f));
-        p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, bombXs[i] * 2.0f));
+        p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, bombXs[i] * 2.5f));
         level.bombSpawnPoints.push_back(&p);
     }
 }
