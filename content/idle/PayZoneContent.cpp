@@ -6,7 +6,7 @@
 #include "content/kit/Widgets.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
@@ -299,6 +300,14 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     ShowLevel(n, level);
     SetUpgradeSystem();
     Sounds::Purchase();
+    // The card pops, so the purchase shows where the thumb is.
+    if (eng::SceneObject* card = p.object->Get()) {
+        eng::TweenSystem& tweens = GetEngine().Tweens();
+        eng::Ref<eng::SceneObject> cardRef = card;
+        tweens.Scale(*card, 1.15f, 0.08f).OnComplete([&tweens, cardRef] {
+            if (eng::SceneObject* o = cardRef.Get()) tweens.Scale(*o, 1.0f, 0.14f);
+        });
+    }
     return true;
 }
 

@@ -111,11 +111,4 @@ void JoystickControl::ConfigureIsRelase() {
     if (!isRelase && idleMoneyManager && idleMoneyManager->onProcess) idleMoneyManager->onProcess = false;
 }
 
-void JoystickControl::OnCloned(const eng::CloneMap& map) {
-    map.Remap(joystick);
-    map.Remap(characterController);
-    map.Remap(animator);
-    map.Remap(idleMoneyManager);
-}
-
 }  // namespace game

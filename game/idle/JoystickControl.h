@@ -35,8 +35,6 @@ public:
     void SetAnimation();
     void ConfigureIsRelase();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnCreate() override;
     void OnStart() override;
