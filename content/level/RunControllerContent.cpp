@@ -1,0 +1,89 @@
+// Builds the run controller's objects.
+#include "content/level/RunControllerContent.h"
+
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
+#include "game/frame/GManager.h"
+#include "game/frame/NextLevelButton.h"
+
+namespace content {
+using kit::OutlinedText;
+using kit::Pinned;
+
+game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
+    eng::SceneObject& canvasObject = e.CreateObject("Canvas");
+    canvasObject.AddComponent<eng::Canvas>().sortOrder = 5;
+    e.CreateObject("UpgradeButtons", &canvasObject);   // the shop's buttons go here
+
+    auto& gm = e.CreateObject("GManager", runner.root).AddComponent<game::GManager>();
+    // A scene opened before any level is stored plays to level 1's target.
+    gm.targetMoney = 500;
+    gm.mainCamera = runner.camera ? &runner.camera->Owner() : nullptr;
+    // What of the runner's interface leaves with the runner; the bank's counter stays.
+    if (ui.root) {
+        gm.levelImage = ui.root->FindChild("LevelBar");
+        gm.currentMoneyText = ui.root->FindChild("MoneyBar/CurrentMoney");
+        gm.panel = ui.root->FindChild("ComboUI");
+    }
+
+    // The target: "GOAL" over the number, at the top right under the safe margin.
+    eng::SceneObject& goal = Pinned(e, "GoalText", canvasObject, eng::Vec2(1.0f, 1.0f), eng::Vec2(-40.0f, -190.0f),
+                                    eng::Vec2(300.0f, 60.0f));
+    OutlinedText(kit::Stretched(e, "Text", goal), "GOAL", 44.0f);
+    gm.goalText = &goal;
+    eng::SceneObject& target = Pinned(e, "TargetMoney", canvasObject, eng::Vec2(1.0f, 1.0f),
+                                      eng::Vec2(-40.0f, -250.0f), eng::Vec2(300.0f, 80.0f));
+    gm.targetMoneyText = &OutlinedText(target, "500", 64.0f);
+
+    // The offer: a white panel in the thumb zone, above the shop's row, with its green button.
+    eng::SceneObject& offer = Pinned(e, "IdleTransition", canvasObject, eng::Vec2(0.5f, 0.0f),
+                                     eng::Vec2(0.0f, 380.0f), eng::Vec2(860.0f, 520.0f));   // above the shop row
+    kit::RoundedPanel(offer, Palette::White, true);
+    eng::SceneObject& title = Pinned(e, "Title", offer, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -60.0f),
+                                     eng::Vec2(800.0f, 140.0f));
+    kit::DarkText(kit::Stretched(e, "Text", title), "TARGET REACHED!", 72.0f);
+    gm.idleTransitionButton = &kit::GreenButton(e, offer, "IdleTransitionButton", "FURNISH", eng::Vec2(0.5f, 0.0f),
+                                                eng::Vec2(0.0f, 60.0f));
+    offer.SetActive(false);
+    gm.idleTransition = &offer;
+
+    eng::SceneObject& loading = kit::Stretched(e, "LoadingScreen", canvasObject);
+    kit::Fill(loading, Palette::Green, true);
+    OutlinedText(kit::Stretched(e, "Text", loading), "LOADING...", 96.0f);
+    loading.SetActive(false);
+    gm.loadingScreen = &loading;
+
+    // At the top left, where the run's money was: the lower half belongs to the idle world's
+    // joystick, and a thumb landing there must not end the level.
+    eng::SceneObject& next = kit::GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.0f, 1.0f),
+                                         eng::Vec2(48.0f, -48.0f)).Owner();
+    next.GetComponent<eng::UiRect>()->size = eng::Vec2(440.0f, 124.0f);
+    next.AddComponent<game::NextLevelButton>();
+    next.SetActive(false);
+    gm.nextLevelButton = &next;
+
+    // The idle world's camera: behind and above, switched to perspective at the transition.
+    eng::SceneObject& idleCam = e.CreateObject("IdleCamera");
+    idleCam.SetPosition(eng::Vec3(0.0f, 12.0f, -112.0f));
+    idleCam.SetRotation(eng::EulerDegrees(45.0f, 0.0f, 0.0f));
+    auto& cam = idleCam.AddComponent<eng::Camera>();
+    cam.SetOrthographic(true);
+    cam.orthographicSize = 8.0f;
+    gm.cam = &cam;
+    gm.secondCamera = &idleCam;
+
+    // The rooms of the idle world, far from the runner; the idle world's builders fill them.
+    for (int i = 0; i < 3; ++i) {
+        eng::SceneObject& room = e.CreateObject(i == 0 ? "Idle1" : i == 1 ? "Idle2" : "Idle3");
+        room.SetPosition(eng::Vec3(0.0f, 0.0f, -100.0f));
+        (i == 0 ? gm.idle1 : i == 1 ? gm.idle2 : gm.idle3) = &room;
+    }
+    return gm;
+}
+
+}  // namespace content

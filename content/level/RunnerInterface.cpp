@@ -1,0 +1,219 @@
+// The runner's interface, laid out on the 1080 x 1920 reference canvas: what the player reads
+// (level, money, bank) along the top inside the 48-pixel safe margin, what the player taps in
+// the lower half. Every direct child of the root carries a canvas group so the capture mode
+// can fade the whole interface out while it keeps taking taps.
+#include "content/level/RunnerInterface.h"
+
+#include "content/art/InterfaceSprites.h"
+#include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/TutorialTypes.h"
+#include "game/frame/UIManager.h"
+#include "game/guidance/ItemPointer.h"
+#include "game/guidance/SoundSwitch.h"
+#include "game/guidance/TutorialManager.h"
+
+namespace content {
+
+namespace {
+
+const eng::Color Dim = eng::Color(0.0f, 0.0f, 0.0f, 0.45f);
+
+using eng::Vec2;
+using kit::Child;
+using kit::DarkText;
+using kit::OutlinedText;
+using kit::Pinned;
+using kit::RoundedPanel;
+using kit::SafeMargin;
+
+// A direct child of the root: fills the screen, fades with the capture mode.
+eng::SceneObject& Layer(eng::Engine& e, const char* name, eng::SceneObject& root, bool active,
+                        bool blocksRaycasts = true) {
+    eng::SceneObject& o = kit::Stretched(e, name, root);
+    o.AddComponent<eng::CanvasGroup>().blocksRaycasts = blocksRaycasts;
+    o.SetActive(active);
+    return o;
+}
+
+void HandImage(eng::Engine& e, eng::SceneObject& parent, Vec2 anchor, Vec2 position, float rollDegrees = 0.0f) {
+    eng::SceneObject& o = Child(e, "Hand", parent);
+    Pinned(o, anchor, position, {160.0f, 220.0f});
+    o.SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, rollDegrees));
+    kit::Picture(o, InterfaceSprites::Hand());
+}
+
+void LevelBar(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& bar = Layer(e, "LevelBar", root, true, false);
+    const Vec2 anchor{0.5f, 1.0f};
+    const Vec2 at{0.0f, -SafeMargin};
+    const Vec2 size{240.0f, 112.0f};
+    kit::Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size);
+    eng::SceneObject& pill = Child(e, "Pill", bar);
+    Pinned(pill, anchor, at, size);
+    RoundedPanel(pill, Palette::Green, false);
+    OutlinedText(kit::Stretched(e, "LevelText", pill), "LVL 1", 64.0f);
+}
+
+// One counter: a white panel with the note icon on the left and the amount in dark digits.
+eng::Label& Counter(eng::Engine& e, eng::SceneObject& parent, const char* name, Vec2 anchor, Vec2 at,
+                    eng::SceneObject*& panelOut) {
+    const Vec2 size{360.0f, 112.0f};   // two counters and the pill fit across 1080
+    eng::SceneObject& panel = Child(e, name, parent);
+    Pinned(panel, anchor, at, size);
+    RoundedPanel(panel, Palette::White, false);
+    kit::Picture(Pinned(e, "Icon", panel, {0.0f, 0.5f}, {16.0f, 0.0f}, {96.0f, 58.0f}), InterfaceSprites::NoteIcon());
+    eng::SceneObject& text = Child(e, "Amount", panel);
+    eng::UiRect& rect = text.AddComponent<eng::UiRect>();
+    rect.Stretch(124.0f, 0.0f, 16.0f, 0.0f);
+    panelOut = &panel;
+    return DarkText(text, "0", 60.0f, eng::TextAlign::Left);
+}
+
+game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& bar = Layer(e, "MoneyBar", root, true, false);
+    eng::SceneObject* runPanel = nullptr;
+    eng::SceneObject* bankPanel = nullptr;
+    // The run's money at the left, the bank at the right, both level with the level pill.
+    eng::Label& run = Counter(e, bar, "CurrentMoney", {0.0f, 1.0f}, {SafeMargin, -SafeMargin}, runPanel);
+    eng::Label& bank = Counter(e, bar, "Money", {1.0f, 1.0f}, {-SafeMargin, -SafeMargin}, bankPanel);
+
+    // The icon the manager copies into its pool.
+    eng::SceneObject& icon = e.CreateTemplate("MoneyIcon");
+    icon.AddComponent<eng::UiRect>().size = {120.0f, 72.0f};
+    kit::Picture(icon, InterfaceSprites::NoteIcon());
+
+    game::MoneyManager& manager = bar.AddComponent<game::MoneyManager>();
+    manager.moneyObject = icon;
+    manager.moneyText = bank;
+    manager.moneyBG = bankPanel;
+    manager.moneyTargetInUI = bankPanel->FindChild("Icon");
+    manager.currentMoneyText = run;
+    manager.currentMoneyBG = runPanel;
+    manager.currentMoneyTargetInUI = runPanel->FindChild("Icon");
+    return manager;
+}
+
+void StartScreen(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& screen = Layer(e, "FullscreenButton", root, true);
+    kit::Fill(screen, eng::Color::Clear(), true);   // the whole screen takes the tap
+    eng::Button& button = screen.AddComponent<eng::Button>();
+    button.colors = {eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear()};
+    HandImage(e, screen, {0.5f, 0.0f}, {40.0f, 560.0f}, -12.0f);
+    OutlinedText(Pinned(e, "Hint", screen, {0.5f, 0.0f}, {0.0f, 400.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
+}
+
+void EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const char* title, const char* subtitle,
+               const char* buttonText) {
+    eng::SceneObject& screen = Layer(e, name, root, false);
+    kit::Fill(screen, Dim, true);   // blocks touches to the play behind
+    const Vec2 anchor{0.5f, 0.5f};
+    const Vec2 at{0.0f, 160.0f};
+    const Vec2 size{900.0f, 480.0f};
+    kit::Shadow(e, screen, anchor, at, size);
+    eng::SceneObject& panel = Pinned(e, "Panel", screen, anchor, at, size);
+    RoundedPanel(panel, Palette::White, false);
+    DarkText(Pinned(e, "Title", panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {840.0f, 150.0f}), title, 120.0f);
+    DarkText(Pinned(e, "Subtitle", panel, {0.5f, 1.0f}, {0.0f, -250.0f}, {840.0f, 90.0f}), subtitle, 56.0f);
+    kit::GreenButton(e, screen, "Button", buttonText, {0.5f, 0.0f}, {0.0f, 420.0f});
+}
+
+void LoadingScreen(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& screen = Layer(e, "IdleToRunnerLoading", root, false);
+    kit::Fill(screen, eng::Color::Hex(0x8FD3FF), true);
+    OutlinedText(Pinned(e, "Text", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 140.0f}), "LOADING...", 96.0f);
+}
+
+// The tutorial panels, hidden until the manager opens one: a hand and a hint in the thumb zone.
+game::TutorialManager& Tutorials(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& layer = Layer(e, "Tutorials", root, true, false);
+    struct Panel {
+        const char* name;
+        const char* hint;
+        float handX;
+        float roll;
+    };
+    const Panel panels[] = {
+        {game::TutorialTypes::TapAndHold, "TAP AND HOLD", 0.0f, 0.0f},
+        {game::TutorialTypes::TapTap, "TAP TAP!", 0.0f, 0.0f},
+        {game::TutorialTypes::Swerve, "SWIPE TO CUT", 0.0f, -20.0f},
+        {game::TutorialTypes::DragAndMove, "DRAG TO MOVE", 0.0f, 0.0f},
+        {game::TutorialTypes::SlideLeft, "SLIDE LEFT", -160.0f, 20.0f},
+        {game::TutorialTypes::SlideRight, "SLIDE RIGHT", 160.0f, -20.0f},
+    };
+    for (const Panel& p : panels) {
+        eng::SceneObject& panel = kit::Stretched(e, p.name, layer);
+        HandImage(e, panel, {0.5f, 0.0f}, {p.handX, 520.0f}, p.roll);
+        OutlinedText(Pinned(e, "Hint", panel, {0.5f, 0.0f}, {0.0f, 360.0f}, {980.0f, 120.0f}), p.hint, 72.0f);
+        panel.SetActive(false);
+    }
+    return layer.AddComponent<game::TutorialManager>();
+}
+
+game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& layer = Layer(e, "ItemPointer", root, true, false);
+    eng::SceneObject& marker = Child(e, "Pointer", layer);
+    marker.AddComponent<eng::UiRect>().size = {112.0f, 112.0f};
+    kit::Picture(marker, InterfaceSprites::Sign());
+    marker.SetActive(false);   // shown once an item is marked
+    game::ItemPointer& pointer = layer.AddComponent<game::ItemPointer>();
+    pointer.arrow = InterfaceSprites::Arrow();
+    pointer.sign = InterfaceSprites::Sign();
+    return pointer;
+}
+
+}  // namespace
+
+// The sound switch: a small round white button under the run's counter, at the left, where
+// the goal (at the right) leaves room.
+void SoundButton(eng::Engine& e, eng::SceneObject& root) {
+    eng::SceneObject& layer = Layer(e, "SoundBar", root, true, true);
+    const Vec2 anchor{0.0f, 1.0f};
+    const Vec2 at{SafeMargin, -SafeMargin - 112.0f - 24.0f};
+    const Vec2 size{112.0f, 112.0f};
+    eng::SceneObject& object = Child(e, "SoundButton", layer);
+    Pinned(object, anchor, at, size);
+    eng::UiImage& face = RoundedPanel(object, Palette::White, true, 56);
+    eng::Button& button = object.AddComponent<eng::Button>();
+    button.targetImage = &face;
+    game::SoundSwitch& sound = object.AddComponent<game::SoundSwitch>();
+    sound.button = &button;
+    for (bool on : {true, false}) {
+        eng::SceneObject& icon = kit::Stretched(e, on ? "On" : "Off", object);
+        kit::Picture(icon, InterfaceSprites::Speaker(on));
+        (on ? sound.onIcon : sound.offIcon) = &icon;
+    }
+}
+
+RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* parent, bool isCpiVideo) {
+    RunnerInterface made;
+    eng::SceneObject& root = engine.CreateObject("RunnerInterface", parent);
+    eng::Canvas& canvas = root.AddComponent<eng::Canvas>();
+    canvas.sortOrder = 10;   // above the world's labels
+    made.root = &root;
+
+    // Drawn in this order: the start screen lies under the end screens, the pointer on top.
+    LevelBar(engine, root);
+    made.moneyManager = &MoneyBar(engine, root);
+    made.tutorialManager = &Tutorials(engine, root);
+    StartScreen(engine, root);
+    SoundButton(engine, root);   // above the start screen: switching sound does not start the run
+    EndScreen(engine, root, "FullscreenSuccess", "GREAT!", "LEVEL COMPLETE", "CONTINUE");
+    EndScreen(engine, root, "FullscreenFail", "OOPS!", "LEVEL FAILED", "RETRY");
+    LoadingScreen(engine, root);
+    made.itemPointer = &Pointer(engine, root);
+
+    game::UIManager& ui = root.AddComponent<game::UIManager>();
+    ui.isCpiVideo = isCpiVideo;
+    made.uiManager = &ui;
+    return made;
+}
+
+}  // namespace content
