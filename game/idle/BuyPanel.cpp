@@ -39,6 +39,7 @@ void BuyPanel::SetMoneyNewArea() {
     const float price = static_cast<float>(needMoney);
     if (bank->money >= price) {
         bank->IncreaseMoneyAndWrite(-price);
+        Sounds::Purchase();
         BuyObject();
     } else {
         Vibrations::Failure();
