@@ -10,6 +10,7 @@
 #include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
+#include "game/frame/Denominations.h"
 #include "game/guidance/CameraShake.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
@@ -89,8 +90,8 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
 
     eng::SceneObject& poolerObject = engine.CreateObject("ObjectPooler", level.root);
     game::ObjectPooler& pooler = poolerObject.AddComponent<game::ObjectPooler>();
-    for (int i = 0; i < game::MoneySpawner::DenominationCount; ++i)
-        pooler.pools.push_back(game::Pool{game::MoneySpawner::DenominationTags[i], level.money.banknotes[std::size_t(i)],
+    for (int i = 0; i < game::DenominationCount; ++i)
+        pooler.pools.push_back(game::Pool{game::DenominationTags[i], level.money.banknotes[std::size_t(i)],
                                           sizes.banknote});
     pooler.pools.push_back(game::Pool{"Sliced", level.money.sliced, sizes.sliced});
     pooler.pools.push_back(game::Pool{"SlicedMoneyTwo", level.money.slicedTwo, sizes.slicedTwo});

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/frame/SettingsKeys.h"
-#include "tests/game/shop/ShopScene.h"
+#include "tests/game/economy/ShopScene.h"
 
 namespace game {
 namespace {
