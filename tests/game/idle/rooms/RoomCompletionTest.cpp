@@ -76,7 +76,7 @@ TEST(RoomCompletion, RoomOnesLastPieceRecordsRoomTwoRevealsTheRoomAndWinsTheLeve
     w.world.RunFor(3.0f);
     EXPECT_EQ(w.events->success, 1) << "one completion per load";
     EXPECT_EQ(w.Sounded(SoundType::RoomComplete), 1);
-    EXPECT_EQ(w.Sounded(SoundType::FurniturePlaced), 14) << "and one per piece of the reveal";
+    EXPECT_EQ(w.Sounded(SoundType::FurniturePlaced), 7) << "the reveal is the fanfare's";
     EXPECT_EQ(w.world.store().GetInt(SettingsKeys::IdleArea), 2);
 }
 
