@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/art/NoteFaces.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/desktop/OffscreenHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "engine/render/Trail.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
@@ -82,7 +82,7 @@ void Build(eng::Engine& e, eng::Scene&) {
     std::vector<eng::MaterialPtr> looks;
     for (int i = 0; i < 9; ++i) {
         Color paper = Color::Hex(tints[i]);
-        auto m = eng::TexturedMaterial(eng::Textures::Banknote(values[i], paper, Color::Lerp(paper, Color::Black(), 0.4f)));
+        auto m = eng::TexturedMaterial(content::NoteFaces::Banknote(values[i], paper, Color::Lerp(paper, Color::Black(), 0.4f)));
         m->doubleSided = true;
         looks.push_back(m);
     }

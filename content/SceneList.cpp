@@ -4,9 +4,9 @@
 
 #include "content/demo/EngineDemoScene.h"
 #include "content/demo/PlatformDemoScene.h"
-#include "content/scenes/BootScene.h"
-#include "content/scenes/BootStep.h"
-#include "content/scenes/LevelScene.h"
+#include "content/level/BootScene.h"
+#include "content/level/BootStep.h"
+#include "content/level/LevelScene.h"
 
 namespace content {
 

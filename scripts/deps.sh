@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing; safe to run twice.
-# Usage: scripts/deps.sh build|test|web|window
+# Usage: scripts/deps.sh build|test|web|window|fuzz
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config libbullet-dev libglm-dev libstb-dev
@@ -9,6 +9,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config libbullet-dev libglm-dev libstb-dev
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)   # xvfb: the window test
 web_pkgs=(emscripten dpkg-dev chromium python3 nodejs)
 window_pkgs=(xvfb xauth)
+fuzz_pkgs=(clang libclang-rt-dev)   # Debian's clang and its libFuzzer (scripts/fuzz.sh)
 
 wanted=("${build_pkgs[@]}")
 for area in "$@"; do
@@ -17,7 +18,8 @@ for area in "$@"; do
     test) wanted+=("${test_pkgs[@]}") ;;
     web) wanted+=("${web_pkgs[@]}") ;;
     window) wanted+=("${window_pkgs[@]}") ;;
-    *) echo "deps.sh: unknown area '$area' (use build, test, web or window)" >&2; exit 2 ;;
+    fuzz) wanted+=("${fuzz_pkgs[@]}") ;;
+    *) echo "deps.sh: unknown area '$area' (use build, test, web, window or fuzz)" >&2; exit 2 ;;
   esac
 done
 

@@ -125,6 +125,8 @@ const std::vector<Flag>& Flags() {
          }},
         {"--bot", nullptr, "headless: a bot plays (cuts notes, keeps clear of tax notes and bombs, takes the offer)",
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.headless = true; }},
+        {"--bot-like-a-person", nullptr, "headless: the bot plays as a new player does (late, rough, short swipes)",
+         [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.botLikeAPerson = o.headless = true; }},
         {"--record", "FILE", "with --bot: write the bot's touches to FILE as a touch script for --input",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (v.empty()) return NoEmpty("--record", e);

@@ -13,6 +13,7 @@ struct AppOptions {
     bool verbose = false;
     bool report = false;
     bool bot = false;                   // headless: a bot plays
+    bool botLikeAPerson = false;        // the bot reacts late, aims roughly and swipes short, as a new player does
     std::string recordPath;             // with --bot: the bot's touches, written as a touch script
     uint64_t seed = 1;
     std::optional<uint64_t> frames;     // headless: how many frames (default 600)

@@ -68,8 +68,11 @@ bool IsTarget(eng::SceneObject& o) {
 
 }  // namespace
 
-Bot::Bot(eng::Engine& engine, eng::TouchTracker& touches)
-    : engine_(engine), touches_(touches), screen_(touches.ScreenSize()) {}
+Bot::Bot(eng::Engine& engine, eng::TouchTracker& touches, Style style)
+    : engine_(engine), touches_(touches), style_(style), random_(style.seed ^ 0x9E3779B97F4A7C15ull),
+      screen_(touches.ScreenSize()) {}
+
+int Bot::Rest() { return style_.restFrames + (style_.restJitter > 0 ? random_.RangeInclusive(0, style_.restJitter) : 0); }
 
 // A touch script holds positions as six-decimal fractions of the screen. The bot touches only
 // where such a fraction lands, the way a script's reader turns it into pixels, so that a replay
@@ -121,7 +124,7 @@ void Bot::AfterFrame(uint64_t frame) {
     if (tapping_) {
         Release();
         tapping_ = false;
-        rest_ = 2;
+        rest_ = 2;   // a tap is a deliberate press: no pause to think after it
         return;
     }
     if (swipeStep_ >= 0) {
@@ -130,7 +133,7 @@ void Bot::AfterFrame(uint64_t frame) {
         } else {
             Release();
             swipeStep_ = -1;
-            rest_ = 2;
+            rest_ = Rest();
         }
         return;
     }
@@ -149,17 +152,37 @@ void Bot::AfterFrame(uint64_t frame) {
     if (tookOffer_) return;         // the runner is over
     if (BuyUpgrade()) return;
 
-    const Target target = ChooseTarget();
-    if (!target.found) return;
+    eng::Vec2 aim;
+    if (reacting_ > 0) {   // a person still taking in what it saw
+        --reacting_;
+        return;
+    }
+    if (reacting_ == 0) {   // acts on where the note was when it saw it, a little off
+        reacting_ = -1;
+        const float miss = style_.aimError * screen_.y;
+        aim = seenAt_ + eng::Vec2(random_.Range(-miss, miss) * 0.5f, random_.Range(-miss, miss));
+    } else {
+        const Target target = ChooseTarget();
+        if (!target.found) return;
+        if (style_.reactionFrames > 0) {
+            seenAt_ = target.at;
+            reacting_ = style_.reactionFrames;
+            return;
+        }
+        aim = target.at;
+    }
     // Across the whole screen at the target's height when nothing dangerous is in the way (the
     // cut pieces flying beside it are worth as much again), else a short flick over it alone.
     const eng::Vec2 half(SwipeHalfWidth * screen_.x, 0.0f);
-    eng::Vec2 left = target.at - half, right = target.at + half;
-    const eng::Vec2 wideLeft(0.05f * screen_.x, target.at.y), wideRight(0.95f * screen_.x, target.at.y);
-    if (!HazardNear(wideLeft, wideRight)) {
+    eng::Vec2 left = aim - half, right = aim + half;
+    const eng::Vec2 wideLeft(0.05f * screen_.x, aim.y), wideRight(0.95f * screen_.x, aim.y);
+    if (style_.wideSwipes && !HazardNear(wideLeft, wideRight)) {
         left = wideLeft;
         right = wideRight;
     }
+    // A person looks again before the thumb goes down: a hazard that came close meanwhile
+    // calls the swipe off.
+    if (style_.reactionFrames > 0 && HazardNear(left, right)) return;
     // Alternate the direction, as a player's thumb goes back and forth.
     const bool rightward = swipes_ % 2 == 0;
     from_ = rightward ? left : right;

@@ -11,13 +11,28 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 
 namespace app {
 
 class Bot {
 public:
-    Bot(eng::Engine& engine, eng::TouchTracker& touches);
+    // How the bot plays. The expert sees at once, aims true and sweeps the whole screen when it
+    // can; a person reacts a few tenths of a second late, aims roughly, flicks over one note at
+    // a time and pauses between swipes.
+    struct Style {
+        int reactionFrames = 0;      // frames between seeing a note and pressing
+        float aimError = 0.0f;       // largest miss of the aim, as a fraction of the screen's height
+        bool wideSwipes = true;      // sweep the whole width when nothing dangerous is in the way
+        int restFrames = 2;          // frames the finger stays up after a swipe
+        int restJitter = 0;          // up to this many frames more, drawn for each rest
+        uint64_t seed = 1;           // the bot's own random source, apart from the game's
+        static Style Expert() { return Style{}; }
+        static Style Person(uint64_t seed) { return Style{18, 0.05f, false, 14, 16, seed}; }
+    };
+
+    Bot(eng::Engine& engine, eng::TouchTracker& touches, Style style = Style::Expert());
 
     // Called after every frame with its number: decides the touches the next frame samples.
     void AfterFrame(uint64_t frame);
@@ -46,8 +61,15 @@ private:
     eng::Vec2 OnScriptGrid(eng::Vec2 at, char (&text)[40]) const;
     void Record(const char* action, const char* position);
 
+    int Rest();
+
     eng::Engine& engine_;
     eng::TouchTracker& touches_;
+    Style style_;
+    eng::Random random_;
+    // A person's swipe waits out its reaction: the target it saw, and the frames still to wait.
+    eng::Vec2 seenAt_{0.0f};
+    int reacting_ = -1;
     eng::Vec2 screen_{0.0f};
 
     // The swipe under way: pressed at from, moved toward to over SwipeFrames frames.

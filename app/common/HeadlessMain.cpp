@@ -65,7 +65,8 @@ int RunHeadless(const AppOptions& options) {
     std::optional<Bot> bot;
     std::string recorded;
     if (options.bot) {
-        bot.emplace(session.Engine(), session.Touches());
+        bot.emplace(session.Engine(), session.Touches(),
+                    options.botLikeAPerson ? Bot::Style::Person(options.seed) : Bot::Style::Expert());
         if (!options.recordPath.empty()) bot->RecordInto(&recorded);
         host.SetHook([&](uint64_t frame) {
             bot->AfterFrame(frame);

@@ -155,6 +155,17 @@ EMSCRIPTEN_KEEPALIVE void pf_debug_set_int(const char* key, int32_t value) {
     if (auto* web = RunningWebApp()) web->session->Store().SetInt(key, value);
 }
 
+EMSCRIPTEN_KEEPALIVE void pf_debug_set_float(const char* key, float value) {
+    if (auto* web = RunningWebApp()) web->session->Store().SetFloat(key, value);
+}
+
+// The world position of the object at path (as FindPath): axis 0 x, 1 y, 2 z; 0 when there is none.
+EMSCRIPTEN_KEEPALIVE double pf_debug_object_position(const char* path, int axis) {
+    eng::SceneObject* object = FindPath(path);
+    if (!object || axis < 0 || axis > 2) return 0.0;
+    return object->Position()[axis];
+}
+
 EMSCRIPTEN_KEEPALIVE int32_t pf_debug_get_int(const char* key, int32_t fallback) {
     auto* web = RunningWebApp();
     return web ? web->session->Store().GetInt(key, fallback) : fallback;

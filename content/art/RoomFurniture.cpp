@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "content/art/Models.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 
 namespace content::RoomFurniture {
@@ -135,7 +136,7 @@ void ChairPair(eng::Engine& e, eng::SceneObject& p, float gap, Color seat, Color
         chair.SetLocalPosition(Vec3((side ? 0.5f : -0.5f) * gap, 0, 0));
         // Each faces the other: a chair's front is -z.
         chair.SetLocalRotation(eng::EulerDegrees(0.0f, side ? 90.0f : -90.0f, 0.0f));
-        eng::Models::Chair(e, chair, seat, legs);
+        Models::Chair(e, chair, seat, legs);
     }
     Part(e, p, "LittleTable", M().cylinder, Color::Hex(0xC8A27A), {0, 0.6f, 0}, {0.8f, 0.06f, 0.8f});
     Part(e, p, "TableLeg", M().cylinder, Color::Hex(0x8A6A4F), {0, 0.3f, 0}, {0.08f, 0.6f, 0.08f});

@@ -1,13 +1,15 @@
 // The engine demo scene, made in code.
 #include "content/demo/EngineDemoScene.h"
 
+#include "content/art/Models.h"
+#include "content/art/NoteFaces.h"
 #include "content/kit/Palette.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
@@ -69,6 +71,7 @@ eng::Label& AddLabel(eng::Engine& e, eng::SceneObject& parent, const char* name,
     o.AddComponent<eng::UiRect>().Pin(anchor, position, size);
     auto& label = o.AddComponent<eng::Label>();
     label.style.fontSize = fontSize;
+    label.outlineColor = Palette::Dark;
     label.outlineWidth = 4.0f;
     label.SetText(text);
     return label;
@@ -115,11 +118,11 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
 
     eng::SceneObject& couch = e.CreateObject("Couch");
     couch.SetPosition({0.2f, 0, 4.2f});
-    eng::Models::Couch(e, couch, Color::Hex(0x5B8DEF), Color::Hex(0xF6F1E9));
+    Models::Couch(e, couch, Color::Hex(0x5B8DEF), Color::Hex(0xF6F1E9));
 
     eng::SceneObject& note = e.CreateObject("Banknote");
     note.SetPosition({0, 2.6f, 1.0f});
-    auto noteMaterial = eng::TexturedMaterial(eng::Textures::Banknote(100, Color::Hex(0x7BC67E), Color::Hex(0x3E8E41)));
+    auto noteMaterial = eng::TexturedMaterial(NoteFaces::Banknote(100, Color::Hex(0x7BC67E), Color::Hex(0x3E8E41)));
     noteMaterial->doubleSided = true;
     note.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad({2.4f, 1.2f}), noteMaterial).castBlobShadow = true;
     note.AddComponent<DemoSpin>();
@@ -127,7 +130,7 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
     eng::SceneObject& player = e.CreateObject("Player");
     player.SetPosition({2.8f, 0, -0.6f});
     player.SetRotation(eng::EulerDegrees(0, 200, 0));
-    eng::Models::Character(e, player, Color::Hex(0xFFB347), Color::Hex(0xFFE0BD));
+    Models::Character(e, player, Color::Hex(0xFFB347), Color::Hex(0xFFE0BD));
     auto& animator = player.AddComponent<eng::Animator>();
     animator.AddBool("Walk", true);
     animator.AddBool("Idle");

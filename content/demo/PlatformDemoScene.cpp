@@ -7,15 +7,16 @@
 #include <cmath>
 #include <vector>
 
+#include "content/art/Models.h"
+#include "content/art/NoteFaces.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
@@ -305,7 +306,7 @@ eng::SceneObject& Lead(eng::Engine& e, eng::SceneObject& runner) {
     model.SetLocalRotation(eng::EulerDegrees(0.0f, 180.0f, 0.0f));
     model.SetLocalPosition(Vec3(0.0f, 0.26f, 0.0f));
     model.SetLocalScale(Vec3(0.9f));
-    eng::Models::Character(e, model, Color::Hex(0xFFB347), Color::Hex(0xFFE0BD));
+    Models::Character(e, model, Color::Hex(0xFFB347), Color::Hex(0xFFE0BD));
     Look(e, lead, "Base", eng::Shapes::RoundedBox({0.9f, 0.26f, 0.9f}, 0.08f), Color::Hex(0xFFFFFF), {0.0f, 0.13f, 0.0f});
     return lead;
 }
@@ -373,7 +374,7 @@ eng::SceneObject& NoteTemplate(eng::Engine& e) {
     // The thrower lands its notes at y 0.47; the paper lies on the floor below that point.
     paper.SetLocalPosition(Vec3(0.0f, -0.42f, 0.0f));
     paper.SetLocalRotation(eng::EulerDegrees(90.0f, 0.0f, 0.0f));
-    auto material = eng::TexturedMaterial(eng::Textures::Banknote(100, Palette::NotePaper, Palette::NoteBorder));
+    auto material = eng::TexturedMaterial(NoteFaces::Banknote(100, Palette::NotePaper, Palette::NoteBorder));
     material->doubleSided = true;
     paper.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad({1.2f, 0.6f}), material).castBlobShadow = true;
     note.AddComponent<DemoNote>();

@@ -16,8 +16,6 @@ public:
     float sinkDepth = 3.0f;               // world units the blocker goes down
     float seconds = 0.45f;
 
-    void OnCloned(const eng::CloneMap& map) override { map.Remap(blocker); }
-
 protected:
     void OnEnable() override;
 };

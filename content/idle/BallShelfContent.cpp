@@ -3,7 +3,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "game/frame/Tags.h"
 #include "game/idle/BallDistributorManager.h"

@@ -18,7 +18,6 @@ public:
     float minZ = -1e9f;                       // the followed point stops here (world z): no empty view past the front
 
     void SnapToTarget();
-    void OnCloned(const eng::CloneMap& map) override { map.Remap(target); }
 
 protected:
     void OnStart() override { SnapToTarget(); }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "content/art/Models.h"
+#include "content/art/NoteFaces.h"
 #include "content/idle/BallShelfContent.h"
 #include "content/idle/FloorSign.h"
 #include "content/idle/LimbSwing.h"
@@ -13,9 +15,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/frame/Tags.h"
@@ -49,7 +50,7 @@ eng::AnimClip Swing(float degrees) {
 }
 
 void Body(eng::Engine& e, eng::SceneObject& model) {
-    eng::Models::Character(e, model, eng::Color::Hex(0x4EA8F2), eng::Color::Hex(0xFFD7B5));
+    Models::Character(e, model, eng::Color::Hex(0x4EA8F2), eng::Color::Hex(0xFFD7B5));
     eng::SceneObject* body = model.FindChild("Body");
     const auto skin = eng::ColorMaterial(eng::Color::Hex(0xFFD7B5));
     const auto shirt = eng::ColorMaterial(eng::Color::Hex(0x3B8FD9));
@@ -91,7 +92,7 @@ eng::SceneObject& BuildPayingEffect(eng::Engine& e) {
     eng::SceneObject& effect = e.CreateTemplate("PayingEffect");
     effect.AddComponent<game::MoneyInstantiateSystem>();
     eng::SceneObject& note = e.CreateObject("PathMoney", &effect);
-    auto paper = eng::TexturedMaterial(eng::Textures::Banknote(100, Palette::NotePaper, Palette::NoteBorder));
+    auto paper = eng::TexturedMaterial(NoteFaces::Banknote(100, Palette::NotePaper, Palette::NoteBorder));
     paper->doubleSided = true;
     eng::AddPart(e, note, "Note", eng::Shapes::Quad(eng::Vec2(0.7f, 0.35f)), paper, eng::Vec3(0.0f));
     note.AddComponent<NoteFlight>();

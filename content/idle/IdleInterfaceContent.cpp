@@ -3,13 +3,13 @@
 
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
-#include "content/runner/RunnerInterface.h"
+#include "content/level/RunnerInterface.h"
 #include "engine/ui/Canvas.h"
-#include "game/economy/MoneyManager.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiShapes.h"
+#include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 
 namespace content {

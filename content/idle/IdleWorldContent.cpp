@@ -2,6 +2,7 @@
 // speed, the pick-ups, the shelf, what each area reveals, the character and its camera.
 #include "content/idle/IdleWorldContent.h"
 
+#include "content/art/Models.h"
 #include "content/idle/AreaReveal.h"
 #include "content/idle/BallShelfContent.h"
 #include "content/idle/IdleCameraFollow.h"
@@ -9,11 +10,11 @@
 #include "content/idle/IdleInterfaceContent.h"
 #include "content/idle/PayZoneContent.h"
 #include "content/idle/PickUpContent.h"
-#include "content/runner/RunnerInterface.h"
+#include "content/level/RunnerInterface.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
 #include "game/frame/GManager.h"
@@ -133,9 +134,9 @@ void LeftArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     eng::SceneObject& lit = Floor(e, reveal, "FloorLeft", -Outer, -H, Front, Back, Color::Hex(0xEFD6B0),
                                   Color::Hex(0xDCB98C), 0.0f);
     lit.SetPosition(origin + Vec3(-(Outer + H) * 0.5f, -0.05f, (Front + Back) * 0.5f));
-    Furniture(e, reveal, "PlantLeft", origin + Vec3(-16.8f, 0.0f, 4.8f), 0.0f, eng::Models::Plant,
+    Furniture(e, reveal, "PlantLeft", origin + Vec3(-16.8f, 0.0f, 4.8f), 0.0f, Models::Plant,
               Color::Hex(0x4CAF50), Color::Hex(0xC8754A));
-    Furniture(e, reveal, "LampLeft", origin + Vec3(-7.2f, 0.0f, 4.8f), 0.0f, eng::Models::Lamp,
+    Furniture(e, reveal, "LampLeft", origin + Vec3(-7.2f, 0.0f, 4.8f), 0.0f, Models::Lamp,
               Color::Hex(0xFFE29A), Color::Hex(0x5B5B5B));
     BuildBallShelf(e, root, Vec3(-12.0f, 0.0f, 4.9f));
     BuildMoneyPickUp(e, root, "MoneyLeft1", Vec3(-9.0f, 0.0f, -8.4f));
@@ -155,11 +156,11 @@ void RightArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     eng::SceneObject& lit = Floor(e, reveal, "FloorRight", H, Outer, Front, Back, Color::Hex(0xEFD6B0),
                                   Color::Hex(0xDCB98C), 0.0f);
     lit.SetPosition(origin + Vec3((Outer + H) * 0.5f, -0.05f, (Front + Back) * 0.5f));
-    Furniture(e, reveal, "TableRight", origin + Vec3(12.0f, 0.0f, 1.5f), 0.0f, eng::Models::Table,
+    Furniture(e, reveal, "TableRight", origin + Vec3(12.0f, 0.0f, 1.5f), 0.0f, Models::Table,
               Color::Hex(0xC28A5C), Color::Hex(0x8E5E3B));
-    Furniture(e, reveal, "ChairRight", origin + Vec3(12.0f, 0.0f, -0.4f), 0.0f, eng::Models::Chair,
+    Furniture(e, reveal, "ChairRight", origin + Vec3(12.0f, 0.0f, -0.4f), 0.0f, Models::Chair,
               Color::Hex(0x4EA8F2), Color::Hex(0x8E5E3B));
-    Furniture(e, reveal, "PlantRight", origin + Vec3(16.8f, 0.0f, 4.8f), 0.0f, eng::Models::Plant,
+    Furniture(e, reveal, "PlantRight", origin + Vec3(16.8f, 0.0f, 4.8f), 0.0f, Models::Plant,
               Color::Hex(0x4CAF50), Color::Hex(0x7D8CC4));
     BuildMoneyPickUp(e, reveal, "MoneyRight1", Vec3(0.0f));
     reveal.FindChild("MoneyRight1")->SetPosition(origin + Vec3(9.0f, 0.0f, -8.0f));

@@ -13,9 +13,4 @@ void LimbSwing::OnFrame(float) {
         if (limb) limb->SetBool("Walk", walking);
 }
 
-void LimbSwing::OnCloned(const eng::CloneMap& map) {
-    map.Remap(body);
-    for (auto& limb : limbs) map.Remap(limb);
-}
-
 }  // namespace content

@@ -18,8 +18,6 @@ public:
     eng::Ref<eng::Animator> body;                 // the character's own animator
     std::array<eng::Ref<eng::Animator>, 4> limbs; // two arms, two legs
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnFrame(float dt) override;
 };

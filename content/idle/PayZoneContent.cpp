@@ -6,7 +6,7 @@
 #include "content/kit/Widgets.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -36,11 +36,11 @@ eng::Color KindColor(PayZoneKind kind) {
 
 eng::Color Lighter(eng::Color c, float t) { return eng::Color(c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, 1); }
 
-void Pad(eng::Engine& e, eng::SceneObject& zone, eng::Color color) {
+void Pad(eng::Engine& e, eng::SceneObject& parent, eng::Color color) {
     auto rim = eng::Shapes::RoundedBox(eng::Vec3(PadSize, 0.06f, PadSize), 0.3f);
     auto inner = eng::Shapes::RoundedBox(eng::Vec3(PadSize - 0.35f, 0.07f, PadSize - 0.35f), 0.22f);
-    eng::AddPart(e, zone, "PadRim", rim, eng::ColorMaterial(color), eng::Vec3(0.0f, 0.03f, 0.0f));
-    eng::AddPart(e, zone, "PadInner", inner, eng::ColorMaterial(Lighter(color, 0.55f)), eng::Vec3(0.0f, 0.04f, 0.0f));
+    eng::AddPart(e, parent, "PadRim", rim, eng::ColorMaterial(color), eng::Vec3(0.0f, 0.03f, 0.0f));
+    eng::AddPart(e, parent, "PadInner", inner, eng::ColorMaterial(Lighter(color, 0.55f)), eng::Vec3(0.0f, 0.04f, 0.0f));
 }
 
 // One child of the sign, pinned at the floor point (the canvas's bottom left until FloorSign
@@ -55,6 +55,7 @@ eng::SceneObject& SignPart(eng::Engine& e, const char* name, eng::SceneObject& c
 void Sign(eng::Engine& e, eng::SceneObject& zone, const PayZoneSpec& spec, eng::Camera& camera) {
     eng::SceneObject& canvas = e.CreateObject("Canvas", &zone);
     canvas.AddComponent<eng::Canvas>().sortOrder = 2;   // over the joystick's ring, under every panel
+    Pad(e, canvas, KindColor(spec.kind));   // under the sign, so a finished zone's pad goes with it
     auto& follow = canvas.AddComponent<FloorSign>();
     follow.camera = &camera;
     // The sign stands on the pad's front edge, so the character standing in the middle shows.
@@ -91,7 +92,6 @@ eng::SceneObject& BuildPayZone(eng::Engine& e, eng::SceneObject& parent, const P
                                eng::Camera& idleCamera) {
     eng::SceneObject& zone = e.CreateObject(spec.name, &parent);
     zone.SetLocalPosition(spec.at);
-    Pad(e, zone, KindColor(spec.kind));
     auto& volume = zone.AddComponent<eng::BoxCollider>();
     volume.SetTrigger(true);
     volume.SetSize(eng::Vec3(PadSize, 1.2f, PadSize));

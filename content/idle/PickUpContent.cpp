@@ -3,13 +3,13 @@
 
 #include <cmath>
 
+#include "content/art/NoteFaces.h"
 #include "content/kit/Palette.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/frame/Tags.h"
 
 namespace content {
@@ -17,7 +17,7 @@ namespace {
 
 const eng::MaterialPtr& NoteMaterial() {
     static const eng::MaterialPtr material = [] {
-        auto m = eng::TexturedMaterial(eng::Textures::Banknote(5, Palette::NotePaper, Palette::NoteBorder));
+        auto m = eng::TexturedMaterial(NoteFaces::Banknote(5, Palette::NotePaper, Palette::NoteBorder));
         return m;
     }();
     return material;

@@ -1,9 +1,10 @@
 // Room 1, the living room: a couch against the back wall, the TV on the left wall, a window
 // and a picture, a carpet, two chairs at a little table, a lamp and a plant. Warm peach walls
 // on a light wooden floor.
+#include "content/art/Models.h"
 #include "content/art/RoomFurniture.h"
 #include "content/idle/RoomBuild.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "game/frame/GManager.h"
 #include "game/idle/BuyAreaUI.h"
 #include "game/idle/BuyAreaUIManager.h"
@@ -24,7 +25,7 @@ void BuildRoom1(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "TVParent", .title = "TV", .price = 900, .at = Vec3(-4.6f, 0, 1.2f), .turn = -90.0f,
          .modelAt = Vec3(-0.7f, 0, 0), .colour = Color::Hex(0x374151),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Tv(en, m, Color::Hex(0x2B2B2B), Color::Hex(0xC8A27A));
+             Models::Tv(en, m, Color::Hex(0x2B2B2B), Color::Hex(0xC8A27A));
          }},
         {.spot = "WindowsAndPicture", .title = "WINDOW & PICTURE", .price = 600, .at = Vec3(-2.6f, 0, 4.4f),
          .modelAt = Vec3(0, 2.2f, 1.6f), .colour = Color::Hex(0x5FB8FF),
@@ -50,17 +51,17 @@ void BuildRoom1(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "CouchParent", .title = "COUCH", .price = 150, .at = Vec3(0.9f, 0, 4.9f), .signAt = Vec3(0, 1.1f, 0),
          .colour = Color::Hex(0x5FB8FF),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Couch(en, m, Color::Hex(0x5FB8FF), Color::Hex(0xFFD54A));
+             Models::Couch(en, m, Color::Hex(0x5FB8FF), Color::Hex(0xFFD54A));
          }},
         {.spot = "LampParent", .title = "LAMP", .price = 2000, .at = Vec3(4.8f, 0, 4.8f), .signAt = Vec3(0, 1.7f, 0),
          .colour = Color::Hex(0xFFD54A),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Lamp(en, m, Color::Hex(0xFFE9A8), Color::Hex(0x4B5563));
+             Models::Lamp(en, m, Color::Hex(0xFFE9A8), Color::Hex(0x4B5563));
          }},
         {.spot = "PlantParent", .title = "PLANT", .price = 2600, .at = Vec3(4.9f, 0, 1.2f), .signAt = Vec3(0, 1.3f, 0),
          .colour = Color::Hex(0x34C759),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Plant(en, m, Color::Hex(0x3E8E41), Color::Hex(0xE07A5F));
+             Models::Plant(en, m, Color::Hex(0x3E8E41), Color::Hex(0xE07A5F));
          }},
     };
     eng::SceneObject& holder = e.CreateObject("BuyAreaUIManager", &managers);

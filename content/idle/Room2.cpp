@@ -1,8 +1,9 @@
 // Room 2, the bedroom: a bed against the back wall with a lamp beside it, a curtained window,
 // a picture on the left wall, a table, a carpet and a plant. Mint walls on a warm grey floor.
+#include "content/art/Models.h"
 #include "content/art/RoomFurniture.h"
 #include "content/idle/RoomBuild.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "game/frame/GManager.h"
 #include "game/idle/BuyIdle2.h"
 #include "game/idle/BuyIdle2UI.h"
@@ -23,7 +24,7 @@ void BuildRoom2(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "BedParent", .title = "BED", .price = 3000, .at = Vec3(-2.6f, 0, 4.1f), .signAt = Vec3(0, 1.2f, -0.6f),
          .colour = Color::Hex(0xA78BFA),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Bed(en, m, Color::Hex(0x8A6A4F), Color::Hex(0xC4B5FD));
+             Models::Bed(en, m, Color::Hex(0x8A6A4F), Color::Hex(0xC4B5FD));
          }},
         {.spot = "CourtainParent", .title = "CURTAINS", .price = 5000, .at = Vec3(2.4f, 0, 4.6f),
          .modelAt = Vec3(0, 2.2f, 1.4f), .colour = Color::Hex(0xFF9F43),
@@ -33,17 +34,17 @@ void BuildRoom2(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "LampParent", .title = "LAMP", .price = 7000, .at = Vec3(-0.6f, 0, 5.1f), .signAt = Vec3(0, 1.7f, 0),
          .colour = Color::Hex(0xFFD54A),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Lamp(en, m, Color::Hex(0xFFB3C7), Color::Hex(0xF5F5F5));
+             Models::Lamp(en, m, Color::Hex(0xFFB3C7), Color::Hex(0xF5F5F5));
          }},
         {.spot = "PlantParent", .title = "PLANT", .price = 9000, .at = Vec3(4.9f, 0, 4.9f), .signAt = Vec3(0, 1.3f, 0),
          .colour = Color::Hex(0x34C759),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Plant(en, m, Color::Hex(0x2F9E5B), Color::Hex(0x5FB8FF));
+             Models::Plant(en, m, Color::Hex(0x2F9E5B), Color::Hex(0x5FB8FF));
          }},
         {.spot = "TableParent", .title = "TABLE", .price = 11000, .at = Vec3(3.0f, 0, 0.4f), .turn = 90.0f,
          .signAt = Vec3(0, 1.2f, 0), .colour = Color::Hex(0xC8A27A),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Table(en, m, Color::Hex(0xE8D5B5), Color::Hex(0x8A6A4F));
+             Models::Table(en, m, Color::Hex(0xE8D5B5), Color::Hex(0x8A6A4F));
          }},
         {.spot = "PictureParent", .title = "PICTURE", .price = 12000, .at = Vec3(-4.6f, 0, 0.8f),
          .turn = -90.0f, .modelAt = Vec3(-1.3f, 2.1f, 0), .colour = Color::Hex(0x8FD3FF),

@@ -1,9 +1,10 @@
 // Room 3, the study: a desk against the back wall with a lamp, a computer and a plant on it
 // (their spots come with the desk), a chair at it, a curtained window, a wall clock, a round
 // carpet and a bookshelf. Lavender walls on a dark wooden floor.
+#include "content/art/Models.h"
 #include "content/art/RoomFurniture.h"
 #include "content/idle/RoomBuild.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "game/frame/GManager.h"
 #include "game/idle/BuyIdle3.h"
 #include "game/idle/BuyIdle3UI.h"
@@ -27,7 +28,7 @@ void BuildRoom3(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "TableParent", .title = "DESK", .price = 12000, .at = Vec3(0.0f, 0, 4.9f), .signAt = Vec3(0, 1.2f, -0.6f),
          .colour = Color::Hex(0xC8A27A),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Table(en, m, Color::Hex(0x8A6A4F), Color::Hex(0x4B3A2F));
+             Models::Table(en, m, Color::Hex(0x8A6A4F), Color::Hex(0x4B3A2F));
          }},
         {.spot = "CourtainParent", .title = "CURTAINS", .price = 16000, .at = Vec3(-3.2f, 0, 4.6f),
          .modelAt = Vec3(0, 2.2f, 1.4f), .colour = Color::Hex(0x34C759),
@@ -37,7 +38,7 @@ void BuildRoom3(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "ChairParent", .title = "CHAIR", .price = 20000, .at = Vec3(0.0f, 0, 3.5f), .turn = 180.0f,
          .signAt = Vec3(0.9f, 1.0f, 0), .colour = Color::Hex(0xE5484D),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Chair(en, m, Color::Hex(0xE5484D), Color::Hex(0x2B2B2B));
+             Models::Chair(en, m, Color::Hex(0xE5484D), Color::Hex(0x2B2B2B));
          }},
         {.spot = "WatchParent", .title = "CLOCK", .price = 24000, .at = Vec3(3.0f, 0, 4.8f),
          .modelAt = Vec3(0, 2.6f, 1.2f), .colour = Color::Hex(0xFFD54A),
@@ -50,7 +51,7 @@ void BuildRoom3(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
         {.spot = "ShelfParent", .title = "BOOKSHELF", .price = 32000, .at = Vec3(4.6f, 0, 1.2f), .turn = -90.0f,
          .modelAt = Vec3(0.6f, 0, 0), .signAt = Vec3(0, 1.8f, 0), .colour = Color::Hex(0x8A6A4F),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
-             eng::Models::Shelf(en, m, Color::Hex(0xC8A27A));
+             Models::Shelf(en, m, Color::Hex(0xC8A27A));
              F::Books(en, m, 3);
          }},
         {.spot = "LampParent", .title = "DESK LAMP", .price = 36000, .at = Vec3(-0.55f, DeskTop, 0.1f),
@@ -69,7 +70,7 @@ void BuildRoom3(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
              // A pot for the desk: the floor plant at half size, inside a holder so the pop scales it whole.
              eng::SceneObject& small = en.CreateObject("Small", &m);
              small.SetLocalScale(Vec3(0.5f));
-             eng::Models::Plant(en, small, Color::Hex(0x3E8E41), Color::Hex(0xFFFFFF));
+             Models::Plant(en, small, Color::Hex(0x3E8E41), Color::Hex(0xFFFFFF));
          },
          .under = "TableParent"},
     };

@@ -1,17 +1,17 @@
 // The shared parts of the rooms: signs, panels, the panel canvas and the rooms' shells.
 #include "content/idle/RoomBuild.h"
 
+#include "content/art/InterfaceSprites.h"
 #include "content/idle/RoomSignAnchor.h"
-#include "content/runner/InterfaceSprites.h"
+#include "content/kit/Palette.h"
 #include "engine/core/SetupError.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiColor.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiShapes.h"
@@ -56,8 +56,8 @@ eng::Label& Text(eng::SceneObject& o, const char* text, float size, bool onColou
     label.SetText(text);
     label.style.fontSize = size;
     label.style.wrap = false;
-    label.color = onColour ? eng::UiColors::White : eng::UiColors::DarkText;
-    label.outlineColor = eng::UiColors::DarkText;
+    label.color = onColour ? Palette::White : Palette::Dark;
+    label.outlineColor = Palette::Dark;
     label.outlineWidth = onColour ? 3.0f : 0.0f;
     return label;
 }
@@ -94,11 +94,11 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
     ring.sprite = eng::UiShapes::Disc(64);
     ring.raycastTarget = true;
     auto& b = button.AddComponent<eng::Button>();
-    Quiet(b.colors, eng::UiColors::White);
+    Quiet(b.colors, Palette::White);
     eng::SceneObject& disc = Pinned(e, "Disc", button, Vec2(0.5f), Vec2(0.0f), Vec2(SignSize - 24.0f));
     auto& fill = disc.AddComponent<eng::UiImage>();
     fill.sprite = eng::UiShapes::Disc(64);
-    fill.color = eng::UiColors::Primary;
+    fill.color = Palette::Green;
     fill.raycastTarget = false;
     eng::SceneObject& plus = Pinned(e, "Plus", button, Vec2(0.5f), Vec2(0.0f, 6.0f), Vec2(SignSize));
     Text(plus, "+", 110.0f, true);
@@ -144,7 +144,7 @@ eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* na
 
     eng::SceneObject& bg = e.CreateObject(game::RoomNames::PanelBg, &panel);
     bg.AddComponent<eng::UiRect>().Stretch();
-    Rounded(bg, 28, eng::UiColors::White);
+    Rounded(bg, 28, Palette::White);
 
     eng::SceneObject& title = Pinned(e, "Title", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(820.0f, 90.0f));
     Text(title, look.title, 72.0f, false);
@@ -152,7 +152,7 @@ eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* na
     // The piece's picture on a tile of its colour.
     eng::SceneObject& picture = Pinned(e, game::RoomNames::PanelPicture, panel, Vec2(0.0f, 0.5f),
                                        Vec2(50.0f, 10.0f), Vec2(300.0f, 300.0f));
-    Rounded(picture, 28, eng::UiColors::White);
+    Rounded(picture, 28, Palette::White);
     eng::SceneObject& tile = Pinned(e, "Tile", picture, Vec2(0.5f), Vec2(0.0f), Vec2(280.0f, 280.0f));
     Rounded(tile, 24, Color::Lerp(look.colour, Color::White(), 0.35f));
 

@@ -3,10 +3,11 @@
 
 #include "content/kit/Widgets.h"
 
+#include "content/art/Models.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Trail.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
@@ -62,14 +63,15 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     eng::SceneObject& knife = e.CreateObject("Knife2", &bladeObject);
     knife.SetLocalPosition(eng::Vec3(0.0f, 0.0f, -0.5f));
     knife.SetLocalScale(eng::Vec3(1.5f));   // reads at a glance beside the finger
-    eng::Models::Knife(e, knife);
+    Models::Knife(e, knife);
     knife.AddComponent<game::Knife>();
 
-    blade.bladeTrail = &MakeTrail(e, bladeObject, "BladeTrail", 0.3f, eng::Color(1.0f, 1.0f, 1.0f, 1.0f),
-                                  eng::Color(0.55f, 0.8f, 1.0f, 0.0f));
+    // A deep blue core inside a paler glow: it reads on every level's light sky.
+    blade.bladeTrail = &MakeTrail(e, bladeObject, "BladeTrail", 0.3f, eng::Color::Hex(0x1D4ED8),
+                                  eng::Color::Hex(0x60A5FA, 0.0f));
     blade.bladeTrail->SetActive(false);
-    blade.knifeTrail = &MakeTrail(e, bladeObject, "KnifeTrail", 0.5f, eng::Color(0.75f, 0.9f, 1.0f, 0.9f),
-                                  eng::Color(0.4f, 0.7f, 1.0f, 0.0f));
+    blade.knifeTrail = &MakeTrail(e, bladeObject, "KnifeTrail", 0.5f, eng::Color::Hex(0x7DB4FF, 0.85f),
+                                  eng::Color::Hex(0xBFDBFE, 0.0f));
     blade.knifeTrail->SetActive(false);
 
     // The blur: the blade and knife flash red.

@@ -3,7 +3,7 @@
 // flash; the automatic blade and the hands on the banknote templates.
 #pragma once
 
-#include "content/runner/RunnerInterface.h"
+#include "content/level/RunnerInterface.h"
 #include "content/runner/RunnerLevel.h"
 
 namespace game {

@@ -3,16 +3,16 @@
 // does lives in their components, Tax and Bomb.
 #include "content/runner/HazardTemplates.h"
 
+#include "content/art/NoteFaces.h"
 #include "content/runner/MoneyTemplates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/frame/Tags.h"
 #include "game/runner/Bomb.h"
 #include "game/runner/Tax.h"
@@ -28,10 +28,10 @@ constexpr float BombMass = 0.85f;
 constexpr float TaxHalfMass = 0.1f;
 
 eng::MaterialPtr TaxMaterial() {
-    auto material = eng::TexturedMaterial(eng::Textures::TaxNote());
+    auto material = eng::TexturedMaterial(NoteFaces::TaxNote());
     material->name = "TaxNote";
     material->lit = false;           // reads the same everywhere on screen, as the notes do
-    material->doubleSided = true;    // it turns over as it flies
+    // One-sided: the tax note's meshes carry a back face of their own that is not mirrored.
     material->blend = eng::BlendMode::Transparent;   // the rounded corners
     return material;
 }
@@ -45,7 +45,7 @@ void TaxHalf(eng::Engine& engine, eng::SceneObject& root, const char* side, int 
     const eng::Vec2 size(NoteSize::Width, NoteSize::Height);
     const float offset = (part == 0 ? -0.25f : 0.25f) * size.x;
     auto mesh = std::make_shared<eng::Mesh>();
-    mesh->Append(*eng::Shapes::QuadHalf(size, part), eng::TranslationMatrix(eng::Vec3(-offset, 0.0f, 0.0f)));
+    mesh->Append(*eng::Shapes::TwoSidedQuadHalf(size, part), eng::TranslationMatrix(eng::Vec3(-offset, 0.0f, 0.0f)));
     eng::SceneObject& piece = eng::AddPart(engine, holder, "Banknote", mesh, nullptr, eng::Vec3(offset, 0.0f, 0.0f));
     auto& body = piece.AddComponent<eng::Rigidbody>();
     body.SetMass(TaxHalfMass);
@@ -88,7 +88,7 @@ eng::SceneObject& Tax(eng::Engine& engine, eng::SceneObject& sliced) {
     box.SetTrigger(true);
     box.SetSize(eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f));
     // The note's look is its own renderer: the cut hands its material to the halves.
-    tax.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height)), TaxMaterial());
+    tax.AddComponent<eng::MeshRenderer>(eng::Shapes::TwoSidedQuad(eng::Vec2(NoteSize::Width, NoteSize::Height)), TaxMaterial());
     tax.AddComponent<game::Tax>().moneySlicedTemplate = &sliced;
     return tax;
 }

@@ -1,7 +1,7 @@
 // The floating money texts of the runner ("+2", "-200", "-30%") on its interface.
 #pragma once
 
-#include "content/runner/RunnerInterface.h"
+#include "content/level/RunnerInterface.h"
 #include "content/runner/RunnerLevel.h"
 
 namespace content {

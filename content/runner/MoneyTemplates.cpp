@@ -7,16 +7,16 @@
 #include <string>
 #include <type_traits>
 
-#include "content/runner/InterfaceSprites.h"
+#include "content/art/InterfaceSprites.h"
+#include "content/art/NoteFaces.h"
 #include "content/runner/LaunchOnStart.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/runner/Money.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/SlicedMoney.h"
@@ -57,12 +57,12 @@ void AddShine(eng::Image& image) {
 }
 
 eng::MaterialPtr FaceMaterial(const Face& face) {
-    auto image = eng::Textures::Banknote(face.value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
+    auto image = NoteFaces::Banknote(face.value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
     if (face.value == 1000) AddShine(*image);
     auto material = eng::TexturedMaterial(image);
     material->name = "Note" + std::to_string(face.value);
     material->lit = false;           // the face reads the same everywhere on screen
-    material->doubleSided = true;    // notes turn over as they fly
+    // One-sided: the notes' meshes carry a back face of their own that is not mirrored.
     material->blend = eng::BlendMode::Transparent;   // the rounded corners
     return material;
 }
@@ -77,7 +77,7 @@ eng::SceneObject& Banknote(eng::Engine& engine, const char* tag, const Face& fac
     box.SetTrigger(true);
     box.SetSize(eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f));
     note.AddComponent<game::Money>();
-    eng::AddPart(engine, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height)),
+    eng::AddPart(engine, note, "MoneyNewModel", eng::Shapes::TwoSidedQuad(eng::Vec2(NoteSize::Width, NoteSize::Height)),
                  FaceMaterial(face), eng::Vec3(0.0f));
     // The automatic blade's hint: a small pointing hand over the note, hidden until it is shown.
     auto hintMaterial = eng::TexturedMaterial(InterfaceSprites::Hand());
@@ -132,7 +132,7 @@ void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int par
     holder.SetLocalRotation(CutPieceTurn());
     float meshWidth = width / NoteSize::PieceScale;
     eng::SceneObject& piece = eng::AddPart(engine, holder, "Banknote",
-                                           eng::Shapes::QuadHalf(eng::Vec2(meshWidth, height), part), nullptr,
+                                           eng::Shapes::TwoSidedQuadHalf(eng::Vec2(meshWidth, height), part), nullptr,
                                            eng::Vec3(0.0f), eng::Vec3(NoteSize::PieceScale, 1.0f, 1.0f));
     auto& body = piece.AddComponent<eng::Rigidbody>();
     body.SetMass(0.3f);
@@ -166,7 +166,7 @@ eng::SceneObject& Opening(eng::Engine& engine) {
     eng::MaterialPtr face = FaceMaterial(Faces[0]);
     for (int i = 0; i < 3; ++i)
         eng::AddPart(engine, root, "Note" + std::to_string(i),
-                     eng::Shapes::Quad(eng::Vec2(NoteSize::Width, NoteSize::Height) * 0.8f), face,
+                     eng::Shapes::TwoSidedQuad(eng::Vec2(NoteSize::Width, NoteSize::Height) * 0.8f), face,
                      eng::Vec3(0.0f, 0.0f, -0.01f * float(i)), eng::Vec3(1.0f), eng::Vec3(0.0f, 0.0f, -15.0f + 15.0f * float(i)));
     return root;
 }

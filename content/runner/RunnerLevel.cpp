@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Light.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
 #include "game/guidance/CameraShake.h"
@@ -99,6 +99,9 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
     spawner.moneyTemplate = level.money.opening;
     spawner.taxTemplate = level.hazards.tax;
     spawner.bombTemplate = level.hazards.bomb;
+    spawner.spawnTime = look.spawnTime;
+    spawner.threeSpawnTime = look.threeSpawnTime;
+    spawner.fourSpawnTime = look.fourSpawnTime;
     for (eng::SceneObject* p : level.spawnPoints) spawner.spawnPoints.push_back(p);
     for (eng::SceneObject* p : level.bombSpawnPoints) spawner.bombSpawnPoints.push_back(p);
     level.spawner = &spawner;

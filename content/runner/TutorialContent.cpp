@@ -3,14 +3,16 @@
 
 #include <vector>
 
-#include "content/runner/InterfaceSprites.h"
+#include "content/art/InterfaceSprites.h"
+#include "content/art/NoteFaces.h"
 #include "content/runner/MoneyTemplates.h"
+#include "content/runner/TaughtHint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Models.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Textures.h"
 #include "game/frame/GManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/guidance/TutorialIdle.h"
@@ -24,9 +26,9 @@ constexpr float Width = 2.4f;
 constexpr float Height = 1.2f;
 
 eng::MaterialPtr Face() {
-    auto m = eng::TexturedMaterial(eng::Textures::Banknote(1, eng::Color::Hex(0x9CBF9A), eng::Color::Hex(0x3E8E41)));
+    auto m = eng::TexturedMaterial(NoteFaces::Banknote(1, eng::Color::Hex(0x9CBF9A), eng::Color::Hex(0x3E8E41)));
     m->lit = false;
-    m->doubleSided = true;
+    // One-sided: the tutorial note and its pieces carry a back face that is not mirrored.
     m->blend = eng::BlendMode::Transparent;
     return m;
 }
@@ -39,8 +41,11 @@ eng::MaterialPtr HandLook() {
     return m;
 }
 
-eng::SceneObject& Hand(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at) {
+// A pointing hand that swipes across its note in a loop while it is shown.
+eng::SceneObject& Hand(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at, eng::Vec3 reach) {
     eng::SceneObject& hand = eng::AddPart(e, parent, "Hand", eng::Shapes::Quad(eng::Vec2(0.9f)), HandLook(), at);
+    hand.AddComponent<eng::Animator>().AddState(
+        eng::AnimState{"Swipe", "", true, eng::AnimClips::Sweep(reach, 0.8f), "", 0.0f});
     hand.SetActive(false);
     return hand;
 }
@@ -50,7 +55,7 @@ eng::SceneObject& Quarters(eng::Engine& e, const eng::MaterialPtr& face) {
     eng::SceneObject& root = e.CreateTemplate("TutorialQuarters");
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& q = eng::AddPart(e, root, part ? "Right" : "Left",
-                                           eng::Shapes::QuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
+                                           eng::Shapes::TwoSidedQuadHalf(eng::Vec2(Width * 0.5f, Height), part), face,
                                            eng::Vec3(0.0f, 0.0f, part ? 0.3f : -0.3f));
         q.SetLocalRotation(CutPieceTurn());
         q.AddComponent<eng::Rigidbody>().SetMass(0.3f);
@@ -67,7 +72,7 @@ eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
     for (int part = 0; part < 2; ++part) {
         eng::SceneObject& holder = e.CreateObject(part ? "RightBanknote" : "LeftBanknote", &root);
         holder.SetLocalRotation(CutPieceTurn());
-        eng::SceneObject& half = eng::AddPart(e, holder, "Banknote", eng::Shapes::QuadHalf(eng::Vec2(Width, Height), part),
+        eng::SceneObject& half = eng::AddPart(e, holder, "Banknote", eng::Shapes::TwoSidedQuadHalf(eng::Vec2(Width, Height), part),
                                               face, eng::Vec3(part ? 0.15f : -0.15f, 0.0f, 0.0f));
         auto& body = half.AddComponent<eng::Rigidbody>();
         body.SetMass(0.3f);
@@ -88,7 +93,8 @@ eng::SceneObject& Halves(eng::Engine& e, const eng::MaterialPtr& face) {
         sliced.slicedMoney = &quarters;
         // Below the half, finger up at its edge: whichever side of the half faces the camera,
         // nothing of the half hides it.
-        Hand(e, half, eng::Vec3((part ? 0.6f : -0.6f), -1.05f, -0.05f));
+        Hand(e, half, eng::Vec3((part ? 0.6f : -0.6f), -1.05f, -0.05f), eng::Vec3(0.0f, 0.5f, 0.0f))
+            .AddComponent<TaughtHint>();
     }
     return root;
 }
@@ -101,8 +107,8 @@ void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
     eng::SceneObject& note = e.CreateObject("TutorialMoney", runner.root);
     note.SetPosition(eng::Vec3(0.25f, RunnerArea::SpawnHeight, 0.0f));
     note.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width, Height, 0.6f));
-    eng::AddPart(e, note, "MoneyNewModel", eng::Shapes::Quad(eng::Vec2(Width, Height)), face, eng::Vec3(0.0f));
-    Hand(e, note, eng::Vec3(0.6f, -0.45f, -0.05f));
+    eng::AddPart(e, note, "MoneyNewModel", eng::Shapes::TwoSidedQuad(eng::Vec2(Width, Height)), face, eng::Vec3(0.0f));
+    Hand(e, note, eng::Vec3(0.0f, -0.45f, -0.05f), eng::Vec3(1.3f, 0.15f, 0.0f));
     auto& tutorial = note.AddComponent<game::Tutorial>();
     tutorial.tutorialMoney = &Halves(e, face);
 

@@ -2,7 +2,7 @@
 // and the idle hint object two levels below the first room, beside where its "Couch" stands.
 #pragma once
 
-#include "content/runner/RunControllerContent.h"
+#include "content/level/RunControllerContent.h"
 #include "content/runner/RunnerLevel.h"
 
 namespace content {

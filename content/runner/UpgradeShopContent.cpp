@@ -3,9 +3,9 @@
 // on a pill that the shop tints green or grey. The cards shown are centred in one row.
 #include "content/runner/UpgradeShopContent.h"
 
+#include "content/art/InterfaceSprites.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
-#include "content/runner/InterfaceSprites.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"

@@ -316,39 +316,64 @@ void Engine::Tick(float dt) {
     time_.deltaTime = dt;
     time_.time += static_cast<double>(dt);
     ++time_.frameCount;
-    if (services_.input) services_.input->Sample(input_);
-    routines_.SetClock(time_.time, time_.frameCount);
-    for (Subsystem* s : subsystems_) s->InputSampled(input_);
+    for (FrameStep step : FrameOrder) RunStep(step, dt);
+}
 
-    RunPendingStarts();
-    RunPhysicsSteps(dt);
-    RunPendingStarts();
-
-    std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = live_[i]; c && c->live_) Guard(*c, "OnFrame", [&] { c->OnFrame(dt); });
-
-    routines_.ResumeFrame(time_.time, time_.frameCount);
-    tweens_.Update(dt);
-
-    count = live_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = live_[i]; c && c->live_) Guard(*c, "OnAfterFrame", [&] { c->OnAfterFrame(dt); });
-
-    for (Subsystem* s : subsystems_) s->Render();
-
-    FlushDestroys();
-    if (liveDirty_) {
-        std::size_t out = 0;
-        for (Component* c : live_)
-            if (c) {
-                c->updateSlot_ = static_cast<int32_t>(out);
-                live_[out++] = c;
+void Engine::RunStep(FrameStep step, float dt) {
+    switch (step) {
+        case FrameStep::SampleInput:
+            if (services_.input) services_.input->Sample(input_);
+            routines_.SetClock(time_.time, time_.frameCount);
+            for (Subsystem* s : subsystems_) s->InputSampled(input_);
+            break;
+        case FrameStep::Start:
+        case FrameStep::StartAfterPhysics:
+            RunPendingStarts();
+            break;
+        case FrameStep::PhysicsSteps:
+            RunPhysicsSteps(dt);
+            break;
+        case FrameStep::Frame: {
+            const std::size_t count = live_.size();
+            for (std::size_t i = 0; i < count; ++i)
+                if (Component* c = live_[i]; c && c->live_) Guard(*c, "OnFrame", [&] { c->OnFrame(dt); });
+            break;
+        }
+        case FrameStep::Routines:
+            routines_.ResumeFrame(time_.time, time_.frameCount);
+            break;
+        case FrameStep::Tweens:
+            tweens_.Update(dt);
+            break;
+        case FrameStep::AfterFrame: {
+            const std::size_t count = live_.size();
+            for (std::size_t i = 0; i < count; ++i)
+                if (Component* c = live_[i]; c && c->live_) Guard(*c, "OnAfterFrame", [&] { c->OnAfterFrame(dt); });
+            break;
+        }
+        case FrameStep::Constraints:
+            for (Subsystem* s : subsystems_) s->ApplyConstraints();
+            break;
+        case FrameStep::Render:
+            for (Subsystem* s : subsystems_) s->Render();
+            break;
+        case FrameStep::Destroy:
+            FlushDestroys();
+            if (liveDirty_) {
+                std::size_t out = 0;
+                for (Component* c : live_)
+                    if (c) {
+                        c->updateSlot_ = static_cast<int32_t>(out);
+                        live_[out++] = c;
+                    }
+                live_.resize(out);
+                liveDirty_ = false;
             }
-        live_.resize(out);
-        liveDirty_ = false;
+            break;
+        case FrameStep::LoadScene:
+            if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+            break;
     }
-    if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
 }
 
 void Engine::RunPhysicsSteps(float dt) {

@@ -1,17 +1,5 @@
-// The engine: scenes, objects, the fixed frame order and the services components use.
-//
-// One frame, in order:
-//   1. input is sampled (every call of the frame sees the same input) and subsystems see it
-//      (the interface hit-tests touches and runs its press handlers);
-//   2. components that became live start;
-//   3. the physics steps due (each: physics-step calls, simulation and trigger contacts,
-//      routines waiting for the step);
-//   4. every-frame calls;
-//   5. timed routines resume;
-//   6. tweens advance;
-//   7. after-frame calls;
-//   8. rendering;
-//   9. deferred destruction (including delayed destroys that are due), then a scene load.
+// The engine: scenes, objects, the fixed frame order (FrameOrder below) and the services
+// components use.
 #pragma once
 
 #include <functional>
@@ -34,6 +22,30 @@
 #include "engine/tween/TweenSystem.h"
 
 namespace eng {
+
+// The steps of one frame. Engine::Tick runs FrameOrder, and nothing else, in this order.
+enum class FrameStep : uint8_t {
+    SampleInput,          // input is sampled (the whole frame sees the same input) and subsystems
+                          // see it: the interface hit-tests touches and runs its press handlers
+    Start,                // components that became live start (OnStart)
+    PhysicsSteps,         // each fixed step due: what the step before it made starts, then
+                          // physics-step calls, simulation and trigger contacts, routines
+                          // waiting for the step
+    StartAfterPhysics,    // what the physics steps made (a piece born in a contact) starts
+    Frame,                // every-frame calls (OnFrame)
+    Routines,             // timed routines resume
+    Tweens,               // tweens advance
+    AfterFrame,           // after-frame calls (OnAfterFrame)
+    Constraints,          // objects that follow others take their places (parent constraints)
+    Render,               // subsystems draw the frame
+    Destroy,              // deferred destruction, delayed destroys that are due included
+    LoadScene,            // a scene load asked for during the frame
+};
+inline constexpr FrameStep FrameOrder[] = {
+    FrameStep::SampleInput, FrameStep::Start,  FrameStep::PhysicsSteps, FrameStep::StartAfterPhysics,
+    FrameStep::Frame,       FrameStep::Routines, FrameStep::Tweens,     FrameStep::AfterFrame,
+    FrameStep::Constraints, FrameStep::Render, FrameStep::Destroy,      FrameStep::LoadScene,
+};
 
 struct EngineServices {
     SettingsStore* store = nullptr;      // required
@@ -118,7 +130,7 @@ public:
     }
 
     // --- Frame.
-    // Runs one frame of dt seconds in the frame order above.
+    // Runs one frame of dt seconds: every step of FrameOrder, in order.
     void Tick(float dt);
     const Time& GetTime() const { return time_; }
     const InputState& Input() const { return input_; }
@@ -160,6 +172,7 @@ private:
     void ComponentBecameLive(Component& c);
     void ComponentLeftLive(Component& c);
     void ActivationChanged(SceneObject& object, bool active);
+    void RunStep(FrameStep step, float dt);
     void RunPendingStarts();
     void RunPhysicsSteps(float dt);
     void DestroyNow(SceneObject& object);

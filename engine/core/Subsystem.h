@@ -1,5 +1,6 @@
-// A part of the platform that takes its turn in the frame order: physics steps, rendering,
-// end-of-frame work. The engine core knows them only through this interface.
+// A part of the platform that takes its turns in the frame order (FrameOrder in Engine.h):
+// input, physics steps, constraints, rendering. The engine core knows them only through this
+// interface; subsystems take each turn in the order they were added.
 #pragma once
 
 namespace eng {
@@ -15,7 +16,10 @@ public:
     virtual void InputSampled(InputState& input) { (void)input; }
     // After the components' physics-step calls: simulate one fixed step and deliver contacts.
     virtual void PhysicsStep(float dt) { (void)dt; }
-    // After the after-frame calls: draw the frame.
+    // After the after-frame calls, before any subsystem draws: move the objects that follow
+    // others to their places (the physics world's parent constraints).
+    virtual void ApplyConstraints() {}
+    // After every subsystem applied its constraints: draw the frame.
     virtual void Render() {}
     // An object is about to be destroyed (its components still exist).
     virtual void ObjectDestroyed(SceneObject& object) { (void)object; }

@@ -6,10 +6,10 @@
 // (0) to the constrained one (1). Only the axes in translationAxis / rotationAxis are driven;
 // the others keep whatever the object has.
 //
-// When: once per frame, after every after-frame call (the physics world's Render turn), for
-// every constraint that is enabled, on an active object and constraintActive; a constraint
-// whose source is itself constrained is applied after that source's constraint, so a chain
-// follows in the same frame. Without a physics world each constraint applies itself in its
+// When: once per frame, in the frame's constraints turn (after every after-frame call, before
+// drawing), for every constraint that is enabled, on an active object and constraintActive; a
+// constraint whose source is itself constrained is applied after that source's constraint, so
+// a chain follows in the same frame. Without a physics world each constraint applies itself in its
 // own after-frame call instead.
 #pragma once
 

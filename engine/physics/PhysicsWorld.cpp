@@ -94,7 +94,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
 
 const PhysicsStats& PhysicsWorld::Stats() const { return impl_->stats_; }
 void PhysicsWorld::PhysicsStep(float dt) { impl_->Step(dt); }
-void PhysicsWorld::Render() { impl_->ApplyConstraints(); }
+void PhysicsWorld::ApplyConstraints() { impl_->ApplyConstraints(); }
 void PhysicsWorld::ObjectDestroyed(SceneObject& object) { impl_->ObjectDestroyed(object); }
 void PhysicsWorld::SceneUnloading() {}
 

@@ -16,8 +16,8 @@
 //     applied, Bullet steps (settings.subSteps sub-steps of dt / subSteps), dynamic bodies
 //     write their pose back to their objects, and then the trigger contacts of the step are
 //     delivered through Engine::SendTrigger: never inside the solver;
-//   * after the after-frame calls (the Render turn, before the renderer when the world was
-//     registered first): every active ParentConstraint is applied, sources before followers.
+//   * in the frame's constraints turn (after the after-frame calls, before any subsystem
+//     draws): every active ParentConstraint is applied, sources before followers.
 //
 // Trigger contacts. A pair is two colliders (or a collider and a character mover) that touch
 // (Bullet distance <= 0) where at least one collider is a trigger and at least one side moves
@@ -123,7 +123,7 @@ public:
 
     // --- Subsystem turns (the engine calls these).
     void PhysicsStep(float dt) override;
-    void Render() override;                       // applies the parent constraints
+    void ApplyConstraints() override;             // applies the parent constraints
     void ObjectDestroyed(SceneObject& object) override;
     void SceneUnloading() override;
 

@@ -1,6 +1,7 @@
 // Parameters, state choice, blending and the ready-made clips of the animation controller.
 #include "engine/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -199,6 +200,21 @@ AnimClip Pulse(float amount, float perSecond) {
         AnimPose p;
         float s = 0.5f - 0.5f * std::cos(2.0f * Pi * perSecond * t);
         p.scale = Vec3(1.0f + amount * s);
+        return p;
+    };
+}
+
+AnimClip Sweep(Vec3 reach, float sweepsPerSecond) {
+    return [=](float t) {
+        AnimPose p;
+        const float phase = t * sweepsPerSecond - std::floor(t * sweepsPerSecond);   // 0..1 in each sweep
+        // The stroke takes the first 70% of a sweep; the rest is the finger lifted, out of sight.
+        const float stroke = std::min(phase / 0.7f, 1.0f);
+        const float eased = stroke * stroke * (3.0f - 2.0f * stroke);
+        p.position = reach * (eased * 2.0f - 1.0f);
+        const float fadeIn = std::min(phase / 0.12f, 1.0f);
+        const float fadeOut = phase < 0.7f ? 1.0f : std::max(0.0f, 1.0f - (phase - 0.7f) / 0.1f);
+        p.tint.a = fadeIn * fadeOut;
         return p;
     };
 }

@@ -100,6 +100,9 @@ AnimClip Breathe(float amount, float perSecond);
 AnimClip Flash(Color color, float flashesPerSecond);
 // Scale pulse from 1 to 1 + amount and back, pulses per second.
 AnimClip Pulse(float amount, float perSecond);
+// A finger's swipe shown in a loop: from -reach to +reach (a local offset, world units) with an
+// ease in and out, fading in at the start of each sweep and out at its end, sweeps per second.
+AnimClip Sweep(Vec3 reach, float sweepsPerSecond);
 }  // namespace AnimClips
 
 }  // namespace eng

@@ -26,7 +26,7 @@ public:
     Color color = Color::White();                 // multiplies the texture
     std::shared_ptr<const Image> texture;         // none: plain colour
     bool lit = true;                              // false: full colour regardless of the light (screens, glowing shades)
-    bool doubleSided = false;                     // draw back faces too (notes, signs)
+    bool doubleSided = false;                     // draw back faces too (cards, signs)
     BlendMode blend = BlendMode::Opaque;
     Color emission = Color(0, 0, 0, 0);           // added after lighting (rgb), for a glow
 };

@@ -1,6 +1,6 @@
 // A mesh made in code: triangles with positions, normals and texture coordinates, kept on
 // the CPU; the renderer uploads it on first use and again when version changes. Meshes are
-// shared between renderers through std::shared_ptr (one note mesh for 300 notes).
+// shared between renderers through std::shared_ptr (one card mesh for 300 cards).
 #pragma once
 
 #include <cstdint>

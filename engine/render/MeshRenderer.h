@@ -26,8 +26,8 @@ public:
     // only this renderer) and later calls return the same instance. Never null: a renderer
     // without a material gets a white one.
     MaterialPtr Material();
-    // Uses material as this renderer's instance without copying it: a note hands its instance
-    // to its cut pieces this way, and later edits through any of them show on all.
+    // Uses material as this renderer's instance without copying it: an object hands its instance
+    // to the pieces it breaks into this way, and later edits through any of them show on all.
     void SetMaterial(MaterialPtr material);
     bool OwnsMaterialInstance() const { return ownsInstance_; }
 

@@ -1,7 +1,7 @@
 // The renderer: draws the main camera's view of the live scene (lit meshes, blob shadows,
 // particles, trails) and then the interface on top, into whatever framebuffer the host has
 // bound. All GL lives behind this type. Meshes that share a mesh, texture and blend mode are
-// drawn instanced, so 300 notes cost a handful of draw calls.
+// drawn instanced, so 300 flat cards cost a handful of draw calls.
 #pragma once
 
 #include <cstdint>

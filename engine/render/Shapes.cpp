@@ -200,6 +200,25 @@ MeshPtr Quad(Vec2 size) {
     return b.Take();
 }
 
+MeshPtr TwoSidedQuad(Vec2 size) {
+    Builder b;
+    b.Face(Vec3(0), {0, 0, -1}, {size.x * 0.5f, 0, 0}, {0, size.y * 0.5f, 0});
+    // The back runs its texture along -x, so seen from behind it is not mirrored.
+    b.Face(Vec3(0), {0, 0, 1}, {-size.x * 0.5f, 0, 0}, {0, size.y * 0.5f, 0});
+    return b.Take();
+}
+
+MeshPtr TwoSidedQuadHalf(Vec2 size, int part) {
+    Builder b;
+    const float sign = part == 0 ? -1.0f : 1.0f;
+    const Vec3 centre(sign * size.x * 0.25f, 0, 0);
+    const Vec2 frontMin(part == 0 ? 0.0f : 0.5f, 0.0f), frontMax(part == 0 ? 0.5f : 1.0f, 1.0f);
+    const Vec2 backMin(part == 0 ? 0.5f : 0.0f, 0.0f), backMax(part == 0 ? 1.0f : 0.5f, 1.0f);
+    b.Face(centre, {0, 0, -1}, {size.x * 0.25f, 0, 0}, {0, size.y * 0.5f, 0}, frontMin, frontMax);
+    b.Face(centre, {0, 0, 1}, {-size.x * 0.25f, 0, 0}, {0, size.y * 0.5f, 0}, backMin, backMax);
+    return b.Take();
+}
+
 MeshPtr QuadHalf(Vec2 size, int part) {
     Builder b;
     float sign = part == 0 ? -1.0f : 1.0f;

@@ -21,11 +21,17 @@ MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 20);
 MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 20);
 // A flat square in the x-z plane facing +y (a floor), size x size, split into cells.
 MeshPtr Plane(float size = 10.0f, int cells = 1);
-// A rectangle in the x-y plane facing -z, toward a camera that looks along +z (a note, a sign).
+// A rectangle in the x-y plane facing -z, toward a camera that looks along +z (a card, a sign).
 // Both sides are drawn when the material is double sided.
 MeshPtr Quad(Vec2 size = Vec2(1.0f));
 // The left (part 0) or right (part 1) half of Quad(size), with the matching half of the
-// texture: the two pieces of a cut note.
+// texture: the two pieces of a card cut in two.
 MeshPtr QuadHalf(Vec2 size, int part);
+// Quad(size) with a back face whose texture reads the right way round from behind (a card, a
+// note that turns over): draw it with a one-sided material.
+MeshPtr TwoSidedQuad(Vec2 size = Vec2(1.0f));
+// QuadHalf(size, part) likewise. From behind, a half shows the texture's other half, so two
+// halves side by side read as the whole face from either side.
+MeshPtr TwoSidedQuadHalf(Vec2 size, int part);
 
 }  // namespace eng::Shapes

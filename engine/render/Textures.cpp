@@ -1,4 +1,4 @@
-// The code-made textures and the text painter behind the banknote faces. stb_truetype is
+// The code-made textures, the shape fills and the text painter. stb_truetype is
 // compiled static here so that it cannot clash with the interface's own copy.
 #include "engine/render/Textures.h"
 
@@ -29,7 +29,7 @@ const Font& LoadFont() {
         Font f;
         const uint8_t* data = embedded::DejaVuSansBoldData;
         f.ok = embedded::DejaVuSansBoldSize > 0 && stbtt_InitFont(&f.info, data, stbtt_GetFontOffsetForIndex(data, 0));
-        if (!f.ok) Log::Line("textures: the embedded font is not usable; notes show no digits");
+        if (!f.ok) Log::Line("textures: the embedded font is not usable; painted text is left out");
         return f;
     }();
     return font;
@@ -57,6 +57,8 @@ void Blend(Image& img, int x, int y, Color c, float a) {
     p[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
 }
 
+}  // namespace
+
 void FillRoundedRect(Image& img, float x0, float y0, float x1, float y1, float radius, Color c) {
     for (int y = static_cast<int>(y0); y < static_cast<int>(std::ceil(y1)); ++y)
         for (int x = static_cast<int>(x0); x < static_cast<int>(std::ceil(x1)); ++x) {
@@ -76,8 +78,6 @@ void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Color c) {
             Blend(img, x, y, c, std::clamp(0.5f - d, 0.0f, 1.0f));
         }
 }
-
-}  // namespace
 
 bool DrawText(Image& image, std::string_view text, float cx, float cy, float pixelHeight, Color fill, Color outline,
               int outlinePx) {
@@ -144,39 +144,6 @@ bool DrawText(Image& image, std::string_view text, float cx, float cy, float pix
     return true;
 }
 
-std::shared_ptr<Image> Banknote(int value, Color paper, Color border, int width, int height) {
-    auto img = std::make_shared<Image>(width, height, Rgba8{0, 0, 0, 0});
-    float w = static_cast<float>(width), h = static_cast<float>(height);
-    float r = h * 0.08f;
-    FillRoundedRect(*img, 0, 0, w, h, r, border);
-    float inset = h * 0.07f;
-    FillRoundedRect(*img, inset, inset, w - inset, h - inset, r * 0.6f, paper);
-    // A thin line inside the border, and the light centre oval.
-    Color line = Color::Lerp(paper, border, 0.55f);
-    FillRoundedRect(*img, inset * 1.8f, inset * 1.8f, w - inset * 1.8f, h - inset * 1.8f, r * 0.4f, line);
-    FillRoundedRect(*img, inset * 2.2f, inset * 2.2f, w - inset * 2.2f, h - inset * 2.2f, r * 0.3f, paper);
-    FillEllipse(*img, w * 0.5f, h * 0.5f, w * 0.3f, h * 0.34f, Color::Lerp(paper, Color::White(), 0.55f));
-    std::string digits = std::to_string(value);
-    float size = digits.size() >= 4 ? h * 0.42f : h * 0.55f;
-    Color dark = Color::Lerp(border, Color::Black(), 0.55f);
-    DrawText(*img, digits, w * 0.5f, h * 0.5f, size, Color::White(), dark, std::max(2, height / 40));
-    // Small values in two corners, as real notes have.
-    DrawText(*img, digits, w * 0.14f, h * 0.76f, h * 0.18f, dark);
-    DrawText(*img, digits, w * 0.86f, h * 0.24f, h * 0.18f, dark);
-    img->MarkChanged();
-    return img;
-}
-
-std::shared_ptr<Image> TaxNote(int width, int height) {
-    Color red = Color::Hex(0xE5484D), dark = Color::Hex(0x9B1C20);
-    auto img = std::make_shared<Image>(width, height, Rgba8{0, 0, 0, 0});
-    float w = static_cast<float>(width), h = static_cast<float>(height);
-    FillRoundedRect(*img, 0, 0, w, h, h * 0.08f, dark);
-    FillRoundedRect(*img, h * 0.07f, h * 0.07f, w - h * 0.07f, h - h * 0.07f, h * 0.05f, red);
-    DrawText(*img, "TAX", w * 0.5f, h * 0.5f, h * 0.55f, Color::White(), dark, std::max(2, height / 40));
-    return img;
-}
-
 std::shared_ptr<Image> SoftSpot(int size, float hardness) {
     auto img = std::make_shared<Image>(size, size, Rgba8{255, 255, 255, 0});
     float c = size * 0.5f;
@@ -210,16 +177,6 @@ std::shared_ptr<Image> WoodPlanks(Color light, Color dark, int size, int planks)
             if (y % plank == 0) c = Color::Lerp(c, dark, 0.7f);
             img->SetPixel(x, y, c.ToRgba8());
         }
-    img->MarkChanged();
-    return img;
-}
-
-std::shared_ptr<Image> NoteIcon(int size) {
-    auto img = std::make_shared<Image>(size, size, Rgba8{0, 0, 0, 0});
-    float s = static_cast<float>(size);
-    FillRoundedRect(*img, s * 0.04f, s * 0.22f, s * 0.96f, s * 0.78f, s * 0.08f, Color::Hex(0x3E8E41));
-    FillRoundedRect(*img, s * 0.1f, s * 0.28f, s * 0.9f, s * 0.72f, s * 0.05f, Color::Hex(0x7BC67E));
-    FillEllipse(*img, s * 0.5f, s * 0.5f, s * 0.16f, s * 0.16f, Color::Hex(0xD9F2DA));
     img->MarkChanged();
     return img;
 }

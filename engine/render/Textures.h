@@ -1,5 +1,5 @@
-// Textures made in code: the banknote faces with their value printed on them, soft spots for
-// particles and shadows, and a few plain patterns and icons. Text uses DejaVu Sans Bold.
+// Textures made in code: soft spots for particles and shadows, a few plain patterns, and the
+// painters a game draws its own pictures with (filled shapes, text). Text uses DejaVu Sans Bold.
 #pragma once
 
 #include <memory>
@@ -10,19 +10,17 @@
 
 namespace eng::Textures {
 
-// A banknote face: paper colour, a darker border, a light centre oval and the value printed
-// large in the middle with a dark outline. 256 x 128 pixels by default.
-std::shared_ptr<Image> Banknote(int value, Color paper, Color border, int width = 256, int height = 128);
-// A "TAX" note face: red paper with white letters.
-std::shared_ptr<Image> TaxNote(int width = 256, int height = 128);
 // A white round spot fading to transparent at its edge (particles, blob shadows, glows).
 std::shared_ptr<Image> SoftSpot(int size = 64, float hardness = 0.0f);
 // A checker of two colours, cells pixels per square (floors, test scenes).
 std::shared_ptr<Image> Checker(Color a, Color b, int size = 64, int cells = 8);
 // Wood planks running along x (floors, tables).
 std::shared_ptr<Image> WoodPlanks(Color light, Color dark, int size = 128, int planks = 6);
-// A small banknote icon (money counters).
-std::shared_ptr<Image> NoteIcon(int size = 64);
+// Paints a rounded rectangle from (x0, y0) to (x1, y1) pixels with corner radius, anti-aliased,
+// over what the image holds.
+void FillRoundedRect(Image& image, float x0, float y0, float x1, float y1, float radius, Color color);
+// Paints an ellipse centred at (cx, cy) pixels with radii rx and ry, anti-aliased.
+void FillEllipse(Image& image, float cx, float cy, float rx, float ry, Color color);
 
 // Writes text into image with its centre at (cx, cy) pixels (y up), pixelHeight tall, with an
 // outline of outlinePx pixels. Returns false (and logs one line) when the font is missing.

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UiColor.h"
+#include "engine/render/Color.h"   // Required for: Color (header-only, shared with the renderer)
 #include "engine/ui/UiEvent.h"
 
 namespace eng {
@@ -15,7 +15,7 @@ namespace eng {
 class UiImage;
 
 struct ColorSet {
-    Color normal = UiColors::White;
+    Color normal = Color::White();
     Color highlighted{0.96f, 0.96f, 0.96f, 1.0f};
     Color pressed{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};

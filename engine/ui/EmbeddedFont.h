@@ -1,6 +1,6 @@
 // The bytes of DejaVu Sans Bold, built into the binary from the system's font package (the web
-// build has no system fonts to read). The interface's atlases and the notes' printed values
-// both draw with it.
+// build has no system fonts to read). The interface's atlases and the text painted into
+// textures both draw with it.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // A text label: rich text laid out in its object's rectangle, drawn with the game's font in a
 // colour with an optional outline (white bold text with a dark outline on coloured
-// backgrounds). Text changes reuse the label's buffers: a money counter that changes every cut
+// backgrounds). Text changes reuse the label's buffers: a counter that changes every frame
 // allocates nothing once it has shown its longest text.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/render/Color.h"   // Required for: Color (header-only, shared with the renderer)
 #include "engine/ui/TextLayout.h"
-#include "engine/ui/UiColor.h"
 
 namespace eng {
 
@@ -18,8 +18,8 @@ public:
     Label() { text_.reserve(32); }
 
     TextStyle style;                       // font size (reference pixels, at least 36 in the game), alignment, wrap, rich text
-    Color color = UiColors::White;
-    Color outlineColor = UiColors::DarkText;
+    Color color = Color::White();
+    Color outlineColor = Color::Black();
     float outlineWidth = 0.0f;             // reference pixels; 0: no outline
     bool raycastTarget = false;            // labels let touches through unless asked
 
@@ -27,7 +27,7 @@ public:
     void SetText(std::string_view text);
     // printf-style; the result is cut at 255 bytes. No allocation once the text fits the buffer.
     void SetTextFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // A whole number with no separators, the money counters' format ("1234", "-200"): rounds half away from zero.
+    // A whole number with no separators, a counter's format ("1234", "-200"): rounds half away from zero.
     void SetNumber(double value);
 
     // Size the text wants, reference pixels: with wrapping, at most the rectangle's width

@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Color.h"   // Required for: Color (header-only, shared with the renderer)
 #include "engine/render/Image.h"   // Required for: Image, the sprite's pixels
-#include "engine/ui/UiColor.h"
 
 namespace eng {
 
@@ -21,7 +21,7 @@ enum class FillMethod : uint8_t {
 
 class UiImage : public Cloneable<UiImage> {
 public:
-    Color color = UiColors::White;         // multiplies the sprite; alpha 0 draws nothing but still takes touches
+    Color color = Color::White();       // multiplies the sprite; alpha 0 draws nothing but still takes touches
     std::shared_ptr<const Image> sprite;   // none: a plain colour rectangle
     Vec2 uvMin{0.0f, 0.0f};                // part of the sprite to show (texture coordinates, bottom left ..
     Vec2 uvMax{1.0f, 1.0f};                // .. top right)

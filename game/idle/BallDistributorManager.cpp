@@ -70,9 +70,4 @@ eng::Routine BallDistributorManager::SetNull(eng::Ref<eng::SceneObject> ball) {
     ball->SetParent(nullptr, true);
 }
 
-void BallDistributorManager::OnCloned(const eng::CloneMap& map) {
-    for (auto& ball : rafBalls) map.Remap(ball);
-    map.Remap(idleMoneyManager);
-}
-
 }  // namespace game

@@ -30,8 +30,6 @@ public:
     // Detaches a freshly stacked ball once its flight up is over.
     eng::Routine SetNull(eng::Ref<eng::SceneObject> ball);
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
     void OnFrame(float dt) override;

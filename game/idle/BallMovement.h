@@ -17,8 +17,6 @@ public:
     eng::Ref<eng::SceneObject> followedCube;  // the stack anchor ("MoneyStackPoint")
     eng::Vec3 velocity{0.0f};                 // smoothing state
 
-    void OnCloned(const eng::CloneMap& map) override { map.Remap(followedCube); }
-
 protected:
     void OnFrame(float dt) override;
 };

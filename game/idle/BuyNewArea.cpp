@@ -75,10 +75,4 @@ eng::Routine BuyNewArea::SetFill() {
     isOpenProcess = false;
 }
 
-void BuyNewArea::OnCloned(const eng::CloneMap& map) {
-    map.Remap(fillImage);
-    map.Remap(priceText);
-    map.Remap(idleMoneyManager);
-}
-
 }  // namespace game

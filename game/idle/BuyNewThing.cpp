@@ -86,9 +86,7 @@ void BuyNewThing::OnTriggerLeave(const eng::TriggerContact& contact) {
 
 void BuyNewThing::SaveSystem() { GetEngine().Store().SetFloat(key_, openPart); }
 
-void BuyNewThing::OnCloned(const eng::CloneMap& map) {
-    map.Remap(image);
-    map.Remap(text);
+void BuyNewThing::OnCloned(const eng::CloneMap&) {
     control_.Reset();
 }
 

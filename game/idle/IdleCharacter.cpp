@@ -121,12 +121,7 @@ void IdleCharacter::OnTriggerLeave(const eng::TriggerContact& contact) {
     }
 }
 
-void IdleCharacter::OnCloned(const eng::CloneMap& map) {
-    map.Remap(moneyInstantiateSystem);
-    map.Remap(playerJoystick);
-    map.Remap(ballStackPoint);
-    map.Remap(ballDistributorManager);
-    map.Remap(fullText);
+void IdleCharacter::OnCloned(const eng::CloneMap&) {
     stackingBallList.clear();
     stackingBallList.reserve(StackCapacity);
 }

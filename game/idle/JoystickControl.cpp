@@ -35,6 +35,7 @@ void JoystickControl::OnStart() {
     idleMoneyManager = player ? player->GetComponent<IdleCharacter>() : nullptr;
     animator = Owner().GetComponent<eng::Animator>();
     characterController = Owner().GetComponent<eng::CharacterMover>();
+    lookupWait_ = 0;
     if (!idleMoneyManager) eng::FailSetup("JoystickControl on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
     if (!characterController) eng::FailSetup("JoystickControl on '%s': no CharacterMover on the object", Owner().Path().c_str());
     FindJoystick();
@@ -44,6 +45,12 @@ void JoystickControl::OnStart() {
 // input, and its "DragAndMove" hint opens in the first frame the joystick is there.
 void JoystickControl::FindJoystick() {
     if (joystick) return;
+    // A search of the scene by tag walks every object: a few times a second is enough.
+    if (lookupWait_ > 0) {
+        --lookupWait_;
+        return;
+    }
+    lookupWait_ = LookupEveryFrames - 1;
     eng::SceneObject* object = GetEngine().FindWithTag(Tags::Joystick);
     joystick = object ? object->GetComponent<eng::Joystick>() : nullptr;
     if (!joystick || tutorialOpened_) return;
@@ -102,13 +109,6 @@ void JoystickControl::SetAnimation() {
 void JoystickControl::ConfigureIsRelase() {
     isRelase = v_ == 0.0f && h_ == 0.0f;
     if (!isRelase && idleMoneyManager && idleMoneyManager->onProcess) idleMoneyManager->onProcess = false;
-}
-
-void JoystickControl::OnCloned(const eng::CloneMap& map) {
-    map.Remap(joystick);
-    map.Remap(characterController);
-    map.Remap(animator);
-    map.Remap(idleMoneyManager);
 }
 
 }  // namespace game

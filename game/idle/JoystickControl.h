@@ -35,8 +35,6 @@ public:
     void SetAnimation();
     void ConfigureIsRelase();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -50,6 +48,8 @@ private:
     bool tutorialOpened_ = false;
     static constexpr float StepSeconds = 0.32f;
     float stepTimer_ = 0.0f;
+    static constexpr int LookupEveryFrames = 10;
+    int lookupWait_ = 0;
 };
 
 }  // namespace game

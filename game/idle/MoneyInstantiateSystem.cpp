@@ -27,9 +27,4 @@ eng::Routine MoneyInstantiateSystem::SpawnMoney() {
     }
 }
 
-void MoneyInstantiateSystem::OnCloned(const eng::CloneMap& map) {
-    map.Remap(pathMoney);
-    map.Remap(moneySpawnPoint);
-}
-
 }  // namespace game

@@ -20,8 +20,6 @@ public:
 
     eng::Routine SpawnMoney();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
 };

@@ -76,11 +76,4 @@ eng::Routine UpgradeArea::SetFill() {
     isOpenProcess = false;
 }
 
-void UpgradeArea::OnCloned(const eng::CloneMap& map) {
-    map.Remap(fillImage);
-    map.Remap(priceText);
-    map.Remap(jControl);
-    map.Remap(idleMoneyManager);
-}
-
 }  // namespace game

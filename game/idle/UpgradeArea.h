@@ -35,8 +35,6 @@ public:
     eng::Routine SetFill();
     eng::Routine SetFalse();
 
-    void OnCloned(const eng::CloneMap& map) override;
-
 protected:
     void OnStart() override;
 

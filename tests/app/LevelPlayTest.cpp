@@ -44,7 +44,8 @@ struct PlayedRun {
 // paperfall --headless does, and returns the report a run prints.
 PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint64_t frames, uint64_t seed = 1,
                bool withBot = false, std::string* botTouches = nullptr,
-               const std::function<void(eng::SettingsStore&)>& prepare = nullptr) {
+               const std::function<void(eng::SettingsStore&)>& prepare = nullptr,
+               app::Bot::Style style = app::Bot::Style::Expert()) {
     app::AppOptions options;
     options.headless = true;
     options.seed = seed;
@@ -57,7 +58,7 @@ PlayedRun Play(const std::string& storePath, const std::string& scriptText, uint
     if (prepare) prepare(session.Store());
     eng::HeadlessHost host(session.Engine(), session.Touches());
     host.SetScript(&script);
-    app::Bot bot(session.Engine(), session.Touches());
+    app::Bot bot(session.Engine(), session.Touches(), style);
     bot.RecordInto(botTouches);
     if (withBot)
         host.SetHook([&](uint64_t frame) {
@@ -153,6 +154,14 @@ TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
         FreshFolder replayFolder("replay" + std::to_string(seed));
         EXPECT_EQ(Play(replayFolder.Store(), touches, 9000, seed).report, run.report) << "seed " << seed;
     }
+}
+
+// Level 1 at a new player's pace: a bot that reacts late, aims roughly and flicks over one
+// note at a time still reaches the goal of 500 and takes the offer inside two minutes.
+TEST(LevelPlay, ANewPlayerReachesLevelOnesGoalInsideTwoMinutes) {
+    FreshFolder folder("person");
+    const PlayedRun run = Play(folder.Store(), "", 120 * 60, 3, true, nullptr, nullptr, app::Bot::Style::Person(3));
+    EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
 }
 
 // The automatic blade's hand cuts the note it was sent to and nothing else: with no finger on

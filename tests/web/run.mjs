@@ -500,6 +500,73 @@ test('a reload keeps the run money', async ({ context, base }) => {
   noProblems(page);
 });
 
+// --- the idle world
+
+// Holds one finger on the joystick: down at from, over to `to` in a few steps, held for
+// holdFrames frames, then lifted (CSS pixels of the phone page).
+async function holdStick(page, from, to, holdFrames) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from[0], y: from[1], id: 0 }] });
+  await frames(page, 2);
+  for (let s = 1; s <= 4; s++) {
+    const t = s / 4;
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchMove', touchPoints: [{ x: from[0] + (to[0] - from[0]) * t, y: from[1] + (to[1] - from[1]) * t, id: 0 }],
+    });
+    await frames(page, 1);
+  }
+  await frames(page, holdFrames);
+  const held = await isActive(page, 'IdleInterface/Joystick/Background');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(page, 2);
+  await cdp.detach();
+  return held;
+}
+const worldAt = async (page, objectPath) => {
+  const at = (axis) => callWithString(page, 'pf_debug_object_position', ['string', 'number'], [objectPath, axis]);
+  return { x: await at(0), y: await at(1), z: await at(2) };
+};
+
+test('the idle world: after the offer the joystick walks the character', async ({ context, base }) => {
+  // A player whose run has just reached level 1's goal: the offer shows as the scene starts.
+  const page = await openGame(context, `${base}/index.html`);
+  await callWithString(page, 'pf_debug_set_int', ['string', 'number'], ['Level', 1]);
+  await callWithString(page, 'pf_debug_set_int', ['string', 'number'], ['TutorialShowed', 2]);
+  await callWithString(page, 'pf_debug_set_float', ['string', 'number'], ['CurrentMoney', 500]);
+  await page.reload();
+  await waitForGame(page);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+    null, { timeout: 10000 });
+  await frames(page, 5);
+  await page.touchscreen.tap(270, 300);   // the start tap, above the offer
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
+    null, { timeout: 10000 });
+  equal(await isActive(page, 'IdleInterface'), 0, 'no joystick in the runner');
+  // The offer's FURNISH button: 440..610 reference pixels above the bottom, centred.
+  await page.touchscreen.tap(270, 960 - 525 / 2);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleInterface']) === 1,
+    null, { timeout: 10000 });
+  await gameSeconds(page, 2.5);   // the loading screen's 2 s
+  const start = await worldAt(page, 'Player');
+  near(start.y, 3.2, 1e-3, 'the character stands at its height');
+
+  // Up and to the right on the screen: the character walks to world +x and +z.
+  const held = await holdStick(page, [270, 760], [330, 700], 50);
+  equal(held, 1, 'the stick shows under the thumb while held');
+  const after = await worldAt(page, 'Player');
+  if (!(after.x > start.x + 1 && after.z > start.z + 1))
+    throw new Error(`the character did not walk: from ${JSON.stringify(start)} to ${JSON.stringify(after)}`);
+  near(after.y, 3.2, 1e-3, 'height after walking');
+  await frames(page, 20);
+  const rest = await worldAt(page, 'Player');
+  near(rest.x, after.x, 0.05, 'released, it stops');
+  equal(await isActive(page, 'IdleInterface/Joystick/Background'), 0, 'the stick hides when let go');
+  // Walking moved no money in the runner: the blade is off in the idle world.
+  equal(await storedFloat(page, 'CurrentMoney'), 0, 'the run money went to the bank');
+  equal(await storedFloat(page, 'Money'), 500, 'the bank holds the goal');
+  noProblems(page);
+});
+
 test('an unknown scene in the address is refused with a message', async ({ context, base }) => {
   const page = await context.newPage();
   const errors = [];

@@ -56,6 +56,30 @@ TEST(Constraint, IsAppliedAfterTheAfterFrameCalls) {
     EXPECT_FLOAT_EQ(watch.seen.x, 2.0f) << "after-frame calls see the placement of the frame before";
 }
 
+// A drawing subsystem: notes where the follower stands when it draws.
+struct Drawer : Subsystem {
+    SceneObject* follower = nullptr;
+    Vec3 drawnAt{-1.0f};
+    void Render() override { drawnAt = follower->Position(); }
+};
+
+TEST(Constraint, IsInPlaceBeforeADrawerRegisteredAheadOfThePhysicsWorldDraws) {
+    TestWorld w;
+    Drawer drawer;
+    w.engine().AddSubsystem(drawer);   // ahead of the physics world
+    w.EnablePhysics();
+    SceneObject& lead = Place(w, "Lead", Vec3(0.0f));
+    lead.AddComponent<Mover>().perFrame = Vec3(1, 0, 0);
+    SceneObject& follower = Place(w, "Follower", Vec3(0.0f));
+    auto& pc = follower.AddComponent<ParentConstraint>();
+    pc.AddSource({&lead, 1.0f});
+    pc.constraintActive = true;
+    drawer.follower = &follower;
+    w.Tick(2);
+    EXPECT_FLOAT_EQ(drawer.drawnAt.x, 2.0f) << "drawn where this frame's constraint put it";
+    w.engine().RemoveSubsystem(drawer);
+}
+
 TEST(Constraint, LeavesFreeAxesAloneAndStopsWhenSwitchedOff) {
     TestWorld w;
     w.EnablePhysics();

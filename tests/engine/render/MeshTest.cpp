@@ -109,22 +109,24 @@ TEST(MaterialInstances, TemplateCopiesShareUntilTheyAskForTheirOwn) {
     EXPECT_EQ(tmpl->GetComponent<MeshRenderer>()->SharedMaterial()->color, Color::White());
 }
 
-TEST(Textures, BanknoteShowsItsValueInTheMiddle) {
-    auto note = Textures::Banknote(50, Color::Hex(0xF2A65A), Color::Hex(0xA15C1C));
-    ASSERT_EQ(note->width, 256);
-    // The centre oval is light paper; printing the value puts white digits and dark outline
-    // pixels into the middle band, which a face without text would not have.
+TEST(Textures, PaintedTextShowsOnARoundedCard) {
+    Image card(256, 128, Rgba8{0, 0, 0, 0});
+    Textures::FillRoundedRect(card, 0, 0, 256, 128, 10, Color::Hex(0xF2A65A));
+    ASSERT_TRUE(Textures::DrawText(card, "50", 128, 64, 70, Color::White(), Color::Black(), 3));
+    // The text puts white letters and their dark outline into the middle band, which the
+    // plain card does not have.
     int white = 0, dark = 0;
     for (int y = 40; y < 88; ++y)
         for (int x = 80; x < 176; ++x) {
-            Rgba8 p = note->GetPixel(x, y);
+            Rgba8 p = card.GetPixel(x, y);
             if (p.r > 240 && p.g > 240 && p.b > 240) ++white;
             if (p.r < 90 && p.g < 70) ++dark;
         }
     EXPECT_GT(white, 200);
     EXPECT_GT(dark, 200);
-    // Corners outside the rounded border are transparent.
-    EXPECT_EQ(note->GetPixel(0, 0).a, 0);
+    // Corners outside the rounded rectangle stay transparent; its middle edge is covered.
+    EXPECT_EQ(card.GetPixel(0, 0).a, 0);
+    EXPECT_EQ(card.GetPixel(0, 64).a, 255);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "content/runner/BootObjects.h"
-#include "content/runner/RunnerInterface.h"
+#include "content/level/BootObjects.h"
+#include "content/level/RunnerInterface.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"

@@ -80,7 +80,7 @@ TEST(JoystickControl, WithoutAJoystickItWaitsAndOpensTheHintWhenOneShows) {
     EXPECT_FALSE(w.tutorials->tutorial) << "the idle world's joystick is not shown yet";
     EXPECT_FLOAT_EQ(w.player->Position().y, 3.2f);
     stick->SetActive(true);
-    w.world.Tick(2);
+    w.world.RunFor(0.25f);   // it looks again a few times a second
     ASSERT_TRUE(w.tutorials->tutorial);
     EXPECT_EQ(w.tutorials->tutorial->Name(), TutorialTypes::DragAndMove);
 }

@@ -109,7 +109,6 @@ public:
     SceneObject& Zone(const std::string& name) { return *world.engine().FindByName(name); }
     template <class T>
     T& ZoneComponent(const std::string& name) { return *Zone(name).GetComponent<T>(); }
-    SceneObject* Find(const std::string& path) { return Zone(path.substr(0, path.find('/'))).FindChild(path.substr(path.find('/') + 1)); }
     bool Shown(const std::string& zone, const char* child) {
         SceneObject* o = Zone(zone).FindChild(child);
         return o && o->IsActiveInHierarchy();

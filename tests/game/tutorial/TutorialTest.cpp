@@ -278,7 +278,10 @@ TEST(RunnerTutorial, AHalfCutJustBeforeTheStopShowsNoHint) {
     EXPECT_EQ(w.Stage(), 2);
     w.RunUntil(cut, 0.7);
     EXPECT_FALSE(TutorialWorld::HandShown(left));
-    EXPECT_TRUE(TutorialWorld::HandShown(*w.Half("RightBanknote")));
+    // The stop shows the other half's hand, and the level's hint takes it away at once: the
+    // cut is learnt, so no hand stays on screen into the real waves.
+    w.world.Tick();
+    EXPECT_FALSE(TutorialWorld::HandShown(*w.Half("RightBanknote")));
 }
 
 // The app closed after the tutorial banknote was cut and before a half was: the next start

@@ -1,13 +1,13 @@
 // Level scenes: each is the runner half in its own colours plus the interface; builders of
 // the run's other objects add theirs below, each in one line.
-#include "content/scenes/LevelScene.h"
+#include "content/level/LevelScene.h"
 
 #include "content/idle/IdleWorldContent.h"
 #include "content/idle/RoomBuild.h"
+#include "content/level/RunControllerContent.h"
+#include "content/level/RunnerInterface.h"
 #include "content/runner/BladeContent.h"
 #include "content/runner/MoneyPopupsContent.h"
-#include "content/runner/RunControllerContent.h"
-#include "content/runner/RunnerInterface.h"
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
 #include "content/runner/UpgradeShopContent.h"

@@ -1,6 +1,6 @@
 // The interface's code-made pictures: shapes described as signed-distance tests, filled with an
 // outline and a one-pixel soft edge.
-#include "content/runner/InterfaceSprites.h"
+#include "content/art/InterfaceSprites.h"
 
 #include <algorithm>
 #include <cmath>

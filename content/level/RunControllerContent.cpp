@@ -1,5 +1,5 @@
 // Builds the run controller's objects.
-#include "content/runner/RunControllerContent.h"
+#include "content/level/RunControllerContent.h"
 
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"

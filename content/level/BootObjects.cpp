@@ -1,5 +1,5 @@
 // The boot scene's kept objects.
-#include "content/runner/BootObjects.h"
+#include "content/level/BootObjects.h"
 
 #include "game/guidance/HapticManager.h"
 

@@ -3,7 +3,7 @@
 // the three room roots and the "Canvas/UpgradeButtons" object the shop fills.
 #pragma once
 
-#include "content/runner/RunnerInterface.h"
+#include "content/level/RunnerInterface.h"
 #include "content/runner/RunnerLevel.h"
 
 namespace game {

@@ -1,12 +1,24 @@
 // Furniture, the knife and the character, each a handful of shaped parts with two or three
 // colours. Meshes are shared between all models (one rounded box mesh, scaled per part).
-#include "engine/render/Models.h"
+#include "content/art/Models.h"
 
+#include "content/kit/Palette.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 
-namespace eng {
+namespace content::Models {
 namespace {
+
+using eng::AddPart;
+using eng::Color;
+using eng::ColorMaterial;
+using eng::Engine;
+using eng::MeshPtr;
+using eng::MeshRenderer;
+using eng::SceneObject;
+using eng::Vec3;
+namespace Shapes = eng::Shapes;
 
 // Shared unit meshes: every part scales one of these.
 struct UnitMeshes {
@@ -30,24 +42,6 @@ SceneObject& Part(Engine& e, SceneObject& parent, const char* name, const MeshPt
 }
 
 }  // namespace
-
-SceneObject& AddPart(Engine& engine, SceneObject& parent, std::string name, MeshPtr mesh, MaterialPtr material,
-                     Vec3 localPosition, Vec3 localScale, Vec3 localEulerDegrees) {
-    SceneObject& o = engine.CreateObject(std::move(name), &parent);
-    o.SetLocalPosition(localPosition);
-    o.SetLocalScale(localScale);
-    o.SetLocalRotation(EulerDegrees(localEulerDegrees.x, localEulerDegrees.y, localEulerDegrees.z));
-    o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
-MaterialPtr ColorMaterial(Color color) { return std::make_shared<Material>(color); }
-
-MaterialPtr TexturedMaterial(std::shared_ptr<const Image> texture, Color color) {
-    return std::make_shared<Material>(color, std::move(texture));
-}
-
-namespace Models {
 
 void Couch(Engine& e, SceneObject& p, Color fabric, Color cushions) {
     const auto& u = Unit();
@@ -99,7 +93,7 @@ void Tv(Engine& e, SceneObject& p, Color body, Color stand) {
     const auto& u = Unit();
     Part(e, p, "Stand", u.rounded, stand, {0, 0.25f, 0}, {1.4f, 0.5f, 0.5f});
     Part(e, p, "Body", u.rounded, body, {0, 0.95f, 0}, {1.3f, 0.75f, 0.08f});
-    SceneObject& screen = Part(e, p, "Screen", u.box, Color::Hex(0x1F2937), {0, 0.95f, -0.045f}, {1.18f, 0.64f, 0.01f});
+    SceneObject& screen = Part(e, p, "Screen", u.box, Palette::Dark, {0, 0.95f, -0.045f}, {1.18f, 0.64f, 0.01f});
     screen.GetComponent<MeshRenderer>()->castBlobShadow = false;
 }
 
@@ -133,10 +127,9 @@ void Character(Engine& e, SceneObject& p, Color body, Color head) {
     SceneObject& b = e.CreateObject("Body", &p);
     Part(e, b, "Torso", u.capsule, body, {0, 0.6f, 0}, {0.7f, 0.55f, 0.6f});
     SceneObject& h = Part(e, b, "Head", u.sphere, head, {0, 1.45f, 0}, {0.62f, 0.62f, 0.62f});
-    auto eye = ColorMaterial(Color::Hex(0x1F2937));
+    auto eye = ColorMaterial(Palette::Dark);
     AddPart(e, h, "EyeLeft", u.sphere, eye, {-0.17f, 0.08f, 0.42f}, {0.14f, 0.2f, 0.1f});
     AddPart(e, h, "EyeRight", u.sphere, eye, {0.17f, 0.08f, 0.42f}, {0.14f, 0.2f, 0.1f});
 }
 
-}  // namespace Models
-}  // namespace eng
+}  // namespace content::Models

@@ -2,11 +2,11 @@
 // (level, money, bank) along the top inside the 48-pixel safe margin, what the player taps in
 // the lower half. Every direct child of the root carries a canvas group so the capture mode
 // can fade the whole interface out while it keeps taking taps.
-#include "content/runner/RunnerInterface.h"
+#include "content/level/RunnerInterface.h"
 
+#include "content/art/InterfaceSprites.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
-#include "content/runner/InterfaceSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,5 +1,5 @@
 // Leaving the boot scene for the stored level.
-#include "content/scenes/BootStep.h"
+#include "content/level/BootStep.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

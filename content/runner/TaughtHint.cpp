@@ -1,0 +1,15 @@
+// Checks the stored stage while the hand is shown (a few seconds at most).
+#include "content/runner/TaughtHint.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/guidance/TutorialStage.h"
+
+namespace content {
+
+void TaughtHint::OnFrame(float) {
+    if (GetEngine().Store().GetInt(game::SettingsKeys::TutorialShowed) >= game::TutorialStage::Done)
+        Owner().SetActive(false);
+}
+
+}  // namespace content
