@@ -29,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/runner/MoneySpawner.h"
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     const double measured = static_cast<double>(frameMs.size());
     int64_t launched = 0;
-    for (const char* tag : game::MoneySpawner::DenominationTags)
+    for (const char* tag : game::DenominationTags)
         launched += eng::Stats::Get(std::string("launched.") + tag);
     std::printf("runner_minutes: %d\n", minutes);
     std::printf("runner_notes_launched: %lld\n", static_cast<long long>(launched));

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
@@ -30,7 +31,7 @@ constexpr float HazardClearance = 0.2f;   // of the screen's width, from the fin
 constexpr uint64_t StartTapFrame = 30;
 
 bool IsBanknoteTag(const eng::SceneObject& o) {
-    for (const char* tag : game::MoneySpawner::DenominationTags)
+    for (const char* tag : game::DenominationTags)
         if (o.CompareTag(tag)) return true;
     return false;
 }

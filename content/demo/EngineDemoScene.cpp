@@ -139,22 +139,11 @@ void BuildEngineDemoScene(eng::Engine& e, eng::Scene&) {
 
     eng::SceneObject& fountain = e.CreateObject("Fountain");
     fountain.SetPosition({-2.6f, 0.2f, -0.4f});
-    auto& fx = fountain.AddComponent<eng::ParticleEffect>();
-    fx.settings.burstCount = 10;
-    fx.settings.emissionRate = 60.0f;
-    fx.settings.loop = true;
-    fx.settings.duration = 1.0f;
-    fx.settings.playOnStart = true;
-    fx.settings.speedMin = 3.0f;
-    fx.settings.speedMax = 4.5f;
-    fx.settings.spreadDegrees = 18.0f;
-    fx.settings.lifetimeMin = 0.7f;
-    fx.settings.lifetimeMax = 1.0f;
-    fx.settings.sizeStart = 0.28f;
-    fx.settings.sizeEnd = 0.05f;
-    fx.settings.colorA = Color::Hex(0x7BC67E);
-    fx.settings.colorB = Color::Hex(0xD9FFDA);
-    fx.settings.seed = 7;
+    fountain.AddComponent<eng::ParticleEffect>().settings = {
+        .burstCount = 10, .emissionRate = 60.0f, .duration = 1.0f, .loop = true, .playOnStart = true,
+        .speedMin = 3.0f, .speedMax = 4.5f, .lifetimeMin = 0.7f, .lifetimeMax = 1.0f, .sizeStart = 0.28f,
+        .sizeEnd = 0.05f, .colorA = Palette::NotePaper, .colorB = Color::Hex(0xD9FFDA), .spreadDegrees = 18.0f,
+        .seed = 7};
 
     eng::SceneObject& ball = e.CreateObject("DragBall");
     ball.SetPosition({0, 0.6f, -1.2f});

@@ -9,7 +9,7 @@ namespace content {
 void NoteFlight::OnStart() {
     eng::Random& random = GetEngine().GetRandom();
     const float side = random.Range(-0.45f, 0.45f);
-    velocity_ = glm::normalize(eng::Vec3(side, 1.0f, random.Range(0.1f, 0.5f))) * speed;
+    velocity_ = eng::Normalize(eng::Vec3(side, 1.0f, random.Range(0.1f, 0.5f))) * speed;
 }
 
 void NoteFlight::OnFrame(float dt) {

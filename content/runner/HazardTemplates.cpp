@@ -55,21 +55,11 @@ void TaxHalf(eng::Engine& engine, eng::SceneObject& root, const char* side, int 
 // Red paper bits where the tax note was cut: the cut cost money.
 void TaxBurst(eng::Engine& engine, eng::SceneObject& root) {
     eng::SceneObject& burst = engine.CreateObject("TaxCut", &root);
-    eng::ParticleSettings& s = burst.AddComponent<eng::ParticleEffect>().settings;
-    s.playOnStart = true;
-    s.burstCount = 22;
-    s.duration = 0.1f;
-    s.speedMin = 2.0f;
-    s.speedMax = 5.5f;
-    s.lifetimeMin = 0.3f;
-    s.lifetimeMax = 0.45f;
-    s.sizeStart = 0.26f;
-    s.colorA = eng::Color::Hex(0xE5484D);
-    s.colorB = eng::Color::Hex(0xFFFFFF);
-    s.colorEnd = eng::Color::Hex(0x9B1C20, 0.0f);
-    s.gravity = eng::Vec3(0.0f, -6.0f, 0.0f);
-    s.blend = eng::BlendMode::Transparent;
-    s.seed = 31;
+    burst.AddComponent<eng::ParticleEffect>().settings = {
+        .burstCount = 22, .duration = 0.1f, .playOnStart = true, .speedMin = 2.0f, .speedMax = 5.5f,
+        .lifetimeMin = 0.3f, .lifetimeMax = 0.45f, .sizeStart = 0.26f, .colorA = eng::Color::Hex(0xE5484D),
+        .colorB = eng::Color::Hex(0xFFFFFF), .colorEnd = eng::Color::Hex(0x9B1C20, 0.0f),
+        .gravity = eng::Vec3(0.0f, -6.0f, 0.0f), .blend = eng::BlendMode::Transparent, .seed = 31};
 }
 
 eng::SceneObject& TaxSliced(eng::Engine& engine) {
@@ -124,42 +114,44 @@ eng::MeshPtr BombMesh(std::shared_ptr<eng::Image>& strip) {
 void FuseSpark(eng::Engine& engine, eng::SceneObject& bomb) {
     eng::SceneObject& spark = engine.CreateObject("Spark", &bomb);
     spark.SetLocalPosition(eng::Vec3(0.03f, 0.96f, -0.05f));
-    eng::ParticleSettings& s = spark.AddComponent<eng::ParticleEffect>().settings;
-    s.burstCount = 4;
-    s.emissionRate = 40.0f;
-    s.duration = 1.0f;
-    s.loop = true;
-    s.playOnStart = true;
-    s.speedMin = 0.5f;
-    s.speedMax = 1.5f;
-    s.lifetimeMin = 0.15f;
-    s.lifetimeMax = 0.3f;
-    s.sizeStart = 0.25f;
-    s.colorA = eng::Color::Hex(0xFFF3A0);
-    s.colorB = eng::Color::Hex(0xFF9A2E);
-    s.gravity = eng::Vec3(0.0f);
+    spark.AddComponent<eng::ParticleEffect>().settings = {
+        .burstCount = 4, .emissionRate = 40.0f, .duration = 1.0f, .loop = true, .playOnStart = true,
+        .speedMin = 0.5f, .speedMax = 1.5f, .lifetimeMin = 0.15f, .lifetimeMax = 0.3f, .sizeStart = 0.25f,
+        .colorA = eng::Color::Hex(0xFFF3A0), .colorB = eng::Color::Hex(0xFF9A2E), .gravity = eng::Vec3(0.0f)};
 }
 
 // The orange fireball: a quick dense burst that swells, rises a little and fades to red.
 void Fireball(eng::Engine& engine, eng::SceneObject& bomb) {
     eng::SceneObject& fire = engine.CreateObject(game::Bomb::FireballName, &bomb);
-    eng::ParticleSettings& s = fire.AddComponent<eng::ParticleEffect>().settings;
-    s.burstCount = 80;
-    s.duration = 0.12f;
-    s.speedMin = 1.0f;
-    s.speedMax = 6.5f;
-    s.drag = 2.5f;
-    s.lifetimeMin = 0.3f;
-    s.lifetimeMax = 0.55f;
-    s.sizeStart = 1.2f;
-    s.sizeEnd = 0.35f;
-    s.shapeRadius = 0.4f;
-    s.colorA = eng::Color::Hex(0xFFD25A);
-    s.colorB = eng::Color::Hex(0xFF6A1A);
-    s.colorEnd = eng::Color::Hex(0xC0301A, 0.0f);
-    s.gravity = eng::Vec3(0.0f, 3.0f, 0.0f);
-    s.blend = eng::BlendMode::Transparent;   // reads as orange on the light sky; additive would wash out
-    s.seed = 47;
+    // Blended, not added: it reads as orange on the light sky, where additive would wash out.
+    fire.AddComponent<eng::ParticleEffect>().settings = {
+        .burstCount = 80, .duration = 0.12f, .speedMin = 1.0f, .speedMax = 6.5f, .lifetimeMin = 0.3f,
+        .lifetimeMax = 0.55f, .sizeStart = 1.2f, .sizeEnd = 0.35f, .colorA = eng::Color::Hex(0xFFD25A),
+        .colorB = eng::Color::Hex(0xFF6A1A), .colorEnd = eng::Color::Hex(0xC0301A, 0.0f),
+        .gravity = eng::Vec3(0.0f, 3.0f, 0.0f), .drag = 2.5f, .shapeRadius = 0.4f,
+        .blend = eng::BlendMode::Transparent, .seed = 47};
+
+    // Played with the fireball: a white flash, a shock ring that races out and a spray of dark
+    // debris, so the blast reads as an explosion at a glance.
+    eng::ParticleEffect& flash = engine.CreateObject("Flash", &fire).AddComponent<eng::ParticleEffect>();
+    flash.settings = eng::ParticleSettings{
+        .burstCount = 3, .duration = 0.05f, .speedMin = 0.0f, .speedMax = 0.2f, .lifetimeMin = 0.1f,
+        .lifetimeMax = 0.14f, .sizeStart = 3.2f, .sizeEnd = 5.0f, .colorA = eng::Color::Hex(0xFFFBE8),
+        .colorB = eng::Color::Hex(0xFFE9A8), .colorEnd = eng::Color::Hex(0xFFD25A, 0.0f), .gravity = eng::Vec3(0.0f),
+        .blend = eng::BlendMode::Transparent, .texture = nullptr, .seed = 48};
+    // Particles all at one speed: seen face on, the shell they make is densest at its edge.
+    eng::ParticleEffect& ring = engine.CreateObject("Ring", &fire).AddComponent<eng::ParticleEffect>();
+    ring.settings = eng::ParticleSettings{
+        .burstCount = 90, .duration = 0.05f, .speedMin = 11.0f, .speedMax = 11.0f, .lifetimeMin = 0.22f,
+        .lifetimeMax = 0.26f, .sizeStart = 0.45f, .sizeEnd = 0.15f, .colorA = eng::Color::Hex(0xFFFFFF),
+        .colorB = eng::Color::Hex(0xFFD25A), .colorEnd = eng::Color::Hex(0xFF6A1A, 0.0f), .gravity = eng::Vec3(0.0f),
+        .drag = 3.0f, .blend = eng::BlendMode::Transparent, .texture = nullptr, .seed = 49};
+    eng::ParticleEffect& debris = engine.CreateObject("Debris", &fire).AddComponent<eng::ParticleEffect>();
+    debris.settings = eng::ParticleSettings{
+        .burstCount = 28, .duration = 0.05f, .speedMin = 4.0f, .speedMax = 10.0f, .lifetimeMin = 0.55f,
+        .lifetimeMax = 0.85f, .sizeStart = 0.26f, .sizeEnd = 0.18f, .colorA = eng::Color::Hex(0x2B2B2B),
+        .colorB = eng::Color::Hex(0xE5484D), .colorEnd = eng::Color::Hex(0x2B2B2B, 0.0f),
+        .gravity = eng::Vec3(0.0f, -14.0f, 0.0f), .blend = eng::BlendMode::Transparent, .texture = nullptr, .seed = 50};
 }
 
 eng::SceneObject& Bomb(eng::Engine& engine) {

@@ -9,6 +9,7 @@
 
 #include "content/art/InterfaceSprites.h"
 #include "content/art/NoteFaces.h"
+#include "content/kit/Palette.h"
 #include "content/runner/LaunchOnStart.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,25 +18,13 @@
 #include "engine/render/ModelParts.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
+#include "game/frame/Denominations.h"
 #include "game/runner/Money.h"
-#include "game/runner/MoneySpawner.h"
 #include "game/runner/SlicedMoney.h"
 #include "game/runner/SlicedTwo.h"
 
 namespace content {
 namespace {
-
-struct Face {
-    int value;
-    uint32_t paper;
-    uint32_t border;
-};
-// Each denomination's tint, so the value reads before the digits.
-constexpr Face Faces[9] = {
-    {1, 0xA3B8A0, 0x5F7A5C},    {2, 0x5CC4B5, 0x2E8A7D},    {5, 0x6FA8E0, 0x3A6FA8},
-    {10, 0xA98BDB, 0x6E4FA6},   {50, 0xF5A65B, 0xB86A22},   {100, 0x7BC67E, 0x3E8E41},
-    {200, 0xF08DB8, 0xB04F7D},  {500, 0xEDCB4C, 0xA88A12},  {1000, 0xD9A521, 0x8C6508},
-};
 
 // The mass that makes the default launch (650 x 0.02 s = 13) rise about 13 units: high in the
 // view, clear of the top bar.
@@ -56,20 +45,21 @@ void AddShine(eng::Image& image) {
     image.MarkChanged();
 }
 
-eng::MaterialPtr FaceMaterial(const Face& face) {
-    auto image = NoteFaces::Banknote(face.value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
-    if (face.value == 1000) AddShine(*image);
+eng::MaterialPtr FaceMaterial(const game::Denomination& face) {
+    const int value = static_cast<int>(face.value);
+    auto image = NoteFaces::Banknote(value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
+    if (value == 1000) AddShine(*image);
     auto material = eng::TexturedMaterial(image);
-    material->name = "Note" + std::to_string(face.value);
+    material->name = "Note" + std::to_string(value);
     material->lit = false;           // the face reads the same everywhere on screen
     // One-sided: the notes' meshes carry a back face of their own that is not mirrored.
     material->blend = eng::BlendMode::Transparent;   // the rounded corners
     return material;
 }
 
-eng::SceneObject& Banknote(eng::Engine& engine, const char* tag, const Face& face) {
-    eng::SceneObject& note = engine.CreateTemplate(tag);
-    note.SetTag(tag);
+eng::SceneObject& Banknote(eng::Engine& engine, const game::Denomination& face) {
+    eng::SceneObject& note = engine.CreateTemplate(face.tag);
+    note.SetTag(face.tag);
     auto& body = note.AddComponent<eng::Rigidbody>();
     body.SetMass(NoteMass);
     body.SetKinematic(true);   // in the pool; the hand-out makes it dynamic
@@ -89,40 +79,22 @@ eng::SceneObject& Banknote(eng::Engine& engine, const char* tag, const Face& fac
     return note;
 }
 
-eng::ParticleEffect& AddEffect(eng::Engine& engine, eng::SceneObject& parent, const char* name) {
-    eng::SceneObject& o = engine.CreateObject(name, &parent);
-    return o.AddComponent<eng::ParticleEffect>();
+void AddEffect(eng::Engine& engine, eng::SceneObject& parent, const char* name, const eng::ParticleSettings& settings) {
+    engine.CreateObject(name, &parent).AddComponent<eng::ParticleEffect>().settings = settings;
 }
 
 // The cut burst: green sparkles and paper bits, and a slower green splash behind them.
 void CutEffect(eng::Engine& engine, eng::SceneObject& parent, uint32_t seed) {
     eng::SceneObject& effect = engine.CreateObject("MoneyCut", &parent);
-    eng::ParticleSettings& sparks = AddEffect(engine, effect, "MoneyCut").settings;
-    sparks.burstCount = 26;
-    sparks.duration = 0.1f;
-    sparks.speedMin = 2.0f;
-    sparks.speedMax = 6.0f;
-    sparks.lifetimeMin = 0.3f;
-    sparks.lifetimeMax = 0.5f;
-    sparks.sizeStart = 0.28f;
-    sparks.colorA = eng::Color::Hex(0xB8F5B0);
-    sparks.colorB = eng::Color::Hex(0x3E8E41);
-    sparks.gravity = eng::Vec3(0.0f, -6.0f, 0.0f);
-    sparks.seed = seed;
-    eng::ParticleSettings& decal = AddEffect(engine, effect, "MoneyExplosionDecalGreen").settings;
-    decal.burstCount = 8;
-    decal.duration = 0.1f;
-    decal.speedMin = 0.3f;
-    decal.speedMax = 1.2f;
-    decal.lifetimeMin = 0.4f;
-    decal.lifetimeMax = 0.5f;
-    decal.sizeStart = 0.9f;
-    decal.sizeEnd = 0.3f;
-    decal.colorA = eng::Color::Hex(0x7BC67E, 0.8f);
-    decal.colorB = eng::Color::Hex(0x34C759, 0.8f);
-    decal.gravity = eng::Vec3(0.0f);
-    decal.blend = eng::BlendMode::Transparent;
-    decal.seed = seed + 1;
+    AddEffect(engine, effect, "MoneyCut",
+              {.burstCount = 26, .duration = 0.1f, .speedMin = 2.0f, .speedMax = 6.0f, .lifetimeMin = 0.3f,
+               .lifetimeMax = 0.5f, .sizeStart = 0.28f, .colorA = eng::Color::Hex(0xB8F5B0),
+               .colorB = Palette::NoteBorder, .gravity = eng::Vec3(0.0f, -6.0f, 0.0f), .seed = seed});
+    AddEffect(engine, effect, "MoneyExplosionDecalGreen",
+              {.burstCount = 8, .duration = 0.1f, .speedMin = 0.3f, .speedMax = 1.2f, .lifetimeMin = 0.4f,
+               .lifetimeMax = 0.5f, .sizeStart = 0.9f, .sizeEnd = 0.3f, .colorA = Palette::NotePaper.WithAlpha(0.8f),
+               .colorB = Palette::Green.WithAlpha(0.8f), .gravity = eng::Vec3(0.0f),
+               .blend = eng::BlendMode::Transparent, .seed = seed + 1});
 }
 
 // One half of a cut note: "<side>Banknote" holding "Banknote" with the half mesh, body and box.
@@ -163,7 +135,7 @@ eng::SceneObject& Opening(eng::Engine& engine) {
     auto& launch = root.AddComponent<LaunchOnStart>();
     launch.speed = 15.0f;
     launch.spin = 40.0f;
-    eng::MaterialPtr face = FaceMaterial(Faces[0]);
+    eng::MaterialPtr face = FaceMaterial(game::Denominations[0]);
     for (int i = 0; i < 3; ++i)
         eng::AddPart(engine, root, "Note" + std::to_string(i),
                      eng::Shapes::TwoSidedQuad(eng::Vec2(NoteSize::Width, NoteSize::Height) * 0.8f), face,
@@ -182,8 +154,8 @@ eng::Quat CutPieceTurn() {
 
 MoneyTemplates BuildMoneyTemplates(eng::Engine& engine) {
     MoneyTemplates t;
-    for (int i = 0; i < 9; ++i)
-        t.banknotes[std::size_t(i)] = &Banknote(engine, game::MoneySpawner::DenominationTags[i], Faces[i]);
+    for (int i = 0; i < game::DenominationCount; ++i)
+        t.banknotes[std::size_t(i)] = &Banknote(engine, game::Denominations[i]);
     t.sliced = &CutNote<game::SlicedMoney>(engine, "Sliced", 1.0f, 11);
     t.slicedTwo = &CutNote<game::SlicedTwo>(engine, "SlicedMoneyTwo", 0.5f, 23);
     t.opening = &Opening(engine);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "game/frame/Denominations.h"
 
 namespace content {
 
@@ -24,7 +25,7 @@ struct NoteSize {
 eng::Quat CutPieceTurn();
 
 struct MoneyTemplates {
-    std::array<eng::SceneObject*, 9> banknotes{};   // in draw order, "OneDollar" .. "ThousandDollar"
+    std::array<eng::SceneObject*, game::DenominationCount> banknotes{};   // in the table's order, "OneDollar" .. "ThousandDollar"
     eng::SceneObject* sliced = nullptr;             // "Sliced"
     eng::SceneObject* slicedTwo = nullptr;          // "SlicedMoneyTwo"
     eng::SceneObject* opening = nullptr;            // the spawner's opening object

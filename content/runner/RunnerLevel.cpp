@@ -10,6 +10,7 @@
 #include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Textures.h"
+#include "game/frame/Denominations.h"
 #include "game/guidance/CameraShake.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
@@ -62,11 +63,13 @@ void BuildSpawnPoints(eng::Engine& engine, eng::SceneObject& root, RunnerLevel& 
         p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, look.spawnLean[i]));
         level.spawnPoints.push_back(&p);
     }
-    const float bombXs[] = {-1.8f, 1.8f};
+    // The bombs' own two points, outside the notes' fan and leaning in, so a bomb crosses the
+    // play area on a path of its own instead of flying in a stack of notes.
+    const float bombXs[] = {-3.6f, 3.6f};
     for (int i = 0; i < 2; ++i) {
         eng::SceneObject& p = engine.CreateObject("BombSpawnPoint" + std::to_string(i + 1), &points);
         p.SetPosition(eng::Vec3(bombXs[i], RunnerArea::SpawnHeight, 0.0f));
-        p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, bombXs[i] * 2.0f));
+        p.SetRotation(eng::EulerDegrees(0.0f, 0.0f, bombXs[i] * 2.5f));
         level.bombSpawnPoints.push_back(&p);
     }
 }
@@ -87,8 +90,8 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
 
     eng::SceneObject& poolerObject = engine.CreateObject("ObjectPooler", level.root);
     game::ObjectPooler& pooler = poolerObject.AddComponent<game::ObjectPooler>();
-    for (int i = 0; i < game::MoneySpawner::DenominationCount; ++i)
-        pooler.pools.push_back(game::Pool{game::MoneySpawner::DenominationTags[i], level.money.banknotes[std::size_t(i)],
+    for (int i = 0; i < game::DenominationCount; ++i)
+        pooler.pools.push_back(game::Pool{game::DenominationTags[i], level.money.banknotes[std::size_t(i)],
                                           sizes.banknote});
     pooler.pools.push_back(game::Pool{"Sliced", level.money.sliced, sizes.sliced});
     pooler.pools.push_back(game::Pool{"SlicedMoneyTwo", level.money.slicedTwo, sizes.slicedTwo});

@@ -33,7 +33,7 @@ struct ParticleSettings {
     float spreadDegrees = 180.0f;     // cone half-angle: 180 emits in every direction
     float shapeRadius = 0.0f;         // particles start within this distance of the object
     BlendMode blend = BlendMode::Additive;
-    std::shared_ptr<const Image> texture;   // none: a soft round spot
+    std::shared_ptr<const Image> texture{};   // none: a soft round spot
     uint32_t seed = 1;                // the same seed plays the same burst
 };
 

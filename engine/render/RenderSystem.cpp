@@ -19,12 +19,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Textures.h"
 #include "engine/render/Trail.h"
-#if PF_HAS_UI
-#include "engine/ui/UiSystem.h"
-#endif
 
 namespace eng {
 namespace {
@@ -381,10 +379,9 @@ struct RenderSystem::Impl {
 
     void CollectInterface(Mat4& screenProj) {
         screenProj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-#if PF_HAS_UI
-        UiSystem* ui = UiSystem::Find(engine);
-        if (!ui) return;
-        const UiDrawList& list = ui->DrawList();
+        ScreenOverlay* overlay = ScreenOverlay::Of(engine);
+        if (!overlay) return;
+        const UiDrawList& list = overlay->DrawList();
         Vec2 size = list.ScreenSize();
         if (size.x > 0.0f && size.y > 0.0f) screenProj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
         const auto& verts = list.Vertices();
@@ -400,7 +397,6 @@ struct RenderSystem::Impl {
                 ++stats.uiQuads;
             }
         }
-#endif
     }
 
     void SetBlend(BlendMode mode) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/EmbeddedFont.h"
+#include "engine/render/EmbeddedFont.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/EmbeddedFont.h"
+#include "engine/render/EmbeddedFont.h"
 
 #define STBTT_STATIC   // keep the library's symbols inside this file
 #define STB_TRUETYPE_IMPLEMENTATION

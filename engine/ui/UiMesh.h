@@ -1,7 +1,7 @@
 // Inside the interface: the quads of one image or one label, appended to the draw list.
 #pragma once
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {

@@ -91,6 +91,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
             ui = this;
         }
     if (!Find(engine)) Registry().push_back({&engine, this});
+    ScreenOverlay::Set(engine, this);
     engine_.AddSubsystem(*this);
     // Canvases enabled before the interface existed.
     std::vector<Canvas*> existing;
@@ -101,6 +102,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 
 UiSystem::~UiSystem() {
     engine_.RemoveSubsystem(*this);
+    if (ScreenOverlay::Of(engine_) == this) ScreenOverlay::Set(engine_, nullptr);
     auto& registry = Registry();
     registry.erase(std::remove_if(registry.begin(), registry.end(), [&](const auto& e) { return e.second == this; }),
                    registry.end());

@@ -13,7 +13,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/ScreenOverlay.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ class Button;
 class Joystick;
 class SceneObject;
 
-class UiSystem : public Subsystem {
+class UiSystem : public Subsystem, public ScreenOverlay {
 public:
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
@@ -47,7 +48,7 @@ public:
 
     // This frame's draw list, built now when not yet built this frame. The renderer calls it
     // from its Render turn, whichever subsystem runs first.
-    const UiDrawList& DrawList();
+    const UiDrawList& DrawList() override;
 
     // Canvases call these when they are enabled and disabled.
     void AddCanvas(Canvas& canvas);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
@@ -139,7 +140,8 @@ void UpgradeSystemBaseManager::ConfigureInitializedObjects() {
 void UpgradeSystemBaseManager::ConfigureLevel(int n) {
     eng::SettingsStore& store = GetEngine().Store();
     const char* key = LevelKey(n);
-    // INT_MIN is what a key of another kind reads as; a level is never negative.
+    // INT_MIN is what a string or a non-finite number under the key reads as (a float is read as
+    // its nearest whole number); a level is never negative.
     const int32_t level = store.GetInt(key, INT_MIN);
     if (store.HasKey(key) && level < 0) {
         eng::Log::Line("UpgradeSystemBaseManager: stored %s is not a level; button %d starts again at level 1", key,
@@ -155,7 +157,8 @@ void UpgradeSystemBaseManager::ConfigurePrice(int n) {
     eng::SettingsStore& store = GetEngine().Store();
     const char* key = PriceKey(n);
     const int32_t begin = *Parts(n).beginMoney;
-    // NaN is what a key of another kind reads as; a price is a finite amount, 0 or more.
+    // NaN is what a string or a non-finite number under the key reads as (an int is read as its
+    // value); a price is a finite amount, 0 or more.
     const float price = store.GetFloat(key, NAN);
     if (store.HasKey(key) && !(std::isfinite(price) && price >= 0.0f)) {
         eng::Log::Line("UpgradeSystemBaseManager: stored %s is not a price; button %d starts again from %d", key, n,
@@ -297,6 +300,14 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     ShowLevel(n, level);
     SetUpgradeSystem();
     Sounds::Purchase();
+    // The card pops, so the purchase shows where the thumb is.
+    if (eng::SceneObject* card = p.object->Get()) {
+        eng::TweenSystem& tweens = GetEngine().Tweens();
+        eng::Ref<eng::SceneObject> cardRef = card;
+        tweens.Scale(*card, 1.15f, 0.08f).OnComplete([&tweens, cardRef] {
+            if (eng::SceneObject* o = cardRef.Get()) tweens.Scale(*o, 1.0f, 0.14f);
+        });
+    }
     return true;
 }
 

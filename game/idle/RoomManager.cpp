@@ -8,6 +8,7 @@
 #include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIBaseManager.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,7 @@ eng::Routine RoomManager::FullOpenAnim() {
     Hide(nextLevelButton2);
     Hide(nextLevelButton3);
     fullOpen = true;
+    Sounds::RoomComplete();
     if (isClose) {
         eng::SettingsStore& store = GetEngine().Store();
         store.SetInt(SettingsKeys::IdleArea, NextIdleArea());

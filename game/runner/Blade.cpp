@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Trail.h"
 #include "engine/ui/Label.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/Tags.h"
 #include "game/runner/Knife.h"
 
@@ -18,11 +19,8 @@ namespace game {
 namespace {
 
 bool IsBanknoteTag(const eng::SceneObject& o) {
-    static constexpr const char* notes[] = {Tags::OneDollar,        Tags::TwoDollar,        Tags::FiveDollar,
-                                            Tags::TenDollar,        Tags::FiftyDollar,      Tags::OneHundredDollar,
-                                            Tags::TwoHundredDollar, Tags::FiveHundredDollar, Tags::ThousandDollar};
-    for (const char* tag : notes)
-        if (o.CompareTag(tag)) return true;
+    for (const Denomination& d : Denominations)
+        if (o.CompareTag(d.tag)) return true;
     return false;
 }
 

@@ -1,6 +1,8 @@
 // The bomb's launch, its one explosion and the removal of the pile that follows it.
 #include "game/runner/Bomb.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -80,15 +82,19 @@ void Bomb::Explode() {
     moneyManager->IncreaseCurrentMoneyAndWrite(moneyManager->currentMoney * PenaltyPercent / -100.0f);
     if (MoneyPopups* popups = MoneyPopups::Instance()) popups->LossPercent(static_cast<int>(PenaltyPercent), p);
     StartRoutine(DeleteMoneies());
-    fireball->Play();
+    // The fireball, and whatever the scene put under it (a flash, a ring, debris), all at once.
+    static std::vector<eng::ParticleEffect*> blast;
+    fireballObject->GetComponentsInChildren(blast);
+    for (eng::ParticleEffect* effect : blast) effect->Play();
 
     // The bomb is gone from sight: its body, and the fuse's spark with it.
     look->SetEnabled(false);
     static std::vector<eng::ParticleEffect*> effects;
     bomb.GetComponentsInChildren(effects);
     for (eng::ParticleEffect* effect : effects)
-        if (effect != fireball) effect->Stop(true);
+        if (std::find(blast.begin(), blast.end(), effect) == blast.end()) effect->Stop(true);
     effects.clear();
+    blast.clear();
 
     Vibrations::Failure();
     Sounds::Bomb();

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
@@ -24,16 +25,6 @@ namespace {
 
 constexpr const char* ModelName = "MoneyNewModel";
 
-struct Denomination {
-    const char* tag;
-    float value;
-};
-constexpr Denomination Denominations[] = {
-    {Tags::OneDollar, 1.0f},          {Tags::TwoDollar, 2.0f},          {Tags::FiveDollar, 5.0f},
-    {Tags::TenDollar, 10.0f},         {Tags::FiftyDollar, 50.0f},       {Tags::OneHundredDollar, 100.0f},
-    {Tags::TwoHundredDollar, 200.0f}, {Tags::FiveHundredDollar, 500.0f}, {Tags::ThousandDollar, 1000.0f},
-};
-
 eng::MeshRenderer& ModelRenderer(eng::SceneObject& note) {
     eng::SceneObject* model = note.FindChild(ModelName);
     eng::MeshRenderer* renderer = model ? model->GetComponent<eng::MeshRenderer>() : nullptr;
@@ -44,9 +35,8 @@ eng::MeshRenderer& ModelRenderer(eng::SceneObject& note) {
 }  // namespace
 
 float Money::ValueOf(std::string_view tag) {
-    for (const Denomination& d : Denominations)
-        if (tag == d.tag) return d.value;
-    return 0.0f;
+    const Denomination* d = FindDenomination(tag);
+    return d ? d->value : 0.0f;
 }
 
 void Money::OnObjectSpawn() {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/ObjectPooler.h"
@@ -14,27 +15,16 @@
 namespace game {
 namespace {
 
-// Report counters, one per denomination, in draw order (named ahead so counting never allocates).
-constexpr const char* LaunchedStat[MoneySpawner::DenominationCount] = {
-    "launched.OneDollar",        "launched.TwoDollar",        "launched.FiveDollar",
-    "launched.TenDollar",        "launched.FiftyDollar",      "launched.OneHundredDollar",
-    "launched.TwoHundredDollar", "launched.FiveHundredDollar", "launched.ThousandDollar",
-};
-
 // Room for the notes of a long level: moneys keeps expired notes and repeats, so it only grows.
 constexpr std::size_t MoneysCapacity = 4096;
 
 }  // namespace
 
-const char* const MoneySpawner::DenominationTags[MoneySpawner::DenominationCount] = {
-    "OneDollar",        "TwoDollar",        "FiveDollar",        "TenDollar",      "FiftyDollar",
-    "OneHundredDollar", "TwoHundredDollar", "FiveHundredDollar", "ThousandDollar",
-};
-
 void MoneySpawner::OnCreate() {
     moneys.reserve(MoneysCapacity);
     moneyTag.reserve(32);   // the longest tag fits, so a new draw never allocates
-    for (const char* name : LaunchedStat) eng::Stats::Declare(name);
+    // The report's counters are named ahead, so counting never allocates.
+    for (const Denomination& d : Denominations) eng::Stats::Declare(d.launchedStat);
     eng::Stats::Declare("spawned.Bomb");
     eng::Stats::Declare("spawned.Tax");
 }
@@ -64,7 +54,7 @@ void MoneySpawner::MoneyUpgrade() {
     // A stored count outside 0..8 would index past the table: keep the draw inside it.
     if (i < 0) i = 0;
     if (i >= DenominationCount) i = DenominationCount - 1;
-    moneyTag = DenominationTags[i];
+    moneyTag = Denominations[i].tag;
 }
 
 void MoneySpawner::MoneyCreateDelayUpgrade() {
@@ -159,8 +149,7 @@ void MoneySpawner::LaunchNote() {
     eng::Require(pooler, "no ObjectPooler in the scene");
     pooler->SpawnFromPool(moneyTag, point.Position(), point.Rotation());
     Vibrations::Light();
-    for (int i = 0; i < DenominationCount; ++i)
-        if (moneyTag == DenominationTags[i]) eng::Stats::Add(LaunchedStat[i]);
+    if (const Denomination* d = FindDenomination(moneyTag)) eng::Stats::Add(d->launchedStat);
 }
 
 void MoneySpawner::WaveNote() {

@@ -61,10 +61,6 @@ public:
     eng::Routine OneAndThreeSpawn();
     eng::Routine TwoAndTwoSpawn();
 
-    // The denomination tags by draw index, 0 "OneDollar" .. 8 "ThousandDollar".
-    static constexpr int DenominationCount = 9;
-    static const char* const DenominationTags[DenominationCount];
-
 protected:
     void OnCreate() override;
     void OnStart() override;

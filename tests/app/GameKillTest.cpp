@@ -3,6 +3,7 @@
 // every kill the store must open cleanly with no progress lost: no key disappears, changes
 // kind or goes backwards. The run's money is the one value that may fall (shop, tax notes,
 // the transfer into the bank); the bot spends nothing from the bank.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,8 +46,26 @@ Settings Read(const eng::SettingsStore& store) {
     return out;
 }
 
-// Starts the bot on the store and kills it after delay; false when it could not start.
-bool PlayAndKill(const std::string& store, uint64_t seed, std::chrono::microseconds delay) {
+// What a file looks like from outside: a write or a replace changes it.
+struct FileState {
+    bool exists = false;
+    off_t size = 0;
+    ino_t inode = 0;
+    long long modified = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_size, st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// Starts the bot on the store and kills it after delay, counted from its start or, with
+// fromFirstWrite, from the moment the store first changes: a slow start (a sanitizer build, a
+// loaded machine) then cannot eat the whole delay. False when it could not start.
+bool PlayAndKill(const std::string& store, uint64_t seed, std::chrono::microseconds delay, bool fromFirstWrite) {
+    const FileState before = StateOf(store);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -58,6 +78,9 @@ bool PlayAndKill(const std::string& store, uint64_t seed, std::chrono::microseco
     int spawned = posix_spawn(&pid, PF_PAPERFALL, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fromFirstWrite && StateOf(store) == before && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -73,10 +96,12 @@ TEST(GameKill, NoKeyEverGoesBackwardsAcrossSigkills) {
     std::uniform_int_distribution<int> playMicros(50000, 700000);
     std::uniform_int_distribution<int> earlyMicros(0, 50000);
     Settings before;
+    int runsThatWrote = 0;
     for (int run = 0; run < Runs; ++run) {
         // Every fifth kill lands early: in the store's open, its replay or its first writes.
-        const auto delay = std::chrono::microseconds(run % 5 == 4 ? earlyMicros(rng) : playMicros(rng));
-        ASSERT_TRUE(PlayAndKill(store, static_cast<uint64_t>(run) + 1, delay)) << "cannot start " << PF_PAPERFALL;
+        const bool early = run % 5 == 4;
+        const auto delay = std::chrono::microseconds(early ? earlyMicros(rng) : playMicros(rng));
+        ASSERT_TRUE(PlayAndKill(store, static_cast<uint64_t>(run) + 1, delay, !early)) << "cannot start " << PF_PAPERFALL;
 
         eng::LogCapture log;
         Settings now;
@@ -94,16 +119,22 @@ TEST(GameKill, NoKeyEverGoesBackwardsAcrossSigkills) {
             if (key == "CurrentMoney") continue;
             ASSERT_GE(it->second.value, was.value) << "run " << run << ": " << key << " went backwards";
         }
+        if (!(now.size() == before.size() &&
+              std::equal(now.begin(), now.end(), before.begin(), [](const auto& a, const auto& b) {
+                  return a.first == b.first && a.second.kind == b.second.kind && a.second.value == b.second.value;
+              })))
+            ++runsThatWrote;
         before = now;
     }
     for (const auto& entry : fs::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
-    // The bot must really have played between the kills, or the test proves nothing.
-    ASSERT_TRUE(before.count("TutorialShowed")) << "nothing was ever stored";
-    const double earned = before["CurrentMoney"].value + (before.count("Money") ? before["Money"].value : 0.0);
-    EXPECT_GT(earned, 0.0) << "no money was ever earned";
-    std::printf("game kill test: %d kills, %zu keys, Money %.0f, CurrentMoney %.0f\n", Runs, before.size(),
-                before.count("Money") ? before["Money"].value : 0.0, before["CurrentMoney"].value);
+    // The bot must really have been playing and writing when it was killed, or the test proves
+    // nothing.
+    EXPECT_GE(runsThatWrote, Runs / 2);
+    const double money = before.count("Money") ? before["Money"].value : 0.0;
+    const double runMoney = before.count("CurrentMoney") ? before["CurrentMoney"].value : 0.0;
+    std::printf("game kill test: %d kills, %d of them after writes, %zu keys, Money %.0f, CurrentMoney %.0f\n", Runs,
+                runsThatWrote, before.size(), money, runMoney);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "content/SceneList.h"
 #include "engine/ui/UiSystem.h"
+#include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
 #include "game/idle/IdleCharacter.h"
 #include "game/runner/Blade.h"
@@ -18,6 +19,51 @@ bool Shown(eng::Engine& e, const char* path) {
     eng::SceneObject* o = e.FindByName(p.substr(0, slash));
     if (o && slash != std::string_view::npos) o = o->FindChild(p.substr(slash + 1));
     return o && o->IsActiveInHierarchy();
+}
+
+// The shipped level at the moment its run reached level 1's goal and the offer was taken.
+struct ShippedIdle {
+    ShippedIdle() {
+        world.EnablePhysics();
+        world.touches().SetScreenSize({540.0f, 960.0f});
+        world.store().SetInt("Level", 1);
+        world.store().SetInt("TutorialShowed", 2);
+        world.store().SetFloat("CurrentMoney", 500.0f);
+        const auto& level = content::ShippedScenes()[1];
+        world.LoadScene(level.build, level.name);
+        world.Tick(3);
+        world.touches().Press(0, {270.0f, 800.0f});
+        world.Tick();
+        world.touches().Release(0);
+        world.Tick(3);
+        e.FindFirstObjectOfType<GManager>()->IdleTransition();
+        world.RunFor(3.5f);
+        player = &e.FindFirstObjectOfType<IdleCharacter>()->Owner();
+    }
+    void StandIn(const char* zone) {
+        const eng::Vec3 p = e.FindByName(zone)->Position();
+        player->SetPosition(eng::Vec3(p.x, 3.2f, p.z));
+    }
+    eng::test::TestWorld world;
+    eng::Engine& e = world.engine();
+    eng::UiSystem ui{world.engine()};
+    eng::SceneObject* player = nullptr;
+};
+
+// The right area is paid in instalments: in full, its boards sink and what it holds shows.
+TEST(IdleWorldScene, TheRightAreaPaidInFullOpensItsDoorway) {
+    ShippedIdle w;
+    MoneyManager::Instance()->IncreaseMoneyAndWrite(5000.0f);
+    ASSERT_TRUE(Shown(w.e, "DoorRight"));
+    EXPECT_FALSE(Shown(w.e, "NewAreaRight/NewArea"));
+    w.StandIn("NewAreaRight");
+    w.world.RunFor(3.0f);
+    EXPECT_FLOAT_EQ(w.world.store().GetFloat("IsBoughtNewAreaRight"), 1500.0f);
+    EXPECT_FLOAT_EQ(MoneyManager::Instance()->money, 5500.0f - 1500.0f);
+    EXPECT_TRUE(Shown(w.e, "NewAreaRight/NewArea"));
+    EXPECT_FALSE(Shown(w.e, "NewAreaRight/Canvas"));
+    w.world.RunFor(1.0f);
+    EXPECT_FALSE(Shown(w.e, "DoorRight")) << "the boards sank and are gone";
 }
 
 TEST(IdleWorldScene, TheMoveIntoItHidesTheRunAndTheJoystickTakesTheTouches) {

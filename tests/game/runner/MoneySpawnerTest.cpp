@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Stats.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/MoneySpawner.h"
 #include "tests/game/runner/RunnerFixture.h"
@@ -183,7 +184,7 @@ TEST(MoneySpawner, TheDrawStaysWithinTheBoughtDenominations) {
             s.MoneyUpgrade();
             seen.insert(s.moneyTag);
         }
-        std::set<std::string> allowed(MoneySpawner::DenominationTags, MoneySpawner::DenominationTags + upgrade + 1);
+        std::set<std::string> allowed(DenominationTags.begin(), DenominationTags.begin() + upgrade + 1);
         EXPECT_EQ(seen, allowed) << "upgrade " << upgrade << ": every bought denomination, nothing above";
     }
 }
@@ -277,7 +278,7 @@ TEST(MoneySpawner, CountsLaunchedNotesByDenomination) {
     w.OpenGate();
     w.world.RunFor(60.0f);
     int64_t total = 0;
-    for (const char* tag : MoneySpawner::DenominationTags) total += eng::Stats::Get(std::string("launched.") + tag);
+    for (const char* tag : DenominationTags) total += eng::Stats::Get(std::string("launched.") + tag);
     EXPECT_EQ(total, int64_t(w.handOuts.size()));
     EXPECT_GT(total, 40);
 }

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/SoundType.h"
@@ -63,7 +64,7 @@ private:
     void Build(eng::Engine& e, int slicedCopies, bool withSlicedPool) {
         auto material = std::make_shared<eng::Material>();
         pooler = &e.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
-        for (const char* tag : MoneySpawner::DenominationTags) {
+        for (const char* tag : DenominationTags) {
             eng::SceneObject& note = e.CreateTemplate(tag);
             note.SetTag(tag);
             note.AddComponent<eng::Rigidbody>().SetKinematic(true);

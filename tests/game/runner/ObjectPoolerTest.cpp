@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Stats.h"
+#include "game/frame/Denominations.h"
 #include "game/runner/ObjectPooler.h"
 #include "tests/game/runner/RunnerFixture.h"
 
@@ -98,7 +99,7 @@ TEST(ObjectPooler, AHandOutFromAMissingOrEmptyPoolFailsWithALogLine) {
         EXPECT_EQ(w.world.log().Count(c.logged), 1u) << c.tag;
         EXPECT_TRUE(w.scene.spawner->moneys.empty()) << c.tag;
         EXPECT_TRUE(w.handOuts.empty()) << c.tag;
-        for (const char* tag : MoneySpawner::DenominationTags) EXPECT_EQ(ActiveCopiesOf(engine, tag), 0) << tag;
+        for (const char* tag : DenominationTags) EXPECT_EQ(ActiveCopiesOf(engine, tag), 0) << tag;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/IPooledObject.h"
 #include "game/runner/MoneySpawner.h"
@@ -78,7 +79,7 @@ private:
     void Build(eng::Engine& e, const RunnerSetup& setup) {
         eng::SceneObject& poolerObject = e.CreateObject("ObjectPooler");
         scene.pooler = &poolerObject.AddComponent<ObjectPooler>();
-        for (const char* tag : MoneySpawner::DenominationTags) {
+        for (const char* tag : DenominationTags) {
             eng::SceneObject& note = e.CreateTemplate(tag);
             note.SetTag(tag);
             note.AddComponent<ProbeNote>();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/tween/Smoothing.h"
-#include "tests/game/tutorial/TutorialScene.h"
+#include "tests/game/guidance/TutorialScene.h"
 
 namespace game::test {
 namespace {

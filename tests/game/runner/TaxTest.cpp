@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/SoundType.h"
-#include "tests/game/hazards/HazardScene.h"
+#include "tests/game/runner/HazardScene.h"
 
 namespace game::test {
 namespace {

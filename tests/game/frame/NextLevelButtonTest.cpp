@@ -6,7 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/frame/NextLevelButton.h"
 #include "game/frame/UIManager.h"
-#include "tests/game/level/LevelFlowScenes.h"
+#include "tests/game/frame/LevelFlowScenes.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The idle hint: shown until the first room's couch stands, then hidden for good.
 #include <gtest/gtest.h>
 
-#include "tests/game/tutorial/TutorialScene.h"
+#include "tests/game/guidance/TutorialScene.h"
 
 namespace game::test {
 namespace {

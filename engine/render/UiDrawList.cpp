@@ -1,5 +1,5 @@
 // The draw list's writers: quads appended in order, batched by texture.
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace eng {
 

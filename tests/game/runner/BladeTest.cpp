@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/Smoothing.h"
-#include "tests/game/blade/BladeScene.h"
+#include "tests/game/runner/BladeScene.h"
 
 namespace game::test {
 namespace {

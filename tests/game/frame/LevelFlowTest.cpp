@@ -8,7 +8,7 @@
 
 #include "game/frame/LevelManager.h"
 #include "game/frame/UIManager.h"
-#include "tests/game/level/LevelFlowScenes.h"
+#include "tests/game/frame/LevelFlowScenes.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/physics/Physics2D.h"
-#include "tests/game/shop/ShopScene.h"
+#include "tests/game/economy/ShopScene.h"
 #include "tests/support/HeapCount.h"
 
 namespace game {

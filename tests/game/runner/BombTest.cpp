@@ -6,7 +6,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/frame/SettingsKeys.h"
-#include "tests/game/hazards/HazardScene.h"
+#include "tests/game/runner/HazardScene.h"
 
 namespace game::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/frame/SettingsKeys.h"
-#include "tests/game/shop/ShopScene.h"
+#include "tests/game/economy/ShopScene.h"
 
 namespace game {
 namespace {
@@ -129,6 +129,22 @@ TEST_F(Shop, ATapOnTheCardBuysThroughTheInterface) {
     Tap(1);
     EXPECT_EQ(Level(1), 2);
     EXPECT_EQ(RunMoney(), 2);
+}
+
+// A purchase pops its card and the card settles back; a refused one leaves it still.
+TEST_F(Shop, APurchasePopsItsCard) {
+    Load();
+    SetRunMoney(9);
+    ButtonOf(1).Click();
+    world.RunFor(0.04f);
+    EXPECT_FLOAT_EQ(Card(1).LocalScale().x, 1.0f) << "refused: no pop";
+    SetRunMoney(10);
+    ButtonOf(1).Click();
+    world.RunFor(0.06f);
+    EXPECT_GT(Card(1).LocalScale().x, 1.05f);
+    EXPECT_FLOAT_EQ(Card(2).LocalScale().x, 1.0f);
+    world.RunFor(0.4f);
+    EXPECT_NEAR(Card(1).LocalScale().x, 1.0f, 1e-4f);
 }
 
 // Button 1 bought from level 1 to 12: the begin price, T1 .. T8, then T8 * 100 / percent and
