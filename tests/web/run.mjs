@@ -302,10 +302,17 @@ test('the canvas follows a turn to landscape and back', async ({ context, base }
   await frames(page, 3);
   let i = await input(page);
   equal([i.width, i.height, i.screenW, i.screenH], [1920, 1080, 1920, 1080], 'landscape canvas');
+  const hint = () => page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const r = turn.getBoundingClientRect();
+    return [getComputedStyle(turn).display !== 'none', r.width, r.height, turn.textContent.includes('TURN YOUR PHONE')];
+  });
+  equal(await hint(), [true, 960, 540, true], 'a phone held sideways is asked to turn, over the whole page');
   await page.setViewportSize({ width: 540, height: 960 });
   await frames(page, 3);
   i = await input(page);
   equal([i.width, i.height], [1080, 1920], 'portrait canvas again');
+  equal((await hint())[0], false, 'no hint upright');
   noProblems(page);
 });
 
