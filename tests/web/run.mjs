@@ -518,11 +518,13 @@ test('in the idle world a tap on a buy sign opens its panel and a tap on the pan
   await frames(page, 3);
   await page.reload();
   await waitForGame(page);
-  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
     null, { timeout: 10000 });
   await page.touchscreen.tap(270, 200);   // the start tap, which the full-screen start button takes
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
+    null, { timeout: 10000 });
   await frames(page, 5);
-  const offer = await uiPoint(page, 'IdleTransition/IdleTransitionButton');
+  const offer = await uiPoint(page, 'IdleTransition/Panel/IdleTransitionButton');
   await page.touchscreen.tap(offer.x, offer.y);
   // The goal moves into the bank after the loading screen.
   await page.waitForFunction(() => Module.ccall('pf_debug_get_float', 'number', ['string', 'number'], ['Money', -1]) >= 500,
