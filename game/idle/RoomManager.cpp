@@ -56,7 +56,7 @@ eng::Routine RoomManager::FullOpenAnim() {
         co_await eng::WaitSeconds(HiddenFor);
     }
     for (const auto& model : buyableObjects) {
-        if (model) ShowModel(*model);
+        if (model) ShowModel(*model);   // the room's fanfare covers the reveal
         co_await eng::WaitSeconds(RevealStep);
     }
     co_await eng::WaitSeconds(HoldBeforeSuccess);
