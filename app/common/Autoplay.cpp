@@ -153,7 +153,6 @@ void Autoplay::FinishLevel(uint64_t frame) {
 
 bool Autoplay::AfterFrame(uint64_t frame) {
     bot_.Frame(frame);
-    if (completed_ >= levels_) return false;
     // Progress is money moving: the run's as notes are cut, the bank's as it is paid in or out.
     auto* money = game::MoneyManager::Instance();
     const float bank = money ? money->money + 1e-3f * money->currentMoney : 0.0f;
@@ -201,12 +200,13 @@ bool Autoplay::AfterFrame(uint64_t frame) {
             auto* button = panel ? panel->GetComponentInChildren<eng::Button>() : nullptr;
             if (!button) return true;
             FinishLevel(frame);
-            if (completed_ >= levels_) return false;
             TapObject(button->Owner());
             phase_ = Phase::Loading;
             return true;
         }
         case Phase::Loading:
+            // The last level's tap has been released: the store has moved on, the run is over.
+            if (completed_ >= levels_) return false;
             // The next level's scene has its own controller, its offer not yet taken.
             if (run && !run->isFinished) StartLevel(frame);
             return true;

@@ -20,8 +20,9 @@ namespace {
 ScreenshotFn screenshotter = nullptr;
 constexpr float AudioOutSeconds = 20.0f;   // what --audio-out keeps of the run's sound
 
-// Frames the autoplay may take: a level stuck for two minutes ends it long before this.
-uint64_t AutoplayFrameCap(int levels) { return static_cast<uint64_t>(levels) * 20 * 60 * 60; }
+// Frames the autoplay may take: a later level's runner takes an hour of game time, and a level
+// stuck for two minutes ends the run long before this.
+uint64_t AutoplayFrameCap(int levels) { return static_cast<uint64_t>(levels) * 4 * 60 * 60 * 60; }
 
 // --audio-out's file is made (empty) before the run, so a path that cannot be written stops
 // the run at once rather than after it.
