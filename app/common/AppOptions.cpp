@@ -155,6 +155,14 @@ const std::vector<Flag>& Flags() {
              o.settingsPath = v;
              return true;
          }},
+        {"--fresh-store", "KEY=VALUE",
+         "seed a store that does not exist yet (repeatable): --fresh-store Money=20000 --fresh-store IdleArea=2",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             FreshStoreEntry entry;
+             if (!ParseFreshStoreEntry(v, entry, e)) return false;
+             o.freshStore.push_back(entry);
+             return true;
+         }},
         {"--scene", "NAME", "start in this scene, by name or build index (default 0)",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (v.empty()) return NoEmpty("--scene", e);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/common/FreshStore.h"
 
 namespace app {
 
@@ -26,6 +29,7 @@ struct AppOptions {
     std::string audioOutPath;           // headless: WAV of the first seconds of sound
     int width = 540;                    // window or offscreen size in pixels
     int height = 960;
+    std::vector<FreshStoreEntry> freshStore;   // values a new store starts with (--fresh-store)
 };
 
 // Parses argv and checks the flags together (--record needs --bot) and the files they name

@@ -1,6 +1,8 @@
 // Wiring of one run.
 #include "app/common/GameSession.h"
 
+#include <filesystem>
+
 #include <charconv>
 
 #include "content/Content.h"
@@ -31,6 +33,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         // The store's own lines (a damaged save, a read-only one) come before the log file can
         // open beside it: they are held until then.
         eng::Log::HoldLines();
+        std::error_code missing;
+        storeExisted_ = std::filesystem::exists(settings, missing);
         store_.Open(settings);
         if (store_.HoldsFile()) {
             std::string folder = FolderOf(settings);
@@ -75,6 +79,13 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error) {
+    if (!options_.freshStore.empty()) {
+        if (storeExisted_) {
+            error = "--fresh-store seeds new stores only, and '" + store_.Path() + "' already exists";
+            return false;
+        }
+        ApplyFreshStore(options_.freshStore, store_);
+    }
     int index = 0;
     if (!options_.scene.empty()) {
         index = content::FindScene(*engine_, options_.scene);

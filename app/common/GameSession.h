@@ -44,6 +44,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::UiSystem> ui_;   // the interface of every scene, in every host
     std::unique_ptr<BankLedger> ledger_;  // the bank's changes, for the report
+    bool storeExisted_ = true;            // the store's file was there before this session
     bool ownsLogFile_ = false;            // opened paperfall.log beside the store
 };
 

@@ -12,6 +12,7 @@
 #include "engine/audio/web/BrowserAudio.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 
 using app::RunningWebApp;
 
@@ -193,6 +194,16 @@ EMSCRIPTEN_KEEPALIVE int pf_debug_haptics_played() {
 EMSCRIPTEN_KEEPALIVE int pf_debug_analytics_events() {
     auto* web = RunningWebApp();
     return web ? static_cast<int>(web->analytics.Buffer().Events().size()) : -1;
+}
+
+// Where the interface object at path (as FindPath) is drawn: the centre of its rectangle in
+// canvas pixels (origin bottom left), axis 0 x, 1 y; -1 when there is no such object.
+EMSCRIPTEN_KEEPALIVE double pf_debug_ui_on_screen(const char* path, int axis) {
+    if (axis < 0 || axis > 1) return -1.0;
+    eng::SceneObject* object = FindPath(path);
+    const eng::UiRect* rect = object ? object->GetComponent<eng::UiRect>() : nullptr;
+    if (!rect) return -1.0;
+    return rect->ScreenRect().Center()[axis];
 }
 
 }  // extern "C"

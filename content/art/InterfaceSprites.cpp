@@ -81,6 +81,24 @@ std::shared_ptr<const eng::Image> NoteIcon() {
     return image;
 }
 
+std::shared_ptr<const eng::Image> BankIcon() {
+    static const std::shared_ptr<const eng::Image> image = [] {
+        auto img = Blank(96, 96);
+        const Distance bank = [](float x, float y) {
+            float d = std::min({Box(x, y, 48, 12, 42, 6, 2),            // the ground step
+                                Box(x, y, 48, 22, 36, 4, 2),            // the plinth
+                                Box(x, y, 48, 62, 40, 4, 2),            // the beam over the columns
+                                Triangle(x, y, {6, 68}, {90, 68}, {48, 90})});   // the roof
+            for (float cx : {22.0f, 39.0f, 57.0f, 74.0f}) d = std::min(d, Box(x, y, cx, 42, 6, 16, 2));
+            return d;
+        };
+        Paint(*img, bank, eng::Color::White(), Palette::GoldDark, 5.0f);
+        img->MarkChanged();
+        return img;
+    }();
+    return image;
+}
+
 std::shared_ptr<const eng::Image> Hand() {
     static const std::shared_ptr<const eng::Image> image = [] {
         auto img = Blank(160, 220);

@@ -1,5 +1,5 @@
 // Pictures of the runner's interface drawn in code: the note icon of the money counters, the
-// hand of the hints, and the pointer's arrow and sign. Each is drawn once and shared.
+// bank's icon, the hand of the hints, and the pointer's arrow and sign. Each is drawn once and shared.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 namespace content::InterfaceSprites {
 
 std::shared_ptr<const eng::Image> NoteIcon();   // a green banknote with a light centre oval
+std::shared_ptr<const eng::Image> BankIcon();   // a white bank front (roof, four columns, steps), gold outline
 std::shared_ptr<const eng::Image> Hand();       // a white pointing hand with a dark outline, finger up
 std::shared_ptr<const eng::Image> Arrow();      // a white arrow pointing right (+x), dark outline
 std::shared_ptr<const eng::Image> Sign();       // a round marker with a downward tip

@@ -1,4 +1,4 @@
-// The joystick's touch area, ring and knob; the bank's caption.
+// The joystick's touch area, ring and knob.
 #include "content/idle/IdleInterfaceContent.h"
 
 #include "content/kit/Palette.h"
@@ -32,13 +32,7 @@ eng::SceneObject& BuildIdleInterface(eng::Engine& e, RunnerInterface& ui) {
     stick.background = ring.GetComponent<eng::UiRect>();
     stick.handle = knob.GetComponent<eng::UiRect>();
     root.SetActive(false);
-
-    if (ui.moneyManager)
-        if (eng::SceneObject* bank = ui.moneyManager->Owner().FindChild("Money")) {
-            eng::SceneObject& caption =
-                kit::Pinned(e, "Caption", *bank, eng::Vec2(0.5f, 0.0f), eng::Vec2(0.0f, -56.0f), eng::Vec2(300.0f, 50.0f));
-            kit::OutlinedText(caption, "BANK", 40.0f);
-        }
+    (void)ui;
     return root;
 }
 

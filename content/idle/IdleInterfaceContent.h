@@ -1,6 +1,6 @@
 // The idle world's interface: the floating joystick over the whole screen (under every
-// button, so a touch no button takes steers), shown with the idle world; and the bank
-// counter's "BANK" caption, so a player tells it from the run's money.
+// button, so a touch no button takes steers), shown with the idle world. The bank's counter
+// carries its own "BANK" caption (the runner interface), so ui is not needed.
 #pragma once
 
 #include "engine/core/Engine.h"

@@ -4,6 +4,7 @@
 #include "content/art/InterfaceSprites.h"
 #include "content/idle/RoomSignAnchor.h"
 #include "content/kit/Palette.h"
+#include "content/kit/Widgets.h"
 #include "engine/core/SetupError.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelParts.h"
@@ -27,6 +28,7 @@ namespace {
 using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
+using kit::Pinned;
 
 // The signs sit over the joystick's canvas and under the panels, which sit under the screens.
 constexpr int SignSortOrder = 20;
@@ -34,33 +36,6 @@ constexpr int PanelSortOrder = 30;
 constexpr float SignSize = 150.0f;
 constexpr Vec2 PanelSize{900.0f, 560.0f};
 constexpr float PanelBottom = 330.0f;   // above the next-level button, in the thumb zone
-
-eng::SceneObject& Pinned(eng::Engine& e, const char* name, eng::SceneObject& parent, Vec2 anchor, Vec2 at, Vec2 size) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Pin(anchor, at, size);
-    return o;
-}
-
-eng::UiImage& Rounded(eng::SceneObject& o, int radius, Color color, bool takesTouches = false) {
-    auto& image = o.AddComponent<eng::UiImage>();
-    image.sprite = eng::UiShapes::RoundedRect(radius);
-    image.type = eng::ImageType::Sliced;
-    image.sliceBorder = static_cast<float>(radius + 1);
-    image.color = color;
-    image.raycastTarget = takesTouches;
-    return image;
-}
-
-eng::Label& Text(eng::SceneObject& o, const char* text, float size, bool onColour) {
-    auto& label = o.AddComponent<eng::Label>();
-    label.SetText(text);
-    label.style.fontSize = size;
-    label.style.wrap = false;
-    label.color = onColour ? Palette::White : Palette::Dark;
-    label.outlineColor = Palette::Dark;
-    label.outlineWidth = onColour ? 3.0f : 0.0f;
-    return label;
-}
 
 void Quiet(eng::ColorSet& colors, Color normal) {
     colors.normal = normal;
@@ -101,7 +76,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
     fill.color = Palette::Green;
     fill.raycastTarget = false;
     eng::SceneObject& plus = Pinned(e, "Plus", button, Vec2(0.5f), Vec2(0.0f, 6.0f), Vec2(SignSize));
-    Text(plus, "+", 110.0f, true);
+    kit::OutlinedText(plus, "+", 110.0f);
 
     auto& anchor = sign.AddComponent<RoomSignAnchor>();
     anchor.localPoint = localPoint;
@@ -134,41 +109,29 @@ eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* na
     Quiet(button.colors, Color(1.0f, 1.0f, 1.0f, 0.0f));
     button.colors.pressed = Color(0.0f, 0.0f, 0.0f, 0.08f);
 
-    eng::SceneObject& shadow = e.CreateObject("Shadow", &panel);
-    shadow.AddComponent<eng::UiRect>().Stretch(-18.0f, -30.0f, -18.0f, -6.0f);
-    auto& shade = shadow.AddComponent<eng::UiImage>();
-    shade.sprite = eng::UiShapes::SoftShadow(28, 18);
-    shade.type = eng::ImageType::Sliced;
-    shade.sliceBorder = 47.0f;
-    shade.raycastTarget = false;
-
-    eng::SceneObject& bg = e.CreateObject(game::RoomNames::PanelBg, &panel);
-    bg.AddComponent<eng::UiRect>().Stretch();
-    Rounded(bg, 28, Palette::White);
+    kit::Shadow(e, panel, Vec2(0.5f), Vec2(0.0f), PanelSize);
+    kit::RoundedPanel(kit::Stretched(e, game::RoomNames::PanelBg, panel), Palette::White, false);
 
     eng::SceneObject& title = Pinned(e, "Title", panel, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(820.0f, 90.0f));
-    Text(title, look.title, 72.0f, false);
+    kit::DarkText(title, look.title, 72.0f);
 
-    // The piece's picture on a tile of its colour.
+    // The piece's picture, tinted with the panel.
     eng::SceneObject& picture = Pinned(e, game::RoomNames::PanelPicture, panel, Vec2(0.0f, 0.5f),
-                                       Vec2(50.0f, 10.0f), Vec2(300.0f, 300.0f));
-    Rounded(picture, 28, Palette::White);
-    eng::SceneObject& tile = Pinned(e, "Tile", picture, Vec2(0.5f), Vec2(0.0f), Vec2(280.0f, 280.0f));
-    Rounded(tile, 24, Color::Lerp(look.colour, Color::White(), 0.35f));
+                                       Vec2(50.0f, -40.0f), Vec2(300.0f, 300.0f));
+    kit::Picture(picture, look.picture ? look.picture : eng::UiShapes::RoundedRect(24)).color =
+        look.picture ? Palette::White : Color::Lerp(look.colour, Color::White(), 0.35f);
 
     // The price on its green pill, with the note icon, under a "BUY" caption.
     eng::SceneObject& buy = Pinned(e, "Caption", panel, Vec2(1.0f, 0.5f), Vec2(-50.0f, 70.0f), Vec2(460.0f, 90.0f));
-    Text(buy, "BUY", 64.0f, false);
+    kit::DarkText(buy, "BUY", 64.0f);
     eng::SceneObject& pill = Pinned(e, game::RoomNames::PanelMoneyBg, panel, Vec2(1.0f, 0.5f), Vec2(-50.0f, -60.0f),
                                     Vec2(460.0f, 150.0f));
-    Rounded(pill, 28, Color(32.0f / 255.0f, 219.0f / 255.0f, 0.0f, 1.0f));
+    kit::RoundedPanel(pill, Color(32.0f / 255.0f, 219.0f / 255.0f, 0.0f, 1.0f), false);
     eng::SceneObject& icon = Pinned(e, "Icon", pill, Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(110.0f, 70.0f));
-    auto& iconImage = icon.AddComponent<eng::UiImage>();
-    iconImage.sprite = InterfaceSprites::NoteIcon();
-    iconImage.raycastTarget = false;
+    kit::Picture(icon, InterfaceSprites::NoteIcon());
     eng::SceneObject& price = Pinned(e, game::RoomNames::PanelPrice, panel, Vec2(1.0f, 0.5f), Vec2(-50.0f, -60.0f),
                                      Vec2(330.0f, 150.0f));
-    Text(price, "", 72.0f, true).SetNumber(look.price);
+    kit::OutlinedText(price, "", 72.0f).SetNumber(look.price);
 
     // The close button at the window's top right corner: it hides the window.
     eng::SceneObject& close = Pinned(e, "CloseButton", panel, Vec2(1.0f, 1.0f), Vec2(30.0f, 30.0f), Vec2(110.0f));
@@ -176,9 +139,9 @@ eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* na
     closeImage.sprite = eng::UiShapes::Disc(48);
     closeImage.raycastTarget = true;
     auto& closeButton = close.AddComponent<eng::Button>();
-    Quiet(closeButton.colors, Color::Hex(0x6B7280));
+    Quiet(closeButton.colors, Color::Hex(0x6B7280));   // a quiet grey beside the green
     eng::SceneObject& cross = Pinned(e, "X", close, Vec2(0.5f), Vec2(0.0f, 4.0f), Vec2(110.0f));
-    Text(cross, "X", 60.0f, true);
+    kit::OutlinedText(cross, "X", 60.0f);
     close.AddComponent<game::CloseButtons>();
 
     panel.SetActive(false);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Color.h"
+#include "engine/render/Image.h"
 #include "game/idle/RoomManager.h"
 #include "game/idle/RoomTables.h"
 
@@ -28,7 +30,8 @@ struct RoomPieceLook {
     eng::Vec3 modelAt{0.0f};          // the model from the spot (wall pieces hang higher)
     eng::Vec3 signAt{0.0f, 1.2f, 0.0f};   // the sign's point from the spot (the chairs: the left sign)
     eng::Vec3 signAt2{0.0f};          // the chairs spot: its second sign, from the spot
-    eng::Color colour = eng::Color::White();   // the piece's main colour, for its picture
+    eng::Color colour = eng::Color::White();   // the piece's main colour: its picture's tile
+    std::shared_ptr<const eng::Image> picture = nullptr;   // the panel's picture of the piece
     std::function<void(eng::Engine&, eng::SceneObject&)> model = {};   // builds the parts under the model child
     const char* under = nullptr;      // room 3's table-top spots stand under this spot, hidden
 };
@@ -36,6 +39,7 @@ struct RoomPieceLook {
 struct RoomLook {
     eng::Color floor;
     eng::Color walls;
+    float furnitureScale = 1.35f;   // the shared models are made for a smaller room
 };
 
 // The parts shared by every room, each built by RoomBuild.cpp.
@@ -72,7 +76,10 @@ Manager& BuildRoom(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& man
         eng::SceneObject& model = e.CreateObject(row.model, &spot);
         model.SetLocalPosition(piece.modelAt);
         model.SetLocalRotation(eng::EulerDegrees(0.0f, piece.turn, 0.0f));
-        if (piece.model) piece.model(e, model);
+        // The parts go under a holder, so the model itself keeps scale 1 for its pop.
+        eng::SceneObject& parts = e.CreateObject("Look", &model);
+        parts.SetLocalScale(eng::Vec3(look.furnitureScale));
+        if (piece.model) piece.model(e, parts);
         model.SetActive(false);
         manager.buyableObjects[static_cast<std::size_t>(row.index)] = &model;
         const bool twoButtons = std::string_view(row.spot) == game::RoomNames::TwoButtonSpot;

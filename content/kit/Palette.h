@@ -1,5 +1,5 @@
 // The game's palette, written once: the interface's greens, the dark of text and outlines,
-// white panels, the grey of what cannot be bought, and the greens of the money.
+// white panels, the grey of what cannot be bought, the greens of the money and the bank's gold.
 #pragma once
 
 #include "engine/render/Color.h"
@@ -13,6 +13,9 @@ constexpr eng::Color Grey = eng::Color::Hex(0xB8BEC6);        // disabled or una
 constexpr eng::Color Green = eng::Color::Hex(0x34C759);       // primary buttons, the level pill
 constexpr eng::Color GreenLight = eng::Color::Hex(0x4CD471);  // a primary button under a finger
 constexpr eng::Color GreenDark = eng::Color::Hex(0x2A9E47);   // a primary button pressed
+
+constexpr eng::Color Gold = eng::Color::Hex(0xFFC83D);        // the bank: its counter ..
+constexpr eng::Color GoldDark = eng::Color::Hex(0x9A6A00);    // .. and its caption and icon
 
 constexpr eng::Color NotePaper = eng::Color::Hex(0x7BC67E);   // money: the paper ..
 constexpr eng::Color NoteBorder = eng::Color::Hex(0x3E8E41);  // .. its darker border ..

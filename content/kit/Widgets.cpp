@@ -3,12 +3,20 @@
 
 #include "content/kit/Palette.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiShapes.h"
 
 namespace content::kit {
+
+eng::Canvas& ScreenCanvas(eng::SceneObject& o, int sortOrder) {
+    eng::Canvas& canvas = o.AddComponent<eng::Canvas>();
+    canvas.expand = true;
+    canvas.sortOrder = sortOrder;
+    return canvas;
+}
 
 eng::SceneObject& Child(eng::Engine& engine, const char* name, eng::SceneObject& parent) {
     return engine.CreateObject(name, &parent);

@@ -13,6 +13,7 @@
 
 namespace eng {
 class Button;
+class Canvas;
 class Label;
 class UiImage;
 class UiRect;
@@ -23,6 +24,14 @@ namespace content::kit {
 constexpr float SafeMargin = 48.0f;   // kept clear at the top and bottom for notches and home bars
 constexpr int PanelRadius = 28;       // the corner of every white panel and button
 constexpr eng::Vec2 ButtonSize{640.0f, 170.0f};
+constexpr float TopBarHeight = 124.0f;   // the counters and level pill along the top, under the margin
+constexpr int OfferSortOrder = 45;    // a modal offer: over the runner's interface (40) and the idle world's
+constexpr int CoverSortOrder = 100;   // a loading screen: drawn over every other canvas
+
+// The canvas of an interface root on o: laid out on the reference canvas, which stays whole on
+// every screen shape (a tall phone gains height, a tablet width), so nothing laid out across
+// 1080 ever overlaps. Higher sortOrder draws on top.
+eng::Canvas& ScreenCanvas(eng::SceneObject& o, int sortOrder);
 
 // A child object named name under parent.
 eng::SceneObject& Child(eng::Engine& engine, const char* name, eng::SceneObject& parent);

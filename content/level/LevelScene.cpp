@@ -33,47 +33,29 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
 }
 
+// The four looks, in build order: sky, table and the fan the notes fly up in.
+const RunnerLook LevelLooks[] = {
+    {},   // clear sky over honey wood, the gentle fan
+    {.skyTop = eng::Color::Hex(0x8EE3C1), .skyBottom = eng::Color::Hex(0xEAFBF3),
+     .tableLight = eng::Color::Hex(0x8A5A3C), .tableDark = eng::Color::Hex(0x6B4226),
+     .tableLip = eng::Color::Hex(0x4E2F1A), .tablePlanks = 5, .spawnX = {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f},
+     .spawnLean = {-8.0f, -4.5f, 1.5f, 4.5f, 8.0f}},   // mint over walnut, a wide fan
+    {.skyTop = eng::Color::Hex(0xFFC4A3), .skyBottom = eng::Color::Hex(0xFFF1E6),
+     .tableLight = eng::Color::Hex(0xE8C99B), .tableDark = eng::Color::Hex(0xCFA574),
+     .tableLip = eng::Color::Hex(0xA67C4E), .tablePlanks = 3, .spawnX = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f},
+     .spawnLean = {-3.5f, -2.0f, 1.0f, 2.0f, 3.5f}},   // peach over birch, a tight column
+    // Lavender over a painted teal table; the outer notes lean outward, then the fan crosses back.
+    {.skyTop = eng::Color::Hex(0xC3B1FF), .skyBottom = eng::Color::Hex(0xF3EEFF),
+     .tableLight = eng::Color::Hex(0x6FB7B0), .tableDark = eng::Color::Hex(0x4E948D),
+     .tableLip = eng::Color::Hex(0x35706A), .tablePlanks = 6, .spawnX = {-3.0f, -1.7f, -0.3f, 1.3f, 2.9f},
+     .spawnLean = {7.0f, -3.0f, 2.5f, 3.0f, -7.0f}},
+};
+
 }  // namespace
 
-void BuildLevel1Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, RunnerLook{}); }
-
-void BuildLevel2Scene(eng::Engine& engine, eng::Scene&) {
-    RunnerLook look;
-    look.skyTop = eng::Color::Hex(0x8EE3C1);
-    look.skyBottom = eng::Color::Hex(0xEAFBF3);
-    look.tableLight = eng::Color::Hex(0x8A5A3C);
-    look.tableDark = eng::Color::Hex(0x6B4226);
-    look.tableLip = eng::Color::Hex(0x4E2F1A);
-    look.tablePlanks = 5;
-    look.spawnX = {-3.2f, -1.6f, 0.0f, 1.6f, 3.2f};
-    look.spawnLean = {-8.0f, -4.5f, 1.5f, 4.5f, 8.0f};
-    BuildLevelScene(engine, look);
-}
-
-void BuildLevel3Scene(eng::Engine& engine, eng::Scene&) {
-    RunnerLook look;
-    look.skyTop = eng::Color::Hex(0xFFC4A3);
-    look.skyBottom = eng::Color::Hex(0xFFF1E6);
-    look.tableLight = eng::Color::Hex(0xE8C99B);
-    look.tableDark = eng::Color::Hex(0xCFA574);
-    look.tableLip = eng::Color::Hex(0xA67C4E);
-    look.tablePlanks = 3;
-    look.spawnX = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
-    look.spawnLean = {-3.5f, -2.0f, 1.0f, 2.0f, 3.5f};
-    BuildLevelScene(engine, look);
-}
-
-void BuildLevel4Scene(eng::Engine& engine, eng::Scene&) {
-    RunnerLook look;
-    look.skyTop = eng::Color::Hex(0xC3B1FF);
-    look.skyBottom = eng::Color::Hex(0xF3EEFF);
-    look.tableLight = eng::Color::Hex(0x6FB7B0);
-    look.tableDark = eng::Color::Hex(0x4E948D);
-    look.tableLip = eng::Color::Hex(0x35706A);
-    look.tablePlanks = 6;
-    look.spawnX = {-3.0f, -1.7f, -0.3f, 1.3f, 2.9f};
-    look.spawnLean = {7.0f, -3.0f, 2.5f, 3.0f, -7.0f};   // the outer notes lean outward, then cross back
-    BuildLevelScene(engine, look);
-}
+void BuildLevel1Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[0]); }
+void BuildLevel2Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[1]); }
+void BuildLevel3Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[2]); }
+void BuildLevel4Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[3]); }
 
 }  // namespace content

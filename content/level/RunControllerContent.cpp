@@ -17,7 +17,7 @@ using kit::Pinned;
 
 game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
     eng::SceneObject& canvasObject = e.CreateObject("Canvas");
-    canvasObject.AddComponent<eng::Canvas>().sortOrder = 5;
+    kit::ScreenCanvas(canvasObject, 5);
     e.CreateObject("UpgradeButtons", &canvasObject);   // the shop's buttons go here
 
     auto& gm = e.CreateObject("GManager", runner.root).AddComponent<game::GManager>();
@@ -31,28 +31,39 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
         gm.panel = ui.root->FindChild("ComboUI");
     }
 
-    // The target: "GOAL" over the number, at the top right under the safe margin.
-    eng::SceneObject& goal = Pinned(e, "GoalText", canvasObject, eng::Vec2(1.0f, 1.0f), eng::Vec2(-40.0f, -190.0f),
-                                    eng::Vec2(300.0f, 60.0f));
+    // The target: "GOAL" over the number, at the right under the bank's counter, as the sound
+    // switch sits at the left under the run's.
+    const float underTopBar = -kit::SafeMargin - kit::TopBarHeight - 20.0f;
+    eng::SceneObject& goal = Pinned(e, "GoalText", canvasObject, eng::Vec2(1.0f, 1.0f),
+                                    eng::Vec2(-kit::SafeMargin, underTopBar), eng::Vec2(330.0f, 56.0f));
     OutlinedText(kit::Stretched(e, "Text", goal), "GOAL", 44.0f);
     gm.goalText = &goal;
     eng::SceneObject& target = Pinned(e, "TargetMoney", canvasObject, eng::Vec2(1.0f, 1.0f),
-                                      eng::Vec2(-40.0f, -250.0f), eng::Vec2(300.0f, 80.0f));
+                                      eng::Vec2(-kit::SafeMargin, underTopBar - 60.0f), eng::Vec2(330.0f, 80.0f));
     gm.targetMoneyText = &OutlinedText(target, "500", 64.0f);
 
-    // The offer: a white panel in the thumb zone, above the shop's row, with its green button.
-    eng::SceneObject& offer = Pinned(e, "IdleTransition", canvasObject, eng::Vec2(0.5f, 0.0f),
-                                     eng::Vec2(0.0f, 380.0f), eng::Vec2(860.0f, 520.0f));   // above the shop row
-    kit::RoundedPanel(offer, Palette::White, true);
-    eng::SceneObject& title = Pinned(e, "Title", offer, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -60.0f),
+    // The offer: a white panel in the thumb zone, above the shop's row, with its green button,
+    // over a dimmed screen. It is a canvas of its own over the runner's interface, so a hint
+    // still open (the swerve panel after a relaunch with the target earned) lies under it.
+    eng::SceneObject& offer = e.CreateObject("IdleTransition");
+    kit::ScreenCanvas(offer, kit::OfferSortOrder);
+    kit::Fill(offer, eng::Color(0.0f, 0.0f, 0.0f, 0.35f), false);
+    kit::Shadow(e, offer, eng::Vec2(0.5f, 0.0f), eng::Vec2(0.0f, 380.0f), eng::Vec2(860.0f, 520.0f));
+    eng::SceneObject& panel = Pinned(e, "Panel", offer, eng::Vec2(0.5f, 0.0f), eng::Vec2(0.0f, 380.0f),
+                                     eng::Vec2(860.0f, 520.0f));   // above the shop row
+    kit::RoundedPanel(panel, Palette::White, true);
+    eng::SceneObject& title = Pinned(e, "Title", panel, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -60.0f),
                                      eng::Vec2(800.0f, 140.0f));
     kit::DarkText(kit::Stretched(e, "Text", title), "TARGET REACHED!", 72.0f);
-    gm.idleTransitionButton = &kit::GreenButton(e, offer, "IdleTransitionButton", "FURNISH", eng::Vec2(0.5f, 0.0f),
+    gm.idleTransitionButton = &kit::GreenButton(e, panel, "IdleTransitionButton", "FURNISH", eng::Vec2(0.5f, 0.0f),
                                                 eng::Vec2(0.0f, 60.0f));
     offer.SetActive(false);
     gm.idleTransition = &offer;
 
-    eng::SceneObject& loading = kit::Stretched(e, "LoadingScreen", canvasObject);
+    // The transition's loading screen is a canvas of its own over every other one: nothing of
+    // the runner or the idle world shows through it while the scene switches beneath.
+    eng::SceneObject& loading = e.CreateObject("LoadingScreen");
+    kit::ScreenCanvas(loading, kit::CoverSortOrder);
     kit::Fill(loading, Palette::Green, true);
     OutlinedText(kit::Stretched(e, "Text", loading), "LOADING...", 96.0f);
     loading.SetActive(false);

@@ -33,6 +33,7 @@ using kit::OutlinedText;
 using kit::Pinned;
 using kit::RoundedPanel;
 using kit::SafeMargin;
+using kit::TopBarHeight;
 
 // A direct child of the root: fills the screen, fades with the capture mode.
 eng::SceneObject& Layer(eng::Engine& e, const char* name, eng::SceneObject& root, bool active,
@@ -50,29 +51,47 @@ void HandImage(eng::Engine& e, eng::SceneObject& parent, Vec2 anchor, Vec2 posit
     kit::Picture(o, InterfaceSprites::Hand());
 }
 
+// The top bar across the reference width of 1080, inside the safe margin: the run's money at
+// the left, the level pill in the middle, the bank at the right, with room between them on
+// every screen (the canvas keeps all 1080 across). What sits under it (the sound switch at the
+// left, the goal at the right) starts below kit::TopBarHeight.
+constexpr float CounterWidth = 330.0f;
+constexpr float LevelPillWidth = 260.0f;
+
 void LevelBar(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& bar = Layer(e, "LevelBar", root, true, false);
     const Vec2 anchor{0.5f, 1.0f};
     const Vec2 at{0.0f, -SafeMargin};
-    const Vec2 size{240.0f, 112.0f};
+    const Vec2 size{LevelPillWidth, TopBarHeight};
     kit::Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size);
     eng::SceneObject& pill = Child(e, "Pill", bar);
     Pinned(pill, anchor, at, size);
     RoundedPanel(pill, Palette::Green, false);
-    OutlinedText(kit::Stretched(e, "LevelText", pill), "LVL 1", 64.0f);
+    OutlinedText(kit::Stretched(e, "LevelText", pill), "LVL 1", 56.0f);   // "LVL 123" still fits
 }
 
-// One counter: a white panel with the note icon on the left and the amount in dark digits.
-eng::Label& Counter(eng::Engine& e, eng::SceneObject& parent, const char* name, Vec2 anchor, Vec2 at,
+// How a counter tells its balance apart: its panel, icon and caption.
+struct CounterLook {
+    const char* name;
+    const char* caption;
+    eng::Color panel;
+    eng::Color captionColor;
+    std::shared_ptr<const eng::Image> icon;
+    Vec2 iconSize;   // reference pixels, in the sprite's proportions
+};
+
+// One counter: the icon and caption on the top line, the amount in large dark digits under
+// them across the whole panel, so a bank of seven digits still fits.
+eng::Label& Counter(eng::Engine& e, eng::SceneObject& parent, const CounterLook& look, Vec2 anchor, Vec2 at,
                     eng::SceneObject*& panelOut) {
-    const Vec2 size{360.0f, 112.0f};   // two counters and the pill fit across 1080
-    eng::SceneObject& panel = Child(e, name, parent);
-    Pinned(panel, anchor, at, size);
-    RoundedPanel(panel, Palette::White, false);
-    kit::Picture(Pinned(e, "Icon", panel, {0.0f, 0.5f}, {16.0f, 0.0f}, {96.0f, 58.0f}), InterfaceSprites::NoteIcon());
-    eng::SceneObject& text = Child(e, "Amount", panel);
-    eng::UiRect& rect = text.AddComponent<eng::UiRect>();
-    rect.Stretch(124.0f, 0.0f, 16.0f, 0.0f);
+    eng::SceneObject& panel = Child(e, look.name, parent);
+    Pinned(panel, anchor, at, {CounterWidth, TopBarHeight});
+    RoundedPanel(panel, look.panel, false);
+    kit::Picture(Pinned(e, "Icon", panel, {0.0f, 1.0f}, {18.0f + (64.0f - look.iconSize.x) * 0.5f, -10.0f}, look.iconSize),
+                 look.icon);
+    eng::SceneObject& caption = Pinned(e, "Caption", panel, {0.0f, 1.0f}, {94.0f, -8.0f}, {220.0f, 44.0f});
+    DarkText(caption, look.caption, 38.0f, eng::TextAlign::Left).color = look.captionColor;
+    eng::SceneObject& text = Pinned(e, "Amount", panel, {0.0f, 0.0f}, {18.0f, 6.0f}, {CounterWidth - 36.0f, 68.0f});
     panelOut = &panel;
     return DarkText(text, "0", 60.0f, eng::TextAlign::Left);
 }
@@ -81,9 +100,13 @@ game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& bar = Layer(e, "MoneyBar", root, true, false);
     eng::SceneObject* runPanel = nullptr;
     eng::SceneObject* bankPanel = nullptr;
-    // The run's money at the left, the bank at the right, both level with the level pill.
-    eng::Label& run = Counter(e, bar, "CurrentMoney", {0.0f, 1.0f}, {SafeMargin, -SafeMargin}, runPanel);
-    eng::Label& bank = Counter(e, bar, "Money", {1.0f, 1.0f}, {-SafeMargin, -SafeMargin}, bankPanel);
+    // The run's money is white with a green note and "RUN"; the bank gold with a bank front.
+    const CounterLook runLook{"CurrentMoney", "RUN", Palette::White, Palette::GreenDark,
+                              InterfaceSprites::NoteIcon(), {64.0f, 38.0f}};
+    const CounterLook bankLook{"Money", "BANK", Palette::Gold, Palette::GoldDark, InterfaceSprites::BankIcon(),
+                               {48.0f, 48.0f}};
+    eng::Label& run = Counter(e, bar, runLook, {0.0f, 1.0f}, {SafeMargin, -SafeMargin}, runPanel);
+    eng::Label& bank = Counter(e, bar, bankLook, {1.0f, 1.0f}, {-SafeMargin, -SafeMargin}, bankPanel);
 
     // The icon the manager copies into its pool.
     eng::SceneObject& icon = e.CreateTemplate("MoneyIcon");
@@ -176,7 +199,7 @@ game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
 void SoundButton(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& layer = Layer(e, "SoundBar", root, true, true);
     const Vec2 anchor{0.0f, 1.0f};
-    const Vec2 at{SafeMargin, -SafeMargin - 112.0f - 24.0f};
+    const Vec2 at{SafeMargin, -SafeMargin - TopBarHeight - 24.0f};
     const Vec2 size{112.0f, 112.0f};
     eng::SceneObject& object = Child(e, "SoundButton", layer);
     Pinned(object, anchor, at, size);
@@ -195,20 +218,22 @@ void SoundButton(eng::Engine& e, eng::SceneObject& root) {
 RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* parent, bool isCpiVideo) {
     RunnerInterface made;
     eng::SceneObject& root = engine.CreateObject("RunnerInterface", parent);
-    eng::Canvas& canvas = root.AddComponent<eng::Canvas>();
-    canvas.sortOrder = 10;   // above the world's labels
+    // Above the world's labels and the idle world's signs and panels: the end screens and the
+    // loading screen after them must cover all of it.
+    kit::ScreenCanvas(root, kit::OfferSortOrder - 5);
     made.root = &root;
 
-    // Drawn in this order: the start screen lies under the end screens, the pointer on top.
+    // Drawn in this order: the pointer and the start screen lie under the end screens, and the
+    // loading screen covers everything.
     LevelBar(engine, root);
     made.moneyManager = &MoneyBar(engine, root);
     made.tutorialManager = &Tutorials(engine, root);
+    made.itemPointer = &Pointer(engine, root);
     StartScreen(engine, root);
     SoundButton(engine, root);   // above the start screen: switching sound does not start the run
     EndScreen(engine, root, "FullscreenSuccess", "GREAT!", "LEVEL COMPLETE", "CONTINUE");
     EndScreen(engine, root, "FullscreenFail", "OOPS!", "LEVEL FAILED", "RETRY");
     LoadingScreen(engine, root);
-    made.itemPointer = &Pointer(engine, root);
 
     game::UIManager& ui = root.AddComponent<game::UIManager>();
     ui.isCpiVideo = isCpiVideo;

@@ -11,6 +11,7 @@
 #include "content/art/NoteFaces.h"
 #include "content/kit/Palette.h"
 #include "content/runner/LaunchOnStart.h"
+#include "content/runner/SplitApart.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -116,6 +117,7 @@ void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int par
     // lands on the pile with its collider as it is.
     if constexpr (std::is_same_v<Piece, game::SlicedMoney>) box.SetEnabled(false);
     piece.AddComponent<Piece>();
+    piece.AddComponent<SplitApart>().side = part == 1 ? 1.0f : -1.0f;
 }
 
 template <class Piece>

@@ -21,6 +21,12 @@ float Canvas::ScaleFor(Vec2 screenSize, Vec2 referenceResolution, float matchWid
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+float Canvas::ExpandScaleFor(Vec2 screenSize, Vec2 referenceResolution) {
+    if (screenSize.x <= 0.0f || screenSize.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
+        return 1.0f;
+    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+}
+
 Vec2 Canvas::CanvasSize(Vec2 screenSize) const { return screenSize / ScaleFactor(screenSize); }
 
 float Canvas::ScaleFactor() const { return ScaleFactor(GetEngine().Input().screenSize); }

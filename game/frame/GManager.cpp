@@ -107,7 +107,10 @@ void GManager::OnFrame(float) {
     eng::Require(manager, "the scene has no MoneyManager");
     if (manager->currentMoney >= static_cast<float>(targetMoney)) {
         if (moneySpawner) moneySpawner->SetEnabled(false);
-        if (!isFinished) {
+        // The offer waits for the start tap: on a relaunch with the target already earned the
+        // start screen is still up, takes every tap, and would be drawn across the offer.
+        const bool started = !moneySpawner || moneySpawner->isGameStart;
+        if (!isFinished && started) {
             if (idleTransition && !idleTransition->IsActiveSelf()) Sounds::Goal();
             Show(idleTransition, true);
         }

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/economy/MoneyManager.h"
+#include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/idle/RoomManager.h"
 #include "game/idle/RoomTables.h"
@@ -38,9 +39,11 @@ void BuyPanel::SetMoneyNewArea() {
     const float price = static_cast<float>(needMoney);
     if (bank->money >= price) {
         bank->IncreaseMoneyAndWrite(-price);
+        Sounds::Purchase();
         BuyObject();
     } else {
         Vibrations::Failure();
+        Sounds::Refused();
     }
 }
 
@@ -60,6 +63,7 @@ void BuyPanel::BuyObject() {
     if (!model)
         eng::FailSetup("%s on '%s': the manager has no model at %zu", TypeName().c_str(), Owner().Path().c_str(), index);
     RoomManager::ShowModel(*model);
+    Sounds::FurniturePlaced();
     eng::SceneObject* spot = model->Parent();
     if (spot) {
         AfterModelShown(*piece, *spot);

@@ -4,13 +4,17 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/Button.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 
 void CloseButtons::OnStart() {
     closeButton = Owner().GetComponent<eng::Button>();
     eng::Require(closeButton, "no button on its object");
-    closeButton->onClick.AddListener(this, [this] { CloseTab(); });
+    closeButton->onClick.AddListener(this, [this] {
+        Sounds::Tap();
+        CloseTab();
+    });
 }
 
 void CloseButtons::CloseTab() {

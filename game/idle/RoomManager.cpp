@@ -8,6 +8,7 @@
 #include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIBaseManager.h"
+#include "game/guidance/Sounds.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,7 @@ eng::Routine RoomManager::FullOpenAnim() {
     Hide(nextLevelButton2);
     Hide(nextLevelButton3);
     fullOpen = true;
+    Sounds::RoomComplete();
     if (isClose) {
         eng::SettingsStore& store = GetEngine().Store();
         store.SetInt(SettingsKeys::IdleArea, NextIdleArea());
@@ -54,7 +56,7 @@ eng::Routine RoomManager::FullOpenAnim() {
         co_await eng::WaitSeconds(HiddenFor);
     }
     for (const auto& model : buyableObjects) {
-        if (model) ShowModel(*model);
+        if (model) ShowModel(*model);   // the room's fanfare covers the reveal
         co_await eng::WaitSeconds(RevealStep);
     }
     co_await eng::WaitSeconds(HoldBeforeSuccess);

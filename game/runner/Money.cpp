@@ -68,6 +68,8 @@ eng::Routine Money::SetActiveObject(bool sliced) {
 
 void Money::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (!BladeAIHand::Cuts(contact.other, Owner())) return;
+    // Already cut in this step by another blade: its box went off with the first cut.
+    if (eng::BoxCollider* box = boxCollider.Get(); box && !box->IsEnabled()) return;
     eng::SceneObject& note = Owner();
 
     // Everything the cut needs, checked before anything changes: a cut that cannot finish

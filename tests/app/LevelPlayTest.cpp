@@ -1,5 +1,6 @@
 // Whole runs of the shipped game, headless, as a player's scripted touches drive them.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -108,28 +109,41 @@ TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
     EXPECT_NE(run.report.find("\"CurrentMoney\": 0,"), std::string::npos) << run.report;
 }
 
-// After the first run's offer the idle half plays with the joystick: a pick-up (+5), the left
+// After the first run's offer the idle half plays with the joystick: a pick-up, the left
 // area's zone (250), the speed zone (100), a second pick-up in the opened area, six balls from
-// the shelf, and the right area's part payments until the bank is empty.
+// the shelf, and the right area's part payments until the bank is empty. A pick-up is worth the
+// value of the last note the run cut, read from the report's first pick-up.
 TEST(LevelPlay, TheIdleHalfWalksPaysOpensAnAreaAndStacksBalls) {
     FreshFolder folder("idle");
     const PlayedRun run =
         Play(folder.Store(), ReadInput("level1-first-run.input") + ReadInput("level1-idle.input"), 7800);
     const std::string& r = run.report;
     EXPECT_FLOAT_EQ(run.money, 0.0f) << r;
-    for (const char* key : {"\"IsBoughtNewAreaLeft\": 1,", "\"IsBoughtNewAreaRight\": 160,",
-                            "\"LevelUpgradeSpeed\": 2,", "\"NeedMoneyCountUpgradeSpeed\": 150,",
-                            "\"idle.ballsStacked\": 6"})
+    const std::size_t banked = r.find("\"bank\": 500}");
+    ASSERT_NE(banked, std::string::npos) << r;
+    const std::size_t change = r.find("\"change\": ", banked);
+    ASSERT_NE(change, std::string::npos) << r;
+    const int pickUp = std::atoi(r.c_str() + change + 10);
+    ASSERT_GT(pickUp, 0) << r;
+    const int right = 500 + 2 * pickUp - 250 - 100;   // what the right area's zone was paid
+    for (const std::string& key : {std::string("\"IsBoughtNewAreaLeft\": 1,"),
+                                  "\"IsBoughtNewAreaRight\": " + std::to_string(right) + ",",
+                                  std::string("\"LevelUpgradeSpeed\": 2,"),
+                                  std::string("\"NeedMoneyCountUpgradeSpeed\": 150,"),
+                                  std::string("\"idle.ballsStacked\": 6")})
         EXPECT_NE(r.find(key), std::string::npos) << key << "\n" << r;
     // The bank after each payment, in order.
-    std::size_t at = 0;
-    for (const char* entry : {"\"change\": 5, \"bank\": 505}", "\"change\": -250, \"bank\": 255}",
-                              "\"change\": -100, \"bank\": 155}", "\"change\": 5, \"bank\": 160}",
-                              "\"change\": -75, \"bank\": 85}", "\"change\": -75, \"bank\": 10}",
-                              "\"change\": -10, \"bank\": 0}"}) {
-        at = r.find(entry, at);
-        ASSERT_NE(at, std::string::npos) << entry << "\n" << r;
+    auto entry = [](int change, int bank) {
+        return "\"change\": " + std::to_string(change) + ", \"bank\": " + std::to_string(bank) + "}";
+    };
+    std::size_t at = banked;
+    int bank = 500;
+    for (int step : {pickUp, -250, -100, pickUp, -75, -75}) {
+        bank += step;
+        at = r.find(entry(step, bank), at);
+        ASSERT_NE(at, std::string::npos) << entry(step, bank) << "\n" << r;
     }
+    ASSERT_NE(r.find(entry(-bank, 0), at), std::string::npos) << "the last part payment empties the bank\n" << r;
 }
 
 // The headless player starts, learns the cut, cuts notes with its own swipes while keeping

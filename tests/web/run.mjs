@@ -302,10 +302,17 @@ test('the canvas follows a turn to landscape and back', async ({ context, base }
   await frames(page, 3);
   let i = await input(page);
   equal([i.width, i.height, i.screenW, i.screenH], [1920, 1080, 1920, 1080], 'landscape canvas');
+  const hint = () => page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const r = turn.getBoundingClientRect();
+    return [getComputedStyle(turn).display !== 'none', r.width, r.height, turn.textContent.includes('TURN YOUR PHONE')];
+  });
+  equal(await hint(), [true, 960, 540, true], 'a phone held sideways is asked to turn, over the whole page');
   await page.setViewportSize({ width: 540, height: 960 });
   await frames(page, 3);
   i = await input(page);
   equal([i.width, i.height], [1080, 1920], 'portrait canvas again');
+  equal((await hint())[0], false, 'no hint upright');
   noProblems(page);
 });
 
@@ -490,6 +497,56 @@ test('a reload keeps the run money', async ({ context, base }) => {
   await frames(page, 3);
   equal(await shownMoney(page), money, 'run money shown after the reload');
   equal(await storedFloat(page, 'CurrentMoney'), money, 'run money stored after the reload');
+  noProblems(page);
+});
+
+// Canvas pixels (origin bottom left) of an interface object's centre, as CSS pixels to touch.
+async function uiPoint(page, objectPath) {
+  const at = (axis) => callWithString(page, 'pf_debug_ui_on_screen', ['string', 'number'], [objectPath, axis]);
+  const x = await at(0), y = await at(1);
+  if (x < 0 || y < 0) throw new Error(`${objectPath} is not on screen`);
+  return { x: x / 2, y: (1920 - y) / 2 };
+}
+
+test('in the idle world a tap on a buy sign opens its panel and a tap on the panel buys the piece', async ({ context, base }) => {
+  // A store past the tutorial whose run money has reached level 1's goal: the offer shows at once.
+  let page = await openGame(context, `${base}/index.html`);
+  await page.evaluate(() => {
+    Module.ccall('pf_debug_set_int', null, ['string', 'number'], ['TutorialShowed', 2]);
+    Module.ccall('pf_debug_set_float', null, ['string', 'number'], ['CurrentMoney', 600]);
+  });
+  await frames(page, 3);
+  await page.reload();
+  await waitForGame(page);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+    null, { timeout: 10000 });
+  await page.touchscreen.tap(270, 200);   // the start tap, which the full-screen start button takes
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
+    null, { timeout: 10000 });
+  await frames(page, 5);
+  const offer = await uiPoint(page, 'IdleTransition/Panel/IdleTransitionButton');
+  await page.touchscreen.tap(offer.x, offer.y);
+  // The goal moves into the bank after the loading screen.
+  await page.waitForFunction(() => Module.ccall('pf_debug_get_float', 'number', ['string', 'number'], ['Money', -1]) >= 500,
+    null, { timeout: 15000 });
+  await frames(page, 10);
+  const bank = await storedFloat(page, 'Money');
+  equal(await isActive(page, 'CouchUI'), 0, 'the couch panel before the tap');
+  const sign = await uiPoint(page, 'CouchParent/Canvas/Button');
+  await page.touchscreen.tap(sign.x, sign.y);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['CouchUI']) === 1,
+    null, { timeout: 5000 });
+  await frames(page, 3);
+  await page.screenshot({ path: path.join(outDir, 'web-screenshot-room-panel.png') });
+  const buy = await uiPoint(page, 'CouchUI/Caption');
+  await page.touchscreen.tap(buy.x, buy.y);
+  await page.waitForFunction(() => Module.ccall('pf_debug_get_int', 'number', ['string', 'number'], ['IsBoughtCouchUI', -1]) === 1,
+    null, { timeout: 5000 });
+  await frames(page, 3);
+  equal(await isActive(page, 'CouchParent/Couch'), 1, 'the couch stands');
+  equal(await isActive(page, 'CouchUI'), 0, 'the panel closed');
+  equal(await isActive(page, 'CouchParent/Canvas'), 0, 'the sign is gone');
+  equal(await storedFloat(page, 'Money'), bank - 150, 'the bank paid the couch');
   noProblems(page);
 });
 

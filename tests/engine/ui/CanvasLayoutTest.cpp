@@ -13,6 +13,7 @@ struct ScreenCase {
     Vec2 screen;
     float match;
     float scale;   // worked out by hand from the reference 1080 x 1920
+    bool expand = false;
 };
 
 class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
@@ -20,6 +21,7 @@ class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(CanvasScaling, AnchoredRectsLandAtTheirCornersAndEdges) {
     const ScreenCase& c = GetParam();
     UiWorld ui(c.screen, c.match);
+    ui.canvas->expand = c.expand;
     EXPECT_NEAR(ui.canvas->ScaleFactor(), c.scale, 1e-4f);
     const float s = c.scale, W = c.screen.x, H = c.screen.y;
 
@@ -68,7 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"TallPhone_9x19_5_MatchWidth", {1080, 2340}, 0.0f, 1.0f},
                       ScreenCase{"TallPhone_9x19_5_MatchHeight", {1080, 2340}, 1.0f, 1.21875f},
                       ScreenCase{"Tablet_3x4_Blend", {1536, 2048}, 0.5f, 1.231681f},   // sqrt(1536/1080 * 2048/1920)
-                      ScreenCase{"Tablet_3x4_MatchWidth", {1536, 2048}, 0.0f, 1.422222f}),
+                      ScreenCase{"Tablet_3x4_MatchWidth", {1536, 2048}, 0.0f, 1.422222f},
+                      // Expand: the smaller ratio, whatever the match factor says.
+                      ScreenCase{"Reference_9x16_Expand", {1080, 1920}, 1.0f, 1.0f, true},
+                      ScreenCase{"TallPhone_9x19_5_Expand", {1170, 2532}, 1.0f, 1.083333f, true},   // 1170 / 1080
+                      ScreenCase{"TallPhone_9x20_Expand", {432, 960}, 0.5f, 0.4f, true},             // 432 / 1080
+                      ScreenCase{"Tablet_3x4_Expand", {1536, 2048}, 0.0f, 1.066667f, true},          // 2048 / 1920
+                      ScreenCase{"Landscape_Expand", {1920, 1080}, 0.5f, 0.5625f, true}),            // 1080 / 1920
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiRect, ObjectScaleAndPositionApplyAboutThePivotAndScreenPositionRoundTrips) {

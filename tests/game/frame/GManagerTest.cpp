@@ -43,6 +43,7 @@ struct RunWorld {
             gm->idle2 = &e.CreateObject("Idle2");
             gm->idle3 = &e.CreateObject("Idle3");
         });
+        spawner->isGameStart = true;   // the start tap, unless a test holds it back
         world.Tick();
     }
     void Earn(float amount) { money->IncreaseCurrentMoneyAndWrite(amount); }
@@ -105,6 +106,18 @@ TEST(GManager, ReachingTheTargetStopsTheSpawnerAndOffersTheIdleWorld) {
     w.Earn(1);
     w.world.Tick();
     EXPECT_FALSE(w.spawner->IsEnabled());
+    EXPECT_TRUE(w.gm->idleTransition->IsActiveSelf());
+}
+
+TEST(GManager, ARelaunchWithTheTargetEarnedOffersTheIdleWorldOnlyAfterTheStartTap) {
+    RunWorld w(1);
+    w.spawner->isGameStart = false;   // the scene as a relaunch opens it, start screen up
+    w.Earn(507);
+    w.world.Tick(3);
+    EXPECT_FALSE(w.spawner->IsEnabled()) << "no waves come while the target is earned";
+    EXPECT_FALSE(w.gm->idleTransition->IsActiveSelf()) << "not under the start screen";
+    w.spawner->isGameStart = true;
+    w.world.Tick();
     EXPECT_TRUE(w.gm->idleTransition->IsActiveSelf());
 }
 

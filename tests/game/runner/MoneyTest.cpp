@@ -202,6 +202,16 @@ TEST(Money, OnlyTheBladeCuts) {
     EXPECT_EQ(w.Listed(note), 1u);
 }
 
+// Two blades in one physics step (the finger's and the automatic hand) touch the note once each:
+// it is cut once and paid once.
+TEST(Money, ASecondContactInTheSameStepDoesNotCutAgain) {
+    NoteWorld w;
+    eng::SceneObject& note = w.HandOut("TenDollar");
+    w.Touch(note, *w.blade);
+    w.Touch(note, *w.blade);
+    EXPECT_EQ(w.moneyManager->currentMoney, 20.0f);
+}
+
 TEST(Money, ACutWithoutASlicedNoteFailsAndCountsNothing) {
     NoteWorld w(0, /*withSlicedPool=*/false);
     eng::SceneObject& note = w.HandOut("FiftyDollar");

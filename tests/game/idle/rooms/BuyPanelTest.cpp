@@ -47,6 +47,8 @@ TEST(BuyPanel, APurchaseWithTooLittleMoneyTakesNothing) {
     EXPECT_TRUE(w.Panel(1, "TVParent").IsActiveSelf()) << "the panel stays for another try";
     EXPECT_EQ(static_cast<BuyAreaUIManager&>(w.Manager(1)).currentBoughtArea, 0);
     EXPECT_EQ(w.world.haptics().Count(eng::HapticKind::Failure), 1);
+    EXPECT_EQ(w.Sounded(SoundType::Refused), 1);
+    EXPECT_EQ(w.Sounded(SoundType::FurniturePlaced), 0);
 }
 
 TEST(BuyPanel, BuyingTheChairsHidesBothTheirSigns) {

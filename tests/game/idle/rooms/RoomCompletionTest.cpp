@@ -48,6 +48,8 @@ TEST(RoomCompletion, RoomOnesLastPieceRecordsRoomTwoRevealsTheRoomAndWinsTheLeve
     EXPECT_EQ(w.world.store().GetInt(SettingsKeys::IdleArea), 2);
     EXPECT_EQ(w.gm->whichIdle, 2);
     EXPECT_EQ(w.events->success, 0);
+    EXPECT_EQ(w.Sounded(SoundType::RoomComplete), 1);
+    EXPECT_EQ(w.Sounded(SoundType::FurniturePlaced), 7) << "one per purchase";
 
     w.RunUntil(done + 2.4);
     EXPECT_EQ(Shown(m), std::vector<bool>(7, true));
@@ -73,6 +75,8 @@ TEST(RoomCompletion, RoomOnesLastPieceRecordsRoomTwoRevealsTheRoomAndWinsTheLeve
 
     w.world.RunFor(3.0f);
     EXPECT_EQ(w.events->success, 1) << "one completion per load";
+    EXPECT_EQ(w.Sounded(SoundType::RoomComplete), 1);
+    EXPECT_EQ(w.Sounded(SoundType::FurniturePlaced), 7) << "the reveal is the fanfare's";
     EXPECT_EQ(w.world.store().GetInt(SettingsKeys::IdleArea), 2);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/idle/RoomBuild.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
+#include "game/guidance/SoundType.h"
 #include "game/idle/BuyAreaUIManager.h"
 #include "game/idle/BuyIdle2UIManager.h"
 #include "game/idle/BuyIdle3UIManager.h"
@@ -36,7 +38,12 @@ public:
         if (prepare) prepare(world.store());
         Load();
     }
+    ~RoomsWorld() { eng::AudioSystem::Uninstall(world.engine()); }
+    RoomsWorld(const RoomsWorld&) = delete;
+    RoomsWorld& operator=(const RoomsWorld&) = delete;
     void Reload() { Load(); }
+
+    int Sounded(SoundType type) const { return audio.Count(static_cast<int>(type)); }
 
     // The bank, as the purchase reads it.
     float Bank() { return MoneyManager::Instance()->money; }
@@ -92,6 +99,7 @@ public:
 
     eng::test::TestWorld world;
     eng::UiSystem ui{world.engine()};
+    eng::AudioSystem& audio = eng::AudioSystem::Install(world.engine());
     GManager* gm = nullptr;
     eng::Camera* camera = nullptr;
     EventCounter* events = nullptr;
