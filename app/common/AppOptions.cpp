@@ -85,8 +85,8 @@ bool CheckReadable(const char* flag, const std::string& path, std::string& error
 // What no single flag can check: flags that need each other, and the files they name.
 bool CheckTogether(const AppOptions& o, std::string& error) {
     if (o.help) return true;
-    if (!o.recordPath.empty() && !o.bot) {
-        error = "--record needs --bot";
+    if (!o.recordPath.empty() && !o.bot && !o.autoplay) {
+        error = "--record needs --bot or --autoplay";
         return false;
     }
     if (!o.inputPath.empty() && !CheckReadable("--input", o.inputPath, error)) return false;
@@ -127,6 +127,18 @@ const std::vector<Flag>& Flags() {
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.headless = true; }},
         {"--bot-like-a-person", nullptr, "headless: the bot plays as a new player does (late, rough, short swipes)",
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.botLikeAPerson = o.headless = true; }},
+        {"--autoplay", nullptr, "headless: the game plays itself level after level, runner and idle world, by touches",
+         [](AppOptions& o, std::string_view, std::string&) { return o.autoplay = o.headless = true; }},
+        {"--levels", "N", "with --autoplay: levels to play (default 1); one JSON line each",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             uint64_t n = 0;
+             if (ParseU64(v, n) && n > 0 && n <= 100000) {
+                 o.levels = static_cast<int>(n);
+                 return true;
+             }
+             e = "--levels needs a whole number from 1 to 100000, got '" + eng::PrintableExcerpt(v, 60) + "'";
+             return false;
+         }},
         {"--record", "FILE", "with --bot: write the bot's touches to FILE as a touch script for --input",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (v.empty()) return NoEmpty("--record", e);

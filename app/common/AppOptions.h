@@ -17,6 +17,8 @@ struct AppOptions {
     bool report = false;
     bool bot = false;                   // headless: a bot plays
     bool botLikeAPerson = false;        // the bot reacts late, aims roughly and swipes short, as a new player does
+    bool autoplay = false;              // headless: the whole game plays itself, levels in a row
+    int levels = 1;                     // with --autoplay: how many
     std::string recordPath;             // with --bot: the bot's touches, written as a touch script
     uint64_t seed = 1;
     std::optional<uint64_t> frames;     // headless: how many frames (default 600)

@@ -115,6 +115,16 @@ void Bot::Release() {
     Record("up", nullptr);
 }
 
+void Bot::NewLevel() {
+    if (swipeStep_ >= 0 || tapping_) Release();
+    swipeStep_ = -1;
+    tapping_ = false;
+    reacting_ = -1;
+    started_ = false;
+    tookOffer_ = false;
+    rest_ = static_cast<int>(StartTapFrame);
+}
+
 void Bot::Tap(eng::Vec2 at) {
     Press(at);
     tapping_ = true;

@@ -41,6 +41,17 @@ public:
     // that samples them), so that the run can be replayed with --input. Off until called.
     void RecordInto(std::string* script) { record_ = script; }
 
+    // The next level's runner: the start tap again, after the scene has settled.
+    void NewLevel();
+    // The autoplay's idle half touches through the same primitives, so that what it does is
+    // recorded with the runner's touches. Frame tells the bot the frame just run.
+    void Frame(uint64_t frame) { frame_ = frame; }
+    void Press(eng::Vec2 at);
+    void MoveTo(eng::Vec2 at);
+    void Release();
+    eng::Vec2 Screen() const { return screen_; }
+    bool Started() const { return started_; }
+
     uint64_t Swipes() const { return swipes_; }
     uint64_t Purchases() const { return purchases_; }
     bool TookTheOffer() const { return tookOffer_; }
@@ -55,9 +66,6 @@ private:
     bool TapOfferButton();
     bool BuyUpgrade();
     void Tap(eng::Vec2 at);
-    void Press(eng::Vec2 at);
-    void MoveTo(eng::Vec2 at);
-    void Release();
     eng::Vec2 OnScriptGrid(eng::Vec2 at, char (&text)[40]) const;
     void Record(const char* action, const char* position);
 

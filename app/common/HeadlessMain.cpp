@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/common/Autoplay.h"
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
 #include "app/common/Report.h"
@@ -18,6 +19,10 @@ namespace app {
 namespace {
 ScreenshotFn screenshotter = nullptr;
 constexpr float AudioOutSeconds = 20.0f;   // what --audio-out keeps of the run's sound
+
+// Frames the autoplay may take: a later level's runner takes an hour of game time, and a level
+// stuck for two minutes ends the run long before this.
+uint64_t AutoplayFrameCap(int levels) { return static_cast<uint64_t>(levels) * 4 * 60 * 60 * 60; }
 
 // --audio-out's file is made (empty) before the run, so a path that cannot be written stops
 // the run at once rather than after it.
@@ -73,7 +78,15 @@ int RunHeadless(const AppOptions& options) {
             return true;
         });
     }
-    uint64_t frames = options.frames.value_or(600);
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) {
+        autoplay.emplace(session.Engine(), session.Touches(), options.levels, options.seed);
+        autoplay->PrintTo(stdout);
+        if (!options.recordPath.empty()) autoplay->RecordInto(&recorded);
+        host.SetHook([&](uint64_t frame) { return autoplay->AfterFrame(frame); });
+    }
+    // The autoplay runs until its levels are played; --frames caps it.
+    uint64_t frames = options.frames.value_or(options.autoplay ? AutoplayFrameCap(options.levels) : 600);
     uint64_t ran = host.Run(frames);
     int code = 0;
     if (!options.screenshotPath.empty()) {
@@ -102,6 +115,11 @@ int RunHeadless(const AppOptions& options) {
             eng::Log::Line("audio: %.1f s written to %s", static_cast<double>(out->Recording().size()) / out->SampleRate(),
                            options.audioOutPath.c_str());
         }
+    }
+    if (autoplay && autoplay->LevelsCompleted() < options.levels) {
+        std::fprintf(stderr, "paperfall: the autoplay completed %d of %d levels%s\n", autoplay->LevelsCompleted(),
+                     options.levels, autoplay->Stuck() ? " (stuck; see the log)" : "");
+        code = 1;
     }
     if (options.report) std::fputs(BuildReport(session, ran).c_str(), stdout);
     return code;

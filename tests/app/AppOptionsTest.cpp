@@ -44,7 +44,7 @@ TEST(AppOptions, FlagsThatWouldDoTheWrongThingAreRefused) {
         {{"--screenshot", ""}, "--screenshot needs a value, got an empty one"},
         {{"--scene="}, "--scene needs a value, got an empty one"},
         // Once refused only after the store had been opened and an event written.
-        {{"--record", folder / "bot.input"}, "--record needs --bot"},
+        {{"--record", folder / "bot.input"}, "--record needs --bot or --autoplay"},
         // A folder as the script once ran with no touches.
         {{"--input", folder.Path()}, "--input " + folder.Path() + ": it is not a regular file"},
         {{"--input", folder / "absent"}, "--input " + folder / "absent" + ": cannot read it (No such file or directory)"},

@@ -1,0 +1,484 @@
+// The autoplay: the bot's runner, then the idle world walked and bought through touches.
+#include "app/common/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Stats.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
+#include "game/frame/SettingsKeys.h"
+#include "game/frame/Tags.h"
+#include "game/frame/UIBaseManager.h"
+#include "game/idle/BuyIdle2.h"
+#include "game/idle/BuyIdle2UIManager.h"
+#include "game/idle/BuyIdle3.h"
+#include "game/idle/BuyIdle3UIManager.h"
+#include "game/idle/BuyAreaUIManager.h"
+#include "game/idle/BuyNewArea.h"
+#include "game/idle/BuyNewObject.h"
+#include "game/idle/BuyNewThing.h"
+#include "game/idle/BuyPanel.h"
+#include "game/idle/BuySpot.h"
+#include "game/idle/IdleCharacter.h"
+#include "game/idle/RoomManager.h"
+#include "game/idle/UpgradeArea.h"
+
+namespace app {
+namespace {
+
+// The flat's plan around the room's square, in the idle world's own coordinates.
+constexpr float RoomHalf = 6.0f;
+constexpr float FrontEdge = -11.0f;
+constexpr float SideOuter = 18.0f;
+constexpr float DoorZ = -8.1f;           // the doorways into the side areas, between pillar and wall
+constexpr float InsideDoorX = 4.6f;      // a step before a doorway, on the front strip
+constexpr float OutsideDoorX = 7.6f;     // a step through it
+constexpr float FrontWalkZ = -7.6f;      // the front strip's walkway
+
+constexpr float ThumbX = 0.5f, ThumbY = 0.25f;   // where the thumb rests, fractions of the screen
+constexpr float ThrowOf540 = 80.0f;              // a full throw of the stick at 540 pixels wide
+constexpr int MaxSpeedLevel = 3;                 // speed is bought up to this level
+constexpr int StillLimit = 45;                   // frames without moving: the goal is out of reach
+constexpr int GoalLimit = 20 * 60;               // frames on one goal before giving it up
+constexpr int ZoneStand = 100;                   // frames stood in a zone: its bar fills in about a second
+constexpr int PartZoneStand = 40 * 60;
+constexpr int PopIn = 24;                        // frames for a panel or screen to settle before its tap
+
+enum class Region { Room, Front, Left, Right };
+
+Region RegionOf(eng::Vec3 local) {
+    if (local.x < -RoomHalf - 0.2f) return Region::Left;
+    if (local.x > RoomHalf + 0.2f) return Region::Right;
+    return local.z < -RoomHalf - 0.2f ? Region::Front : Region::Room;
+}
+
+float FlatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+game::RoomManager* ManagerOf(eng::SceneObject& spot) {
+    if (auto* s = spot.GetComponent<game::BuyNewObject>()) return s->buyAreaUIManager.Get();
+    if (auto* s = spot.GetComponent<game::BuyIdle2>()) return s->buyIdle2UIManager.Get();
+    if (auto* s = spot.GetComponent<game::BuyIdle3>()) return s->buyIdle3UIManager.Get();
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed)
+    : engine_(engine), bot_(engine, touches, [&] {
+          Bot::Style style = Bot::Style::Expert();
+          style.seed = seed;
+          return style;
+      }()),
+      levels_(levels) {
+    skipped_.reserve(64);
+    lines_.reserve(static_cast<std::size_t>(std::max(levels, 0)));
+    StartLevel(0);
+}
+
+float Autoplay::Bank() const {
+    auto* money = game::MoneyManager::Instance();
+    return money ? money->money : 0.0f;
+}
+
+eng::SceneObject* Autoplay::Character() const {
+    auto* character = engine_.FindFirstObjectOfType<game::IdleCharacter>();
+    return character ? &character->Owner() : nullptr;
+}
+
+eng::Vec3 Autoplay::Local(eng::Vec3 world) const {
+    eng::SceneObject* root = engine_.FindByName("IdleWorld");
+    return root ? world - root->Position() : world;
+}
+
+eng::Vec3 Autoplay::World(eng::Vec3 local) const {
+    eng::SceneObject* root = engine_.FindByName("IdleWorld");
+    return root ? local + root->Position() : local;
+}
+
+bool Autoplay::Skipped(const eng::SceneObject* o) const {
+    return std::find(skipped_.begin(), skipped_.end(), o) != skipped_.end();
+}
+
+void Autoplay::StartLevel(uint64_t frame) {
+    phase_ = Phase::Runner;
+    levelStart_ = frame;
+    lastProgress_ = frame;
+    targetFrame_ = 0;
+    levelNumber_ = std::max(1, engine_.Store().GetInt(game::SettingsKeys::Level));
+    cuts0_ = eng::Stats::Get("cuts");
+    secondCuts0_ = eng::Stats::Get("secondCuts");
+    combos0_ = eng::Stats::Get("combos");
+    hazards0_ = eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb");
+    purchases0_ = bot_.Purchases();
+    zonesPaid_ = furnitureBought_ = room_ = 0;
+    skipped_.clear();
+    goal_ = Goal::None;
+    goalObject_ = nullptr;
+    holding_ = false;
+    wait_ = 0;
+    lastBank_ = Bank();
+    if (frame > 0) bot_.NewLevel();
+}
+
+void Autoplay::FinishLevel(uint64_t frame) {
+    eng::SettingsStore& store = engine_.Store();
+    const char* scene = engine_.HasScene() ? engine_.ActiveScene().Name().c_str() : "";
+    const double toTarget = targetFrame_ > levelStart_ ? static_cast<double>(targetFrame_ - levelStart_) / 60.0 : 0.0;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "{\"level\": %d, \"scene\": \"%s\", \"secondsToTarget\": %.2f, \"cuts\": %lld, \"secondCuts\": %lld, "
+                  "\"combos\": %lld, \"hazardsHit\": %lld, \"upgradesBought\": %llu, \"zonesPaid\": %d, "
+                  "\"furnitureBought\": %d, \"room\": %d, \"IdleArea\": %d, \"bank\": %.0f, \"completed\": true}",
+                  levelNumber_, scene, toTarget, static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
+                  static_cast<long long>(eng::Stats::Get("secondCuts") - secondCuts0_),
+                  static_cast<long long>(eng::Stats::Get("combos") - combos0_),
+                  static_cast<long long>(eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb") - hazards0_),
+                  static_cast<unsigned long long>(bot_.Purchases() - purchases0_), zonesPaid_, furnitureBought_, room_,
+                  store.GetInt(game::SettingsKeys::IdleArea, game::SettingsKeys::IdleAreaDefault),
+                  static_cast<double>(store.GetFloat("Money")));
+    lines_.emplace_back(line);
+    if (out_) {
+        std::fputs(line, out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    ++completed_;
+    (void)frame;
+}
+
+bool Autoplay::AfterFrame(uint64_t frame) {
+    bot_.Frame(frame);
+    // Progress is money moving: the run's as notes are cut, the bank's as it is paid in or out.
+    auto* money = game::MoneyManager::Instance();
+    const float bank = money ? money->money + 1e-3f * money->currentMoney : 0.0f;
+    if (bank != lastBank_) {
+        lastBank_ = bank;
+        lastProgress_ = frame;
+    }
+    if (frame - lastProgress_ > StuckFrames) {
+        eng::Log::Line("autoplay: level %d made no progress for %llu s (phase %d, goal %d); the run stops",
+                       levelNumber_, static_cast<unsigned long long>(StuckFrames / 60), static_cast<int>(phase_),
+                       static_cast<int>(goal_));
+        stuck_ = true;
+        return false;
+    }
+    if (tapPending_) {
+        bot_.Release();
+        tapPending_ = false;
+        return true;
+    }
+    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+    switch (phase_) {
+        case Phase::Runner:
+            bot_.AfterFrame(frame);
+            if (bot_.TookTheOffer()) {
+                targetFrame_ = frame;
+                phase_ = Phase::Idle;
+                wait_ = 240;   // the loading screen, then the world settles
+            }
+            return true;
+        case Phase::Idle:
+            if (wait_ > 0 && !holding_) {
+                --wait_;
+                if (run && run->idleTransition && run->idleTransition->IsActiveInHierarchy()) bot_.AfterFrame(frame);
+                return true;
+            }
+            PlayIdle(frame);
+            return true;
+        case Phase::Success: {
+            if (wait_ > 0) {
+                --wait_;
+                return true;
+            }
+            game::UIBaseManager* ui = game::UIBaseManager::Instance();
+            eng::SceneObject* panel = ui ? ui->successPanel.Get() : nullptr;
+            auto* button = panel ? panel->GetComponentInChildren<eng::Button>() : nullptr;
+            if (!button) return true;
+            FinishLevel(frame);
+            TapObject(button->Owner());
+            phase_ = Phase::Loading;
+            return true;
+        }
+        case Phase::Loading:
+            // The last level's tap has been released: the store has moved on, the run is over.
+            if (completed_ >= levels_) return false;
+            // The next level's scene has its own controller, its offer not yet taken.
+            if (run && !run->isFinished) StartLevel(frame);
+            return true;
+    }
+    return true;
+}
+
+bool Autoplay::TapObject(const eng::SceneObject& o) {
+    const auto* rect = o.GetComponent<eng::UiRect>();
+    if (!rect) return false;
+    bot_.Press(rect->ScreenRect().Center());
+    tapPending_ = true;
+    return true;
+}
+
+void Autoplay::LetGo() {
+    if (holding_) bot_.Release();
+    holding_ = false;
+}
+
+void Autoplay::Walk(eng::Vec3 to) {
+    eng::SceneObject* character = Character();
+    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+    const eng::Camera* camera = run && run->cam ? run->cam.Get() : eng::Camera::Main();
+    if (!character || !camera) return;
+    const eng::Vec2 screen = bot_.Screen();
+    const eng::Vec2 thumb(ThumbX * screen.x, ThumbY * screen.y);
+    if (!holding_) {
+        bot_.Press(thumb);
+        holding_ = true;
+        return;
+    }
+    eng::Vec3 from = character->Position();
+    from.y = 0.0f;
+    to.y = 0.0f;
+    const eng::Vec3 a = camera->WorldToScreenPoint(from), b = camera->WorldToScreenPoint(to);
+    eng::Vec2 d(b.x - a.x, b.y - a.y);
+    const float length = std::hypot(d.x, d.y);
+    if (length < 1e-3f) return;
+    d = d * (1.0f / length);
+    bot_.MoveTo(thumb + d * (ThrowOf540 * screen.x / 540.0f));
+}
+
+// The next point on the way: the side areas open onto the front strip through their doorways,
+// and the room's square opens onto the strip along its whole front.
+eng::Vec3 Autoplay::Waypoint(eng::Vec3 fromWorld, eng::Vec3 toWorld) const {
+    const eng::Vec3 from = Local(fromWorld), to = Local(toWorld);
+    const Region rf = RegionOf(from), rt = RegionOf(to);
+    if (rf == rt) return toWorld;
+    auto point = [&](float x, float z) { return World(eng::Vec3(x, 0.0f, z)); };
+    if (rf == Region::Left || rf == Region::Right) {
+        const float side = rf == Region::Left ? -1.0f : 1.0f;
+        const eng::Vec3 outside(side * OutsideDoorX, 0.0f, DoorZ);
+        if (FlatDistance(from, outside) > 0.6f && std::fabs(from.x) > OutsideDoorX - 0.3f) return World(outside);
+        return point(side * InsideDoorX, DoorZ);
+    }
+    if (rf == Region::Room) return point(std::clamp(to.x, -InsideDoorX, InsideDoorX), FrontWalkZ);
+    // On the front strip.
+    if (rt == Region::Room) return toWorld;
+    const float side = rt == Region::Left ? -1.0f : 1.0f;
+    const eng::Vec3 inside(side * InsideDoorX, 0.0f, DoorZ);
+    if (FlatDistance(from, inside) < 0.7f || std::fabs(from.x) > InsideDoorX) return point(side * (OutsideDoorX + 0.6f), DoorZ);
+    return World(inside);
+}
+
+bool Autoplay::HandlePanels() {
+    game::BuyPanel* open = nullptr;
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (auto* panel = o.GetComponent<game::BuyPanel>()) open = panel;
+        return open != nullptr;
+    });
+    if (!open) {
+        panelTries_ = 0;
+        return false;
+    }
+    LetGo();
+    if (++panelTries_ < PopIn) return true;
+    panelTries_ = 0;
+    if (Bank() >= static_cast<float>(open->needMoney)) {
+        const float before = Bank();
+        TapObject(open->Owner());
+        // The purchase is paid within the tap's frames; it is counted when the bank shows it.
+        (void)before;
+        pendingBuy_ = before;
+    } else if (eng::SceneObject* close = open->Owner().FindDescendant("CloseButton")) {
+        TapObject(*close);
+    }
+    goal_ = Goal::None;
+    return true;
+}
+
+bool Autoplay::ChooseGoal() {
+    eng::SceneObject* character = Character();
+    if (!character) return false;
+    const eng::Vec3 at = character->Position();
+    const float bank = Bank();
+    eng::SettingsStore& store = engine_.Store();
+    goal_ = Goal::None;
+    goalObject_ = nullptr;
+    float best = 1e30f;
+    auto consider = [&](Goal goal, eng::SceneObject& o, float score) {
+        if (Skipped(&o) || score >= best) return;
+        best = score;
+        goal_ = goal;
+        goalObject_ = &o;
+        goalAt_ = o.Position();
+    };
+    bool roomDone = false;
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (auto* manager = o.GetComponent<game::RoomManager>(); manager && manager->fullOpen) roomDone = true;
+        return false;
+    });
+    if (roomDone) return false;
+    // The pick-ups first: they are free, and on the way.
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (!o.CompareTag(game::Tags::Money) || o.IsBeingDestroyed()) return false;
+        const eng::Vec3 local = Local(o.Position());
+        if (std::fabs(local.x) > SideOuter || local.z < FrontEdge || local.z > RoomHalf) return false;
+        consider(Goal::PickUp, o, FlatDistance(at, o.Position()));
+        return false;
+    });
+    if (goal_ != Goal::None) return true;
+    // The cheapest piece of furniture the bank covers.
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        game::RoomManager* manager = ManagerOf(o);
+        if (!manager) return false;
+        const game::RoomTable& table = manager->Table();
+        const game::RoomPiece* piece = table.BySpot(o.Name());
+        if (!piece || store.GetInt(piece->key) == 1) return false;
+        eng::SceneObject* panel = manager->Panel(table.RowOf(*piece)).Get();
+        auto* purchase = panel ? panel->GetComponent<game::BuyPanel>() : nullptr;
+        if (!purchase || static_cast<float>(purchase->needMoney) > bank) return false;
+        consider(Goal::Spot, o, static_cast<float>(purchase->needMoney));
+        return false;
+    });
+    if (goal_ != Goal::None) return true;
+    // Then the zones the bank covers: the area at once, speed up to a few levels, the part
+    // payments only when the bank covers what is left of them.
+    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+        if (auto* area = o.GetComponent<game::BuyNewArea>()) {
+            if (area->isBought == 0 && !area->isOpenProcess && area->needMoneyCount <= bank)
+                consider(Goal::Zone, o, area->needMoneyCount);
+        } else if (auto* speed = o.GetComponent<game::UpgradeArea>()) {
+            if (speed->level < MaxSpeedLevel && !speed->isOpenProcess && speed->needMoneyCount <= bank)
+                consider(Goal::Zone, o, speed->needMoneyCount);
+        } else if (auto* part = o.GetComponent<game::BuyNewThing>()) {
+            if (part->openPart < part->cost && part->cost - part->openPart <= bank)
+                consider(Goal::PartZone, o, part->cost - part->openPart);
+        }
+        return false;
+    });
+    return goal_ != Goal::None;
+}
+
+void Autoplay::PlayIdle(uint64_t frame) {
+    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+    if (game::UIBaseManager* ui = game::UIBaseManager::Instance();
+        ui && ui->successPanel && ui->successPanel->IsActiveInHierarchy()) {
+        LetGo();
+        phase_ = Phase::Success;
+        wait_ = PopIn * 2;
+        return;
+    }
+    if (pendingBuy_ >= 0.0f) {
+        if (Bank() < pendingBuy_) ++furnitureBought_;
+        pendingBuy_ = -1.0f;
+    }
+    if (room_ == 0 && run)
+        room_ = run->idle1 && run->idle1->IsActiveInHierarchy()   ? 1
+                : run->idle2 && run->idle2->IsActiveInHierarchy() ? 2
+                : run->idle3 && run->idle3->IsActiveInHierarchy() ? 3
+                                                                  : 0;
+    if (HandlePanels()) return;
+    if (wait_ > 0) {
+        --wait_;
+        if (holding_ && goal_ != Goal::None) Walk(Waypoint(Character()->Position(), goalAt_));
+        return;
+    }
+    eng::SceneObject* character = Character();
+    if (!character) return;
+    if (goal_ == Goal::None) {
+        goalFrames_ = stillFrames_ = standing_ = 0;
+        lastAt_ = character->Position();
+        if (!ChooseGoal()) {
+            LetGo();
+            // Nothing left that the bank covers: the level is won by its button, unless a
+            // finished room is winning it already.
+            if (run && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
+                TapObject(*run->nextLevelButton);
+                wait_ = PopIn;
+            }
+            return;
+        }
+        zoneBank_ = Bank();
+    }
+    const bool gone = !goalObject_ || !goalObject_->IsActiveInHierarchy() || goalObject_->IsBeingDestroyed();
+    if (gone) {
+        LetGo();
+        goal_ = Goal::None;
+        return;
+    }
+    if (goal_ != Goal::PickUp) goalAt_ = goalObject_->Position();
+    const eng::Vec3 here = character->Position();
+    const float reach = goal_ == Goal::Spot ? 2.2f : goal_ == Goal::PickUp ? 0.25f : 0.35f;
+    const bool arrived = FlatDistance(here, goalAt_) < reach;
+    if (++goalFrames_ > GoalLimit) {
+        eng::Log::Line("autoplay: gave up on '%s' after %d s", goalObject_->Name().c_str(), GoalLimit / 60);
+        skipped_.push_back(goalObject_);
+        LetGo();
+        goal_ = Goal::None;
+        return;
+    }
+    if (!arrived) {
+        if (holding_ && FlatDistance(here, lastAt_) < 0.01f) {
+            if (++stillFrames_ > StillLimit) {
+                eng::Log::Line("autoplay: '%s' is out of reach from (%.1f, %.1f)", goalObject_->Name().c_str(),
+                               static_cast<double>(Local(here).x), static_cast<double>(Local(here).z));
+                skipped_.push_back(goalObject_);
+                LetGo();
+                goal_ = Goal::None;
+                return;
+            }
+        } else {
+            stillFrames_ = 0;
+        }
+        lastAt_ = here;
+        Walk(Waypoint(here, goalAt_));
+        return;
+    }
+    // There: stop, and do what the goal asks.
+    if (holding_) {
+        LetGo();
+        zoneBank_ = Bank();
+        return;
+    }
+    ++standing_;
+    switch (goal_) {
+        case Goal::PickUp: goal_ = Goal::None; break;
+        case Goal::Zone:
+            if (standing_ >= ZoneStand) {
+                if (Bank() < zoneBank_) ++zonesPaid_;
+                else skipped_.push_back(goalObject_);
+                goal_ = Goal::None;
+            }
+            break;
+        case Goal::PartZone: {
+            auto* part = goalObject_->GetComponent<game::BuyNewThing>();
+            if (!part || part->openPart >= part->cost || standing_ >= PartZoneStand) {
+                if (part && part->openPart >= part->cost) ++zonesPaid_;
+                else skipped_.push_back(goalObject_);
+                goal_ = Goal::None;
+            }
+            break;
+        }
+        case Goal::Spot: {
+            if (standing_ < 10) break;
+            game::BuySpot* spot = goalObject_->GetComponent<game::BuySpot>();
+            eng::Button* button = spot ? spot->button.Get() : nullptr;
+            if (standing_ == 10 && button && button->Owner().IsActiveInHierarchy()) {
+                TapObject(button->Owner());
+                break;
+            }
+            // The tap opened no panel: the sign is out of sight or hidden.
+            if (standing_ > 10 + PopIn) {
+                skipped_.push_back(goalObject_);
+                goal_ = Goal::None;
+            }
+            break;
+        }
+        case Goal::None: break;
+    }
+    (void)frame;
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+// The whole game played by touches alone, level after level: the bot plays each runner (start
+// tap, tutorial, cuts, upgrades, the offer), then the autoplay walks the idle character with the
+// on-screen joystick to the pick-ups, the zones it can pay and the buy spots, buys furniture in
+// the purchase panels, wins the level by a finished room or NEXT LEVEL, taps the success screen
+// and goes on. It prints one JSON line per level it completes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/common/Bot.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace game {
+class BuySpot;
+class GManager;
+}  // namespace game
+
+namespace app {
+
+class Autoplay {
+public:
+    // A level stuck this long without any progress (no money moved, nothing bought) ends the run.
+    static constexpr uint64_t StuckFrames = 120 * 60;
+
+    Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed);
+
+    // Called after every frame; false once the levels are played or the run is stuck.
+    bool AfterFrame(uint64_t frame);
+
+    // The per-level lines are written here as each level completes (nullptr: kept only).
+    void PrintTo(std::FILE* out) { out_ = out; }
+    void RecordInto(std::string* script) { bot_.RecordInto(script); }
+
+    int LevelsCompleted() const { return completed_; }
+    bool Stuck() const { return stuck_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    enum class Phase { Runner, Idle, Success, Loading };
+    enum class Goal { None, PickUp, Zone, PartZone, Spot };
+
+    void StartLevel(uint64_t frame);
+    void FinishLevel(uint64_t frame);
+    void PlayIdle(uint64_t frame);
+    bool HandlePanels();
+    bool ChooseGoal();
+    void Walk(eng::Vec3 to);
+    void LetGo();
+    bool TapObject(const eng::SceneObject& o);
+    eng::Vec3 Waypoint(eng::Vec3 from, eng::Vec3 to) const;
+    eng::Vec3 Local(eng::Vec3 world) const;
+    eng::Vec3 World(eng::Vec3 local) const;
+    float Bank() const;
+    bool Skipped(const eng::SceneObject* o) const;
+    eng::SceneObject* Character() const;
+
+    eng::Engine& engine_;
+    Bot bot_;
+    int levels_;
+    int completed_ = 0;
+    bool stuck_ = false;
+    std::FILE* out_ = nullptr;
+    std::vector<std::string> lines_;
+    Phase phase_ = Phase::Runner;
+
+    // The level under way.
+    uint64_t levelStart_ = 0, targetFrame_ = 0, lastProgress_ = 0;
+    int32_t levelNumber_ = 0;
+    int64_t cuts0_ = 0, secondCuts0_ = 0, combos0_ = 0, hazards0_ = 0;
+    uint64_t purchases0_ = 0;
+    int zonesPaid_ = 0, furnitureBought_ = 0, room_ = 0;
+    float lastBank_ = 0.0f;
+    std::vector<const eng::SceneObject*> skipped_;   // goals found out of reach this level
+
+    // The idle half's current goal and the finger on the stick.
+    Goal goal_ = Goal::None;
+    eng::SceneObject* goalObject_ = nullptr;
+    eng::Vec3 goalAt_{0.0f};
+    bool holding_ = false;
+    int wait_ = 0;                 // frames before the next decision
+    int standing_ = 0;             // frames stood still in a zone
+    eng::Vec3 lastAt_{0.0f};
+    int stillFrames_ = 0;          // frames the character has not moved while the stick is held
+    int goalFrames_ = 0;           // frames spent on the goal
+    bool tapPending_ = false;      // a tap pressed last frame
+    int panelTries_ = 0;
+    float pendingBuy_ = -1.0f;     // the bank before a purchase's tap; -1: none pending
+    float zoneBank_ = 0.0f;        // the bank on arriving at a zone
+};
+
+}  // namespace app

@@ -1,0 +1,82 @@
+// The game playing itself from a fresh store: the runner by the bot, the idle world by the
+// joystick and the purchase panels, level after level.
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/common/Autoplay.h"
+#include "app/common/GameSession.h"
+#include "engine/platform/HeadlessHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AutoplayRun {
+    int completed = 0;
+    bool stuck = false;
+    std::vector<std::string> lines;
+    int32_t level = 0, idleArea = 0;
+    float bank = 0.0f;
+    int32_t couch = 0;
+};
+
+AutoplayRun PlayLevels(const std::string& store, int levels, uint64_t seed) {
+    app::AppOptions options;
+    options.headless = true;
+    options.seed = seed;
+    options.settingsPath = store;
+    app::GameSession session(options);
+    std::string error;
+    EXPECT_TRUE(session.Start(error)) << error;
+    eng::HeadlessHost host(session.Engine(), session.Touches());
+    app::Autoplay autoplay(session.Engine(), session.Touches(), levels, seed);
+    host.SetHook([&](uint64_t frame) { return autoplay.AfterFrame(frame); });
+    host.Run(static_cast<uint64_t>(levels) * 30 * 60 * 60);
+    AutoplayRun run;
+    run.completed = autoplay.LevelsCompleted();
+    run.stuck = autoplay.Stuck();
+    run.lines = autoplay.Lines();
+    run.level = session.Store().GetInt("Level");
+    run.idleArea = session.Store().GetInt("IdleArea");
+    run.bank = session.Store().GetFloat("Money");
+    run.couch = session.Store().GetInt("IsBoughtCouchUI");
+    return run;
+}
+
+}  // namespace
+
+// From a fresh store the first two levels are played through: each runner's goal is reached,
+// the idle world's bank buys furniture in room 1 through its sign and panel, and each level is
+// won and the next one loaded. Every level prints its line.
+TEST(Autoplay, PlaysTheFirstLevelsThroughRunnerAndIdleWorld) {
+    const fs::path folder = fs::temp_directory_path() / ("paperfall-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const AutoplayRun run = PlayLevels((folder / "settings.store").string(), 2, 1);
+    fs::remove_all(folder);
+
+    ASSERT_EQ(run.completed, 2) << (run.stuck ? "stuck" : "ran out of frames");
+    EXPECT_FALSE(run.stuck);
+    ASSERT_EQ(run.lines.size(), 2u);
+    int furniture = 0;
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+        const std::string& line = run.lines[i];
+        EXPECT_EQ(line.find("{\"level\": " + std::to_string(i + 1) + ","), 0u) << line;
+        EXPECT_NE(line.find("\"completed\": true}"), std::string::npos) << line;
+        EXPECT_NE(line.find("\"room\": 1,"), std::string::npos) << line;
+        EXPECT_NE(line.find("\"hazardsHit\": 0,"), std::string::npos) << line;
+        const std::size_t at = line.find("\"furnitureBought\": ");
+        ASSERT_NE(at, std::string::npos) << line;
+        furniture += std::stoi(line.substr(at + 19));
+    }
+    // Level 1's bank of 500 buys the couch (150) first, the cheapest piece.
+    EXPECT_EQ(run.couch, 1);
+    EXPECT_GE(furniture, 2);
+    // The second level's success tap has moved the store on to level 3.
+    EXPECT_EQ(run.level, 3);
+    EXPECT_GE(run.bank, 0.0f);
+}
