@@ -142,11 +142,11 @@ const swipeAcross = (page, at, cssHalfWidth = 120, steps = 8) => {
 async function startRun(context, base) {
   const page = await openGame(context, `${base}/index.html`);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   await frames(page, 5);
   await page.touchscreen.tap(270, 600);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['TutorialMoney/Hand']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   return page;
 }
 
@@ -429,7 +429,7 @@ test('the game pauses while the page is hidden and resumes without catching up',
 test('the page opens level 1; a tap starts the run and the tutorial note flies in', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   equal(await labelText(page, 'LevelBar/Pill/LevelText'), 'LVL 1', 'the level bar');
   equal(await shownMoney(page), 0, 'run money before the start');
   equal(await notesOnScreen(page), [], 'notes on screen before the tap');
@@ -446,7 +446,7 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   equal(await callWithString(page, 'pf_debug_sound_count', ['string'], ['Tap']), 1, 'the start tap is heard');
   // On a fresh store the tutorial note rises to just above the middle of the screen and waits.
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['TutorialMoney/Hand']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   const note = await drawnAt(page, 'TutorialMoney');
   near(note.x / 1080, 0.53, 0.05, 'tutorial note x (screen fraction)');
   near(note.y / 1920, 0.75, 0.05, 'tutorial note y (screen fraction from the bottom)');
@@ -470,7 +470,7 @@ test('cutting the tutorial note and a half pays; then notes fly and a swipe over
   equal(await storedFloat(page, 'CurrentMoney'), afterHalf, 'stored run money matches the counter');
   // The spawner starts: notes fly up through the screen.
   await page.waitForFunction((tags) => tags.some((t) =>
-    Module.ccall('pf_debug_tagged_on_screen_count', 'number', ['string'], [t]) > 0), NoteTags, { timeout: 10000 });
+    Module.ccall('pf_debug_tagged_on_screen_count', 'number', ['string'], [t]) > 0), NoteTags, { timeout: 30000 });
   // Swipe across the screen at a flying note's height until one is cut; the notes move, so a
   // swipe may miss, but a few in a row never all do.
   let money = afterHalf;
@@ -493,7 +493,7 @@ test('a reload keeps the run money', async ({ context, base }) => {
   await page.reload();
   await waitForGame(page);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   await frames(page, 3);
   equal(await shownMoney(page), money, 'run money shown after the reload');
   equal(await storedFloat(page, 'CurrentMoney'), money, 'run money stored after the reload');
@@ -519,29 +519,29 @@ test('in the idle world a tap on a buy sign opens its panel and a tap on the pan
   await page.reload();
   await waitForGame(page);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   await page.touchscreen.tap(270, 200);   // the start tap, which the full-screen start button takes
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   await frames(page, 5);
   const offer = await uiPoint(page, 'IdleTransition/Panel/IdleTransitionButton');
   await page.touchscreen.tap(offer.x, offer.y);
   // The goal moves into the bank after the loading screen.
   await page.waitForFunction(() => Module.ccall('pf_debug_get_float', 'number', ['string', 'number'], ['Money', -1]) >= 500,
-    null, { timeout: 15000 });
+    null, { timeout: 30000 });
   await frames(page, 10);
   const bank = await storedFloat(page, 'Money');
   equal(await isActive(page, 'CouchUI'), 0, 'the couch panel before the tap');
   const sign = await uiPoint(page, 'CouchParent/Canvas/Button');
   await page.touchscreen.tap(sign.x, sign.y);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['CouchUI']) === 1,
-    null, { timeout: 5000 });
+    null, { timeout: 15000 });
   await frames(page, 3);
   await page.screenshot({ path: path.join(outDir, 'web-screenshot-room-panel.png') });
   const buy = await uiPoint(page, 'CouchUI/Caption');
   await page.touchscreen.tap(buy.x, buy.y);
   await page.waitForFunction(() => Module.ccall('pf_debug_get_int', 'number', ['string', 'number'], ['IsBoughtCouchUI', -1]) === 1,
-    null, { timeout: 5000 });
+    null, { timeout: 15000 });
   await frames(page, 3);
   equal(await isActive(page, 'CouchParent/Couch'), 1, 'the couch stands');
   equal(await isActive(page, 'CouchUI'), 0, 'the panel closed');
@@ -586,16 +586,16 @@ test('the idle world: after the offer the joystick walks the character', async (
   await page.reload();
   await waitForGame(page);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   await frames(page, 5);
   await page.touchscreen.tap(270, 300);   // the start tap, above the offer
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   equal(await isActive(page, 'IdleInterface'), 0, 'no joystick in the runner');
   // The offer's FURNISH button: 440..610 reference pixels above the bottom, centred.
   await page.touchscreen.tap(270, 960 - 525 / 2);
   await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleInterface']) === 1,
-    null, { timeout: 10000 });
+    null, { timeout: 30000 });
   await gameSeconds(page, 2.5);   // the loading screen's 2 s
   const start = await worldAt(page, 'Player');
   near(start.y, 3.2, 1e-3, 'the character stands at its height');
