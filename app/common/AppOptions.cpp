@@ -89,6 +89,11 @@ bool CheckTogether(const AppOptions& o, std::string& error) {
         error = "--record needs --bot or --autoplay";
         return false;
     }
+    if (!o.replayPath.empty() && (o.autoplay || o.bot || !o.inputPath.empty() || !o.recordPath.empty())) {
+        error = "--replay plays a recording alone, without --autoplay, --bot, --input or --record";
+        return false;
+    }
+    if (!o.replayPath.empty() && !CheckReadable("--replay", o.replayPath, error)) return false;
     if (!o.inputPath.empty() && !CheckReadable("--input", o.inputPath, error)) return false;
     if (!o.recordPath.empty() && !CheckWritable("--record", o.recordPath, error)) return false;
     if (!o.screenshotPath.empty() && !CheckWritable("--screenshot", o.screenshotPath, error)) return false;
@@ -138,6 +143,12 @@ const std::vector<Flag>& Flags() {
              }
              e = "--levels needs a whole number from 1 to 100000, got '" + eng::PrintableExcerpt(v, 60) + "'";
              return false;
+         }},
+        {"--replay", "FILE", "headless: play back an autoplay's recording (--autoplay --record FILE)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--replay", e);
+             o.replayPath = v;
+             return o.headless = true;
          }},
         {"--record", "FILE", "with --bot: write the bot's touches to FILE as a touch script for --input",
          [](AppOptions& o, std::string_view v, std::string& e) {

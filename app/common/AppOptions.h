@@ -19,6 +19,7 @@ struct AppOptions {
     bool botLikeAPerson = false;        // the bot reacts late, aims roughly and swipes short, as a new player does
     bool autoplay = false;              // headless: the whole game plays itself, levels in a row
     int levels = 1;                     // with --autoplay: how many
+    std::string replayPath;             // headless: an autoplay's recording, played back
     std::string recordPath;             // with --bot: the bot's touches, written as a touch script
     uint64_t seed = 1;
     std::optional<uint64_t> frames;     // headless: how many frames (default 600)

@@ -8,6 +8,7 @@
 #include "app/common/Autoplay.h"
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
+#include "app/common/Recording.h"
 #include "app/common/Report.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
@@ -39,8 +40,23 @@ bool CanWrite(const std::string& path, std::string& error) {
 
 void SetScreenshotter(ScreenshotFn fn) { screenshotter = fn; }
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& given) {
+    AppOptions options = given;
     eng::InputScript script;
+    Recording replay;
+    if (!options.replayPath.empty()) {
+        std::string error;
+        if (!LoadRecording(options.replayPath, replay, error)) {
+            std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+            return 2;
+        }
+        if (!script.Parse(replay.touches, error)) {
+            std::fprintf(stderr, "paperfall: the recording %s is damaged: %s\n", options.replayPath.c_str(), error.c_str());
+            return 2;
+        }
+        options.seed = replay.seed;
+        options.frames = replay.frames;
+    }
     if (!options.inputPath.empty()) {
         std::string error;
         if (!script.Load(options.inputPath, error)) {
@@ -98,6 +114,7 @@ int RunHeadless(const AppOptions& options) {
     }
     if (!options.recordPath.empty()) {
         std::FILE* f = std::fopen(options.recordPath.c_str(), "wb");
+        if (autoplay) recorded = RecordingText({GameVersion, options.seed, ran, options.levels, recorded});
         bool written = f && std::fwrite(recorded.data(), 1, recorded.size(), f) == recorded.size();
         if (f && std::fclose(f) != 0) written = false;
         if (!written) {

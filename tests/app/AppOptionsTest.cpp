@@ -45,6 +45,9 @@ TEST(AppOptions, FlagsThatWouldDoTheWrongThingAreRefused) {
         {{"--scene="}, "--scene needs a value, got an empty one"},
         // Once refused only after the store had been opened and an event written.
         {{"--record", folder / "bot.input"}, "--record needs --bot or --autoplay"},
+        {{"--autoplay", "--levels", "3", "--record", folder / "auto.rec"}, ""},
+        {{"--autoplay", "--levels", "0"}, "--levels needs a whole number from 1 to 100000, got '0'"},
+        {{"--replay", script, "--autoplay"}, "--replay plays a recording alone, without --autoplay, --bot, --input or --record"},
         // A folder as the script once ran with no touches.
         {{"--input", folder.Path()}, "--input " + folder.Path() + ": it is not a regular file"},
         {{"--input", folder / "absent"}, "--input " + folder / "absent" + ": cannot read it (No such file or directory)"},

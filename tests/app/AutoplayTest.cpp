@@ -9,6 +9,9 @@
 
 #include "app/common/Autoplay.h"
 #include "app/common/GameSession.h"
+#include "app/common/Recording.h"
+#include "app/common/Report.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
 
 namespace {
@@ -22,6 +25,8 @@ struct AutoplayRun {
     int32_t level = 0, idleArea = 0;
     float bank = 0.0f;
     int32_t couch = 0;
+    std::string report, touches;
+    uint64_t frames = 0;
 };
 
 AutoplayRun PlayLevels(const std::string& store, int levels, uint64_t seed) {
@@ -34,9 +39,11 @@ AutoplayRun PlayLevels(const std::string& store, int levels, uint64_t seed) {
     EXPECT_TRUE(session.Start(error)) << error;
     eng::HeadlessHost host(session.Engine(), session.Touches());
     app::Autoplay autoplay(session.Engine(), session.Touches(), levels, seed);
-    host.SetHook([&](uint64_t frame) { return autoplay.AfterFrame(frame); });
-    host.Run(static_cast<uint64_t>(levels) * 30 * 60 * 60);
     AutoplayRun run;
+    autoplay.RecordInto(&run.touches);
+    host.SetHook([&](uint64_t frame) { return autoplay.AfterFrame(frame); });
+    run.frames = host.Run(static_cast<uint64_t>(levels) * 30 * 60 * 60);
+    run.report = app::BuildReport(session, run.frames);
     run.completed = autoplay.LevelsCompleted();
     run.stuck = autoplay.Stuck();
     run.lines = autoplay.Lines();
@@ -57,7 +64,6 @@ TEST(Autoplay, PlaysTheFirstLevelsThroughRunnerAndIdleWorld) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     const AutoplayRun run = PlayLevels((folder / "settings.store").string(), 2, 1);
-    fs::remove_all(folder);
 
     ASSERT_EQ(run.completed, 2) << (run.stuck ? "stuck" : "ran out of frames");
     EXPECT_FALSE(run.stuck);
@@ -79,4 +85,22 @@ TEST(Autoplay, PlaysTheFirstLevelsThroughRunnerAndIdleWorld) {
     // The second level's success tap has moved the store on to level 3.
     EXPECT_EQ(run.level, 3);
     EXPECT_GE(run.bank, 0.0f);
+
+    // What it touched, played back on a fresh store with its seed, is the same run.
+    {
+        app::AppOptions options;
+        options.headless = true;
+        options.seed = 1;
+        options.settingsPath = (folder / "replay.store").string();
+        app::GameSession session(options);
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        eng::InputScript script;
+        ASSERT_TRUE(script.Parse(run.touches, error)) << error;
+        eng::HeadlessHost host(session.Engine(), session.Touches());
+        host.SetScript(&script);
+        const uint64_t ran = host.Run(run.frames);
+        EXPECT_EQ(app::BuildReport(session, ran), run.report);
+    }
+    fs::remove_all(folder);
 }
