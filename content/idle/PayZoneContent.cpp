@@ -52,23 +52,23 @@ eng::SceneObject& SignPart(eng::Engine& e, const char* name, eng::SceneObject& c
     return o;
 }
 
-void Sign(eng::Engine& e, eng::SceneObject& zone, const PayZoneSpec& spec, eng::Camera& camera) {
+void Sign(eng::Engine& e, eng::SceneObject& zone, const PayZoneSetup& setup, eng::Camera& camera) {
     eng::SceneObject& canvas = e.CreateObject("Canvas", &zone);
     canvas.AddComponent<eng::Canvas>().sortOrder = 2;   // over the joystick's ring, under every panel
-    Pad(e, canvas, KindColor(spec.kind));   // under the sign, so a finished zone's pad goes with it
+    Pad(e, canvas, KindColor(setup.kind));   // under the sign, so a finished zone's pad goes with it
     auto& follow = canvas.AddComponent<FloorSign>();
     follow.camera = &camera;
     // The sign stands on the pad's front edge, so the character standing in the middle shows.
     follow.floorOffset = eng::Vec3(0.0f, 0.0f, -PadSize * 0.45f);
 
-    const eng::Color color = KindColor(spec.kind);
+    const eng::Color color = KindColor(setup.kind);
     // The background the character lights while inside; the part-payment sign's stays as it is.
-    eng::SceneObject& bg = SignPart(e, spec.kind == PayZoneKind::PartPayment ? "Background" : "ImageBg", canvas,
+    eng::SceneObject& bg = SignPart(e, setup.kind == PayZoneKind::PartPayment ? "Background" : "ImageBg", canvas,
                                     eng::Vec2(0.0f), SignSize);
     kit::RoundedPanel(bg, color.WithAlpha(100.0f / 255.0f), false);
 
     eng::SceneObject& title = SignPart(e, "Title", canvas, eng::Vec2(0.0f, 52.0f), eng::Vec2(290.0f, 50.0f));
-    kit::OutlinedText(title, spec.title, 40.0f);
+    kit::OutlinedText(title, setup.title, 40.0f);
     eng::SceneObject& price = SignPart(e, "PriceText", canvas, eng::Vec2(0.0f, -4.0f), eng::Vec2(290.0f, 76.0f));
     kit::OutlinedText(price, "", 64.0f);
 
@@ -88,26 +88,26 @@ void Sign(eng::Engine& e, eng::SceneObject& zone, const PayZoneSpec& spec, eng::
 
 }  // namespace
 
-eng::SceneObject& BuildPayZone(eng::Engine& e, eng::SceneObject& parent, const PayZoneSpec& spec,
+eng::SceneObject& BuildPayZone(eng::Engine& e, eng::SceneObject& parent, const PayZoneSetup& setup,
                                eng::Camera& idleCamera) {
-    eng::SceneObject& zone = e.CreateObject(spec.name, &parent);
-    zone.SetLocalPosition(spec.at);
+    eng::SceneObject& zone = e.CreateObject(setup.name, &parent);
+    zone.SetLocalPosition(setup.at);
     auto& volume = zone.AddComponent<eng::BoxCollider>();
     volume.SetTrigger(true);
     volume.SetSize(eng::Vec3(PadSize, 1.2f, PadSize));
     volume.SetCenter(eng::Vec3(0.0f, 0.6f, 0.0f));
-    Sign(e, zone, spec, idleCamera);
-    switch (spec.kind) {
+    Sign(e, zone, setup, idleCamera);
+    switch (setup.kind) {
         case PayZoneKind::NewArea:
             zone.SetTag(game::Tags::NewArea);
-            zone.AddComponent<game::BuyNewArea>().needMoneyCount = spec.price;
+            zone.AddComponent<game::BuyNewArea>().needMoneyCount = setup.price;
             break;
         case PayZoneKind::UpgradeSpeed:
             zone.SetTag(game::Tags::UpgradeSpeed);
-            zone.AddComponent<game::UpgradeArea>().needMoneyCount = spec.price;
+            zone.AddComponent<game::UpgradeArea>().needMoneyCount = setup.price;
             break;
         case PayZoneKind::PartPayment:
-            zone.AddComponent<game::BuyNewThing>().cost = spec.price;
+            zone.AddComponent<game::BuyNewThing>().cost = setup.price;
             break;
     }
     e.CreateObject("NewArea", &zone).SetActive(false);

@@ -13,7 +13,7 @@ namespace content {
 
 enum class PayZoneKind { NewArea, UpgradeSpeed, PartPayment };
 
-struct PayZoneSpec {
+struct PayZoneSetup {
     PayZoneKind kind = PayZoneKind::NewArea;
     const char* name = "";      // composes the zone's stored keys: never rename a shipped zone
     eng::Vec3 at{0.0f};         // floor point, in the parent's space
@@ -22,7 +22,7 @@ struct PayZoneSpec {
 };
 
 // Builds a zone under parent; idleCamera is the camera its sign follows.
-eng::SceneObject& BuildPayZone(eng::Engine& engine, eng::SceneObject& parent, const PayZoneSpec& spec,
+eng::SceneObject& BuildPayZone(eng::Engine& engine, eng::SceneObject& parent, const PayZoneSetup& setup,
                                eng::Camera& idleCamera);
 
 }  // namespace content
