@@ -393,8 +393,11 @@ void Autoplay::PlayIdle(uint64_t frame) {
         if (!ChooseGoal()) {
             LetGo();
             // Nothing left that the bank covers: the level is won by its button, unless a
-            // finished room is winning it already.
-            if (run && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
+            // finished room is winning it already. Not before the run's money has all moved into
+            // the bank, as a player waits for the count to end: what is still coming may buy more.
+            auto* money = game::MoneyManager::Instance();
+            const bool transferred = run && run->isInProcess && money && money->currentMoney <= 0.0f;
+            if (transferred && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
                 TapObject(*run->nextLevelButton);
                 wait_ = PopIn;
             }

@@ -1,6 +1,7 @@
 // The headless run.
 #include "app/common/HeadlessMain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,9 +22,12 @@ namespace {
 ScreenshotFn screenshotter = nullptr;
 constexpr float AudioOutSeconds = 20.0f;   // what --audio-out keeps of the run's sound
 
-// Frames the autoplay may take: a later level's runner takes an hour of game time, and a level
-// stuck for two minutes ends the run long before this.
-uint64_t AutoplayFrameCap(int levels) { return static_cast<uint64_t>(levels) * 4 * 60 * 60 * 60; }
+// Frames the autoplay may take: a later level's runner takes hours of game time (level 6 about
+// two and a half), and a level stuck for two minutes ends the run long before this. At most the
+// last frame a recording's touches can name.
+uint64_t AutoplayFrameCap(int levels) {
+    return std::min<uint64_t>(static_cast<uint64_t>(levels) * 24 * 60 * 60 * 60, eng::InputScript::MaxFrame);
+}
 
 // --audio-out's file is made (empty) before the run, so a path that cannot be written stops
 // the run at once rather than after it.
