@@ -110,6 +110,9 @@ void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int par
     auto& body = piece.AddComponent<eng::Rigidbody>();
     body.SetMass(0.3f);
     body.SetDrag(0.4f);
+    // A piece turns only in the notes' plane: it keeps its face to the camera and tips over
+    // onto its long side on the table instead of standing on its cut edge.
+    body.SetConstraints(eng::RigidbodyConstraints::FreezeRotationX | eng::RigidbodyConstraints::FreezeRotationY);
     auto& box = piece.AddComponent<eng::BoxCollider>();
     box.SetSize(eng::Vec3(meshWidth * 0.5f, height, 0.6f));
     box.SetCenter(eng::Vec3((part == 0 ? -0.25f : 0.25f) * meshWidth, 0.0f, 0.0f));
