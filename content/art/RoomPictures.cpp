@@ -218,4 +218,8 @@ std::shared_ptr<const eng::Image> Of(Kind kind, Color main, Color accent, Color 
     return slot;
 }
 
+std::shared_ptr<const eng::Image> OnPaleTile(Kind kind, eng::Color main, eng::Color accent, eng::Color roomColour) {
+    return Of(kind, main, accent, eng::Color::Lerp(roomColour, eng::Color::White(), 0.7f));
+}
+
 }  // namespace content::RoomPictures

@@ -17,5 +17,7 @@ enum class Kind {
 
 // A 160 x 160 picture of kind in main (and accent) colours on a tile of tile colour.
 std::shared_ptr<const eng::Image> Of(Kind kind, eng::Color main, eng::Color accent, eng::Color tile);
+// The same on a pale tile of the room's colour: the picture a purchase panel shows.
+std::shared_ptr<const eng::Image> OnPaleTile(Kind kind, eng::Color main, eng::Color accent, eng::Color roomColour);
 
 }  // namespace content::RoomPictures

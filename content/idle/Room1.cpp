@@ -19,22 +19,18 @@ using eng::Vec3;
 namespace F = RoomFurniture;
 namespace P = RoomPictures;
 
-std::shared_ptr<const eng::Image> Picture(P::Kind kind, Color main, Color accent, Color tile) {
-    return P::Of(kind, main, accent, Color::Lerp(tile, Color::White(), 0.7f));
-}
-
 }  // namespace
 
 void BuildRoom1(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& managers, game::GManager& gm) {
     // Prices: the first two come within level 1's bank; the room is done by about level 3.
     const RoomPieceLook pieces[] = {
         {.spot = "TVParent", .title = "TV", .price = 900, .at = Vec3(-4.2f, 0, 1.2f), .turn = -90.0f,
-         .modelAt = Vec3(-0.9f, 0, 0), .colour = Color::Hex(0x374151), .picture = Picture(P::Kind::Tv, Color::Hex(0x2B2B2B), Color::Hex(0xC8A27A), Color::Hex(0x374151)),
+         .modelAt = Vec3(-0.9f, 0, 0), .colour = Color::Hex(0x374151), .picture = P::OnPaleTile(P::Kind::Tv, Color::Hex(0x2B2B2B), Color::Hex(0xC8A27A), Color::Hex(0x374151)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              Models::Tv(en, m, Color::Hex(0x2B2B2B), Color::Hex(0xC8A27A));
          }},
         {.spot = "WindowsAndPicture", .title = "WINDOW & PICTURE", .price = 600, .at = Vec3(-2.6f, 0, 4.4f),
-         .modelAt = Vec3(0, 2.2f, 1.6f), .colour = Color::Hex(0x5FB8FF), .picture = Picture(P::Kind::WindowAndPicture, Color::White(), Color::White(), Color::Hex(0x5FB8FF)),
+         .modelAt = Vec3(0, 2.2f, 1.6f), .colour = Color::Hex(0x5FB8FF), .picture = P::OnPaleTile(P::Kind::WindowAndPicture, Color::White(), Color::White(), Color::Hex(0x5FB8FF)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              eng::SceneObject& window = en.CreateObject("Window", &m);
              window.SetLocalPosition(Vec3(-0.9f, 0.0f, 0.0f));
@@ -45,27 +41,27 @@ void BuildRoom1(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
                         Color::Hex(0x34C759));
          }},
         {.spot = "CarpetParent", .title = "CARPET", .price = 350, .at = Vec3(0.6f, 0, 1.0f), .signAt = Vec3(0, 0.4f, 0),
-         .colour = Color::Hex(0xE5484D), .picture = Picture(P::Kind::Carpet, Color::Hex(0xF08A8D), Color::Hex(0xB83A3E), Color::Hex(0xE5484D)),
+         .colour = Color::Hex(0xE5484D), .picture = P::OnPaleTile(P::Kind::Carpet, Color::Hex(0xF08A8D), Color::Hex(0xB83A3E), Color::Hex(0xE5484D)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              F::Carpet(en, m, eng::Vec2(3.2f, 2.2f), Color::Hex(0xF6B5A8), Color::Hex(0xD9786A));
          }},
         {.spot = "ChairRightParent", .title = "CHAIRS", .price = 1400, .at = Vec3(3.2f, 0, -2.4f),
-         .signAt = Vec3(-1.1f, 1.3f, 0), .signAt2 = Vec3(1.1f, 1.3f, 0), .colour = Color::Hex(0x34C759), .picture = Picture(P::Kind::Chairs, Color::Hex(0x34C759), Color::Hex(0x8A6A4F), Color::Hex(0x34C759)),
+         .signAt = Vec3(-1.1f, 1.3f, 0), .signAt2 = Vec3(1.1f, 1.3f, 0), .colour = Color::Hex(0x34C759), .picture = P::OnPaleTile(P::Kind::Chairs, Color::Hex(0x34C759), Color::Hex(0x8A6A4F), Color::Hex(0x34C759)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              F::ChairPair(en, m, 1.6f, Color::Hex(0x34C759), Color::Hex(0x8A6A4F));
          }},
         {.spot = "CouchParent", .title = "COUCH", .price = 150, .at = Vec3(0.9f, 0, 4.9f), .signAt = Vec3(0, 1.1f, 0),
-         .colour = Color::Hex(0x5FB8FF), .picture = Picture(P::Kind::Couch, Color::Hex(0x5FB8FF), Color::Hex(0xFFD54A), Color::Hex(0x5FB8FF)),
+         .colour = Color::Hex(0x5FB8FF), .picture = P::OnPaleTile(P::Kind::Couch, Color::Hex(0x5FB8FF), Color::Hex(0xFFD54A), Color::Hex(0x5FB8FF)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              Models::Couch(en, m, Color::Hex(0x5FB8FF), Color::Hex(0xFFD54A));
          }},
         {.spot = "LampParent", .title = "LAMP", .price = 2000, .at = Vec3(4.8f, 0, 4.8f), .signAt = Vec3(0, 1.7f, 0),
-         .colour = Color::Hex(0xFFD54A), .picture = Picture(P::Kind::Lamp, Color::Hex(0xFFE9A8), Color::Hex(0x4B5563), Color::Hex(0xFFD54A)),
+         .colour = Color::Hex(0xFFD54A), .picture = P::OnPaleTile(P::Kind::Lamp, Color::Hex(0xFFE9A8), Color::Hex(0x4B5563), Color::Hex(0xFFD54A)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              Models::Lamp(en, m, Color::Hex(0xFFE9A8), Color::Hex(0x4B5563));
          }},
         {.spot = "PlantParent", .title = "PLANT", .price = 2600, .at = Vec3(4.9f, 0, 1.2f), .signAt = Vec3(0, 1.3f, 0),
-         .colour = Color::Hex(0x34C759), .picture = Picture(P::Kind::Plant, Color::Hex(0x3E8E41), Color::Hex(0xE07A5F), Color::Hex(0x34C759)),
+         .colour = Color::Hex(0x34C759), .picture = P::OnPaleTile(P::Kind::Plant, Color::Hex(0x3E8E41), Color::Hex(0xE07A5F), Color::Hex(0x34C759)),
          .model = [](eng::Engine& en, eng::SceneObject& m) {
              Models::Plant(en, m, Color::Hex(0x3E8E41), Color::Hex(0xE07A5F));
          }},

@@ -1,11 +1,8 @@
 // Whole runs of the shipped game, headless, as a player's scripted touches drive them.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,26 +11,11 @@
 #include "app/common/Report.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
+#include "tests/app/AppTestFolder.h"
 #include "engine/render/Trail.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh store folder per run, removed afterwards.
-class FreshFolder {
-public:
-    explicit FreshFolder(const std::string& name)
-        : path_(fs::temp_directory_path() / ("paperfall-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~FreshFolder() { fs::remove_all(path_); }
-    std::string Store() const { return (path_ / "settings.store").string(); }
-
-private:
-    fs::path path_;
-};
 
 struct PlayedRun {
     std::string report;
@@ -100,8 +82,8 @@ constexpr const char* Opening =
 // A new player learns the cut, cuts notes until level 1's goal of 500, takes the offer and
 // the goal moves into the bank; what was earned beyond it is not carried.
 TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
-    FreshFolder folder("level1");
-    const PlayedRun run = Play(folder.Store(), ReadInput("level1-first-run.input"), 9000);
+    app::test::AppTestFolder folder("level1");
+    const PlayedRun run = Play(folder / "settings.store", ReadInput("level1-first-run.input"), 9000);
     EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
     EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << run.report;
     EXPECT_EQ(run.tutorialShowed, 2) << run.report;
@@ -114,9 +96,9 @@ TEST(LevelPlay, FirstRunReachesTheGoalTakesTheOfferAndBanksIt) {
 // the shelf, and the right area's part payments until the bank is empty. A pick-up is worth the
 // value of the last note the run cut, read from the report's first pick-up.
 TEST(LevelPlay, TheIdleHalfWalksPaysOpensAnAreaAndStacksBalls) {
-    FreshFolder folder("idle");
+    app::test::AppTestFolder folder("idle");
     const PlayedRun run =
-        Play(folder.Store(), ReadInput("level1-first-run.input") + ReadInput("level1-idle.input"), 7800);
+        Play(folder / "settings.store", ReadInput("level1-first-run.input") + ReadInput("level1-idle.input"), 7800);
     const std::string& r = run.report;
     EXPECT_FLOAT_EQ(run.money, 0.0f) << r;
     const std::size_t banked = r.find("\"bank\": 500}");
@@ -152,9 +134,9 @@ TEST(LevelPlay, TheIdleHalfWalksPaysOpensAnAreaAndStacksBalls) {
 // What it touched, replayed as a script, is the same run to the last count.
 TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
     for (uint64_t seed : {1u, 2u}) {
-        FreshFolder folder("bot" + std::to_string(seed));
+        app::test::AppTestFolder folder("bot" + std::to_string(seed));
         std::string touches;
-        const PlayedRun run = Play(folder.Store(), "", 9000, seed, true, &touches);
+        const PlayedRun run = Play(folder / "settings.store", "", 9000, seed, true, &touches);
         EXPECT_FLOAT_EQ(run.money, 500.0f) << "seed " << seed << "\n" << run.report;
         EXPECT_FLOAT_EQ(run.currentMoney, 0.0f) << "seed " << seed;
         EXPECT_EQ(run.tutorialShowed, 2) << "seed " << seed;
@@ -165,24 +147,24 @@ TEST(LevelPlay, TheBotPlaysAFirstRunToTheBank) {
         EXPECT_NE(run.report.find("\"Button2_Level\": 3,"), std::string::npos) << "seed " << seed;
 
         if (seed != 1) continue;   // one replay shows it; each run is long under the sanitizers
-        FreshFolder replayFolder("replay" + std::to_string(seed));
-        EXPECT_EQ(Play(replayFolder.Store(), touches, 9000, seed).report, run.report) << "seed " << seed;
+        app::test::AppTestFolder replayFolder("replay" + std::to_string(seed));
+        EXPECT_EQ(Play(replayFolder / "settings.store", touches, 9000, seed).report, run.report) << "seed " << seed;
     }
 }
 
 // Level 1 at a new player's pace: a bot that reacts late, aims roughly and flicks over one
 // note at a time still reaches the goal of 500 and takes the offer inside two minutes.
 TEST(LevelPlay, ANewPlayerReachesLevelOnesGoalInsideTwoMinutes) {
-    FreshFolder folder("person");
-    const PlayedRun run = Play(folder.Store(), "", 120 * 60, 3, true, nullptr, nullptr, app::Bot::Style::Person(3));
+    app::test::AppTestFolder folder("person");
+    const PlayedRun run = Play(folder / "settings.store", "", 120 * 60, 3, true, nullptr, nullptr, app::Bot::Style::Person(3));
     EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
 }
 
 // The automatic blade's hand cuts the note it was sent to and nothing else: with no finger on
 // the screen for a minute of waves, tax notes and bombs fly past it untouched.
 TEST(LevelPlay, TheAutomaticBladeCutsNotesAndNeverAHazard) {
-    FreshFolder folder("autoblade");
-    const PlayedRun run = Play(folder.Store(), "tap 30 0.5 0.5\n", 3600, 3, false, nullptr, [](eng::SettingsStore& s) {
+    app::test::AppTestFolder folder("autoblade");
+    const PlayedRun run = Play(folder / "settings.store", "tap 30 0.5 0.5\n", 3600, 3, false, nullptr, [](eng::SettingsStore& s) {
         s.SetInt("TutorialShowed", 2);
         s.SetFloat("BladeUpgrade", 1.0f);   // an action every second
         s.SetInt("UpgradeMoneyCount", 4);
@@ -196,12 +178,12 @@ TEST(LevelPlay, TheAutomaticBladeCutsNotesAndNeverAHazard) {
 // The tutorial pays 3 and is over; a second launch on the same store keeps the money and
 // does not teach again.
 TEST(LevelPlay, TheTutorialsMoneyAndStageOutliveTheApp) {
-    FreshFolder folder("relaunch");
-    const PlayedRun first = Play(folder.Store(), Opening, 400);
+    app::test::AppTestFolder folder("relaunch");
+    const PlayedRun first = Play(folder / "settings.store", Opening, 400);
     EXPECT_FLOAT_EQ(first.currentMoney, 3.0f) << first.report;
     EXPECT_EQ(first.tutorialShowed, 2);
 
-    const PlayedRun second = Play(folder.Store(), "tap 30 0.5 0.5\n", 300);
+    const PlayedRun second = Play(folder / "settings.store", "tap 30 0.5 0.5\n", 300);
     EXPECT_FLOAT_EQ(second.currentMoney, 3.0f) << second.report;
     EXPECT_EQ(second.tutorialShowed, 2);
     EXPECT_NE(second.report.find("launched.OneDollar"), std::string::npos)
@@ -220,8 +202,8 @@ TEST(LevelPlay, TheSameSeedAndTouchesMakeTheSameRun) {
     std::string reports[3];
     const uint64_t seeds[3] = {7, 7, 8};
     for (int i = 0; i < 3; ++i) {
-        FreshFolder folder("seed" + std::to_string(i));
-        reports[i] = Play(folder.Store(), script, 3600, seeds[i]).report;
+        app::test::AppTestFolder folder("seed" + std::to_string(i));
+        reports[i] = Play(folder / "settings.store", script, 3600, seeds[i]).report;
     }
     EXPECT_EQ(reports[0], reports[1]);
     EXPECT_NE(reports[0].find("\"cuts\""), std::string::npos) << "the sweeps cut notes\n" << reports[0];
@@ -232,10 +214,10 @@ TEST(LevelPlay, TheSameSeedAndTouchesMakeTheSameRun) {
 
 // Mid-swipe the shipped blade shows its trail behind the finger; after the release it fades.
 TEST(LevelPlay, ASwipeLeavesTheBladesTrailBehindTheFinger) {
-    FreshFolder folder("trail");
+    app::test::AppTestFolder folder("trail");
     app::AppOptions options;
     options.headless = true;
-    options.settingsPath = folder.Store();
+    options.settingsPath = folder / "settings.store";
     eng::InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse("tap 30 0.5 0.5\ndrag 150 0.25 0.75 0.85 0.75 10\n", error)) << error;
@@ -271,8 +253,8 @@ TEST(LevelPlay, RecordedRunsEndInTheirKeptReports) {
         {"golden/bot-seed2.report.json", nullptr, 2},
     };
     for (const Case& c : cases) {
-        FreshFolder folder("golden" + std::to_string(c.seed) + (c.input ? "i" : "b"));
-        const PlayedRun run = Play(folder.Store(), c.input ? ReadInput(c.input) : "", 9000, c.seed, c.input == nullptr);
+        app::test::AppTestFolder folder("golden" + std::to_string(c.seed) + (c.input ? "i" : "b"));
+        const PlayedRun run = Play(folder / "settings.store", c.input ? ReadInput(c.input) : "", 9000, c.seed, c.input == nullptr);
         EXPECT_EQ(run.report, ReadInput(c.golden)) << c.golden;
     }
 }

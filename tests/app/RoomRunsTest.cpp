@@ -2,10 +2,7 @@
 // folder: the first piece bought with level 1's own bank, and room 1 finished from a store
 // seeded with --fresh-store. And the seeding itself: only the game's keys, only new stores.
 #include <cstdio>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,24 +11,10 @@
 #include "app/common/Report.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
+#include "tests/app/AppTestFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class Folder {
-public:
-    explicit Folder(const std::string& name)
-        : path_(fs::temp_directory_path() / ("paperfall-rooms-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Folder() { fs::remove_all(path_); }
-    std::string Store() const { return (path_ / "settings.store").string(); }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadInput(const char* name) {
     const std::string path = std::string(PF_TEST_INPUTS) + "/" + name;
@@ -74,16 +57,16 @@ RoomRun Play(const std::string& store, const char* input, uint64_t frames, const
 }
 
 TEST(RoomRuns, LevelOnesBankBuysTheCouch) {
-    Folder folder("first-piece");
-    const RoomRun run = Play(folder.Store(), "room1-first-piece.input", 6800);
+    app::test::AppTestFolder folder("first-piece");
+    const RoomRun run = Play(folder / "settings.store", "room1-first-piece.input", 6800);
     EXPECT_FLOAT_EQ(run.money, 350.0f) << run.report;
     EXPECT_NE(run.report.find("\"IsBoughtCouchUI\": 1"), std::string::npos) << run.report;
     EXPECT_EQ(run.idleArea, 1);
 }
 
 TEST(RoomRuns, RoomOneFinishedRecordsRoomTwoAndWinsTheLevel) {
-    Folder folder("finish");
-    const RoomRun run = Play(folder.Store(), "room1-finish.input", 7500, {"--fresh-store", "Money=8000"});
+    app::test::AppTestFolder folder("finish");
+    const RoomRun run = Play(folder / "settings.store", "room1-finish.input", 7500, {"--fresh-store", "Money=8000"});
     EXPECT_FLOAT_EQ(run.money, 500.0f) << run.report;
     EXPECT_EQ(run.idleArea, 2) << run.report;
     EXPECT_NE(run.report.find("\"event\":\"level_completed\""), std::string::npos) << run.report;
@@ -112,11 +95,11 @@ TEST(RoomRuns, AFreshStoreTakesOnlyTheGamesKeysInTheirKinds) {
 }
 
 TEST(RoomRuns, AFreshStoreSeedsNewStoresOnlyAndNeverAPlayersSave) {
-    Folder folder("existing");
+    app::test::AppTestFolder folder("existing");
     {
         app::AppOptions options;
         options.headless = true;
-        options.settingsPath = folder.Store();
+        options.settingsPath = folder / "settings.store";
         app::GameSession session(options);
         std::string error;
         ASSERT_TRUE(session.Start(error)) << error;
@@ -124,7 +107,7 @@ TEST(RoomRuns, AFreshStoreSeedsNewStoresOnlyAndNeverAPlayersSave) {
     }
     app::AppOptions options;
     options.headless = true;
-    options.settingsPath = folder.Store();
+    options.settingsPath = folder / "settings.store";
     std::string error;
     std::string flag = "--fresh-store", value = "Money=100000";
     char* argv[] = {flag.data(), flag.data(), value.data()};
