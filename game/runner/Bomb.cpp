@@ -22,6 +22,7 @@
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
+#include "game/runner/MoneySpawner.h"
 
 namespace game {
 
@@ -32,6 +33,10 @@ void Bomb::OnStart() {
     rb = bomb.GetComponent<eng::Rigidbody>();
     eng::Require(rb, "no rigid body; the bomb is not launched");
     rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+}
+
+void Bomb::OnObjectSpawn() {
+    if (rb) rb->AddForce(Owner().Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
 void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {
@@ -98,7 +103,8 @@ void Bomb::Explode() {
 
     Vibrations::Failure();
     Sounds::Bomb();
-    engine.Destroy(bomb, Lifetime);
+    if (MoneySpawner* spawner = madeBy.Get()) spawner->TakeBackHazard(bomb, Lifetime);
+    else engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }
 
