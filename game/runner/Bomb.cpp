@@ -23,6 +23,7 @@
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
 #include "game/runner/MoneySpawner.h"
+#include "game/runner/PileBorder.h"
 
 namespace game {
 
@@ -119,7 +120,8 @@ eng::Routine Bomb::DeleteMoneies() {
             co_return;
         }
         // A piece already gone (cut again, or removed by another bomb) still takes its turn.
-        if (eng::SceneObject* piece = pile[i].Get(); piece && !piece->IsBeingDestroyed()) GetEngine().Destroy(*piece);
+        // Retired as a piece that falls away is: gone for everyone, its cut note free to serve again.
+        if (eng::SceneObject* piece = pile[i].Get()) PileBorder::Retire(*piece);
         co_await eng::WaitSeconds(DeleteInterval);
     }
 }
