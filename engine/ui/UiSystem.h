@@ -11,7 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Subsystem.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/UiDrawList.h"

@@ -2,7 +2,7 @@
 // knife, trails, combo display and blur animator, plus helpers to press, move and touch.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody.h"
