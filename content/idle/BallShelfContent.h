@@ -2,7 +2,7 @@
 // front where the character stands to take them, and the shelf's BallDistributorManager.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace eng {
 class Camera;

@@ -15,7 +15,7 @@
 #include "content/idle/PayZoneContent.h"
 #include "content/idle/PickUpContent.h"
 #include "content/level/RunnerInterface.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
