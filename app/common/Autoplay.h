@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/common/Bot.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 

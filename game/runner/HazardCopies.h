@@ -7,9 +7,9 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 

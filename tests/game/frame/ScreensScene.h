@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/level/RunnerInterface.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"

@@ -10,7 +10,7 @@
 #include "content/idle/RoomBuild.h"
 #include "content/level/RunControllerContent.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/runner/BladeContent.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Animator.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "content/runner/HazardTemplates.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
