@@ -12,7 +12,7 @@
 
 #include "app/common/Bot.h"
 #include "app/common/LevelVitals.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 

@@ -1,7 +1,7 @@
 // The room managers' shared count and completion sequence.
 #include "game/idle/RoomManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/tween/Easing.h"

@@ -3,7 +3,7 @@
 // the pile of cut pieces is removed piece by piece for as long as the bomb lives.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 

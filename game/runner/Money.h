@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 #include "game/runner/IPooledObject.h"

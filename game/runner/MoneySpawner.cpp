@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"

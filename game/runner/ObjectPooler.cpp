@@ -1,7 +1,7 @@
 // Building the pools when the level starts, and the three hand-outs.
 #include "game/runner/ObjectPooler.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,7 +1,7 @@
 // The tax note's launch and its cut: the halves, their push apart, and the penalty.
 #include "game/runner/Tax.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/Rigidbody.h"

@@ -2,9 +2,9 @@
 // halves in its own look and takes 200 from the run's money (never below 0).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace eng {
 class Rigidbody;

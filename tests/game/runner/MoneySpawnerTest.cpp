@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Stats.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"

@@ -1,7 +1,7 @@
 // The cut pieces: collider timing, widening, the pile bound of 90 and the second cut.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"

@@ -71,14 +71,20 @@ TEST(Tax, ACutSplitsItIntoTwoHalvesInItsLookThatBurstApartAndGoThreeSecondsLater
         EXPECT_EQ(renderer->Material().get(), tax.GetComponent<eng::MeshRenderer>()->Material().get())
             << "dressed in the note's own look";
     }
+    const float rightOut = glm::length(right.Position() - taxAt);
+    ASSERT_GT(rightOut, 0.1f);
+    ASSERT_LT(rightOut, Tax::BurstRadius);
     w.world.Tick(2);
     // The push drives each half away from the cut, along the line to the blade.
     const float leftSpeed = glm::dot(left.GetComponent<eng::Rigidbody>()->Velocity(), eng::Vec3(1, 0, 0));
     const float rightSpeed = glm::dot(right.GetComponent<eng::Rigidbody>()->Velocity(), eng::Vec3(1, 0, 0));
     EXPECT_LT(leftSpeed, -0.5f);
     EXPECT_GT(rightSpeed, 0.5f);
-    // An explosion force of 50 over one 0.02 s step, half strength half a unit out, on 0.1 units of mass.
-    EXPECT_NEAR(rightSpeed, 50.0f * 0.5f * 0.02f / 0.1f, 0.05f);
+    // An explosion force of 50 over one 0.02 s step, fading to nothing 1 unit out, on the half's
+    // mass (its drag takes a little of it).
+    const float expected = Tax::BurstForce * (1.0f - rightOut / Tax::BurstRadius) * 0.02f /
+                           right.GetComponent<eng::Rigidbody>()->Mass();
+    EXPECT_NEAR(rightSpeed, expected, expected * 0.02f);
 
     w.world.RunFor(2.8f);
     EXPECT_EQ(w.LiveCopies("TaxSliced"), 1);

@@ -3,7 +3,7 @@
 // 0.3 s in index order, and 1 s after the last the level is won. Room 3 clears every room.
 #include <gtest/gtest.h>
 
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {
