@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/common/Bot.h"
+#include "app/common/LevelVitals.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -66,6 +67,7 @@ private:
     bool stuck_ = false;
     std::FILE* out_ = nullptr;
     std::vector<std::string> lines_;
+    LevelVitals vitals_;   // memory and frame cost, for the level's line
     Phase phase_ = Phase::Runner;
 
     // The level under way.
