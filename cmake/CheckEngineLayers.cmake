@@ -7,20 +7,22 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckEngineLayers: pass -DROOT=<source folder>")
 endif()
 
-# What each engine folder may include besides itself. The core still holds the frame and the
-# services it hands out (routines, tweens, input, the store), which include core in turn.
+# What each engine folder may include besides itself. The scene layer and the frame still
+# reach each other, and routines and tweens use the scene while the frame hands them out.
+set(allowed_core "")
 set(allowed_store core)
-set(allowed_routines core)
-set(allowed_tween core)
+set(allowed_routines core scene)
+set(allowed_tween core scene)
 set(allowed_input core)
-set(allowed_physics core)
-set(allowed_render core)
-set(allowed_audio core)
-set(allowed_ui core input render)
-set(allowed_core input routines store tween)
+set(allowed_scene core frame routines)
+set(allowed_frame core input routines scene store tween)
+set(allowed_physics core scene frame)
+set(allowed_render core scene frame)
+set(allowed_audio core frame)
+set(allowed_ui core scene frame input render)
 
 set(failures "")
-foreach(folder store routines tween input physics render audio ui core)
+foreach(folder core store routines tween input scene frame physics render audio ui)
   file(GLOB_RECURSE files ${ROOT}/engine/${folder}/*.h ${ROOT}/engine/${folder}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"engine/[a-z]+/")

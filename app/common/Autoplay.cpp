@@ -134,6 +134,7 @@ void Autoplay::StartLevel(uint64_t frame) {
     shelfVisited_ = false;
     wait_ = 0;
     lastBank_ = Bank();
+    vitals_.Start();
     if (frame > 0) bot_.NewLevel();
 }
 
@@ -148,18 +149,18 @@ void Autoplay::FinishLevel(uint64_t frame) {
     eng::SettingsStore& store = engine_.Store();
     const char* scene = engine_.HasScene() ? engine_.ActiveScene().Name().c_str() : "";
     const double toTarget = targetFrame_ > levelStart_ ? static_cast<double>(targetFrame_ - levelStart_) / 60.0 : 0.0;
-    char line[512];
+    char line[768];
     std::snprintf(line, sizeof line,
                   "{\"level\": %d, \"scene\": \"%s\", \"secondsToTarget\": %.2f, \"cuts\": %lld, \"secondCuts\": %lld, "
                   "\"combos\": %lld, \"hazardsHit\": %lld, \"upgradesBought\": %llu, \"zonesPaid\": %d, "
-                  "\"furnitureBought\": %d, \"room\": %d, \"IdleArea\": %d, \"bank\": %.0f, \"completed\": true}",
+                  "\"furnitureBought\": %d, \"room\": %d, \"IdleArea\": %d, \"bank\": %.0f, %s, \"completed\": true}",
                   levelNumber_, scene, toTarget, static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
                   static_cast<long long>(eng::Stats::Get("secondCuts") - secondCuts0_),
                   static_cast<long long>(eng::Stats::Get("combos") - combos0_),
                   static_cast<long long>(eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb") - hazards0_),
                   static_cast<unsigned long long>(bot_.Purchases() - purchases0_), zonesPaid_, furnitureBought_, room_,
                   store.GetInt(game::SettingsKeys::IdleArea, game::SettingsKeys::IdleAreaDefault),
-                  static_cast<double>(store.GetFloat("Money")));
+                  static_cast<double>(store.GetFloat("Money")), vitals_.Fields().c_str());
     lines_.emplace_back(line);
     if (out_) {
         std::fputs(line, out_);
@@ -178,6 +179,7 @@ void Autoplay::ZonePaid() {
 }
 
 bool Autoplay::AfterFrame(uint64_t frame) {
+    vitals_.Frame();
     bot_.Frame(frame);
     // Progress is money moving: the run's as notes are cut, the bank's as it is paid in or out.
     auto* money = game::MoneyManager::Instance();

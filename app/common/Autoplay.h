@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/common/Bot.h"
-#include "engine/core/Engine.h"
+#include "app/common/LevelVitals.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
@@ -72,6 +73,7 @@ private:
     bool stuck_ = false;
     std::FILE* out_ = nullptr;
     std::vector<std::string> lines_;
+    LevelVitals vitals_;   // memory and frame cost, for the level's line
     Phase phase_ = Phase::Runner;
 
     // The level under way.

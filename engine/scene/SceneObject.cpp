@@ -1,10 +1,10 @@
 // Scene objects: transform math, hierarchy edits, activation and tag interning.
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include <deque>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 namespace {

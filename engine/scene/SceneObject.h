@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

@@ -1,13 +1,13 @@
 // Component basics: enabling, names for the log, routine shortcuts.
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The engine's frame loop, object lifecycle, scene loading and lookups.
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 #include <algorithm>
 
