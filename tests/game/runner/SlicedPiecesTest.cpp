@@ -142,6 +142,33 @@ TEST(SlicedPieces, AUsedNoteWhosePiecesAreGoneIsRestoredAndServesAgain) {
     EXPECT_TRUE(w.gManager->slicedMoneyList[3]);
 }
 
+// The ring passes over a used note whose pieces still lie in the pile to the next one free; only
+// when every note is in use does a fresh copy take a slot, and the pile keeps its pieces.
+TEST(SlicedPieces, TheRingPassesOverANoteWhosePiecesLieInThePile) {
+    PileWorld w(/*twoCopies=*/2);
+    const PoolQueue& queue = w.pooler->poolDictionary.find("SlicedMoneyTwo")->second;
+    eng::SceneObject* first = queue.At(0);
+    eng::SceneObject* second = queue.At(1);
+    auto handOut = [&] {
+        return w.pooler->SpawnSlicedMoneyTwo(nullptr, eng::IdentityQuat(), "SlicedMoneyTwo", eng::Vec3(0.0f), eng::Vec3(0.0f));
+    };
+    EXPECT_EQ(handOut(), first);
+    EXPECT_EQ(handOut(), second);
+    w.world.RunFor(0.5f);
+    for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
+        second->FindChild(path)->SetPosition(eng::Vec3(0.0f, -80.0f, 0.0f));   // the second's pieces fall away
+    w.world.RunFor(0.6f);
+
+    EXPECT_EQ(handOut(), second) << "the first's pieces lie in the pile: the second serves again";
+    EXPECT_TRUE(first->FindChild("RightBanknote/Banknote")->IsActiveInHierarchy()) << "the pile keeps its pieces";
+    EXPECT_EQ(queue.Count(), 2u);
+    eng::SceneObject* fresh = handOut();
+    EXPECT_NE(fresh, first) << "both in use: a fresh copy";
+    EXPECT_NE(fresh, second);
+    EXPECT_TRUE(first->FindChild("LeftBanknote/Banknote")->IsActiveInHierarchy());
+    EXPECT_TRUE(second->FindChild("LeftBanknote/Banknote")->IsActiveInHierarchy());
+}
+
 TEST(SlicedMoney, SecondCutAddsTheValueOnceAndStaysCounted) {
     PileWorld w;
     eng::SceneObject& p = w.NewPiece(Tags::FiftyDollar);
