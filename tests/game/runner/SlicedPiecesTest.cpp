@@ -1,6 +1,7 @@
 // The cut pieces: collider timing, widening, the pile bound of 90 and the second cut.
 #include <gtest/gtest.h>
 
+#include "content/runner/MoneyTemplates.h"
 #include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,29 +20,6 @@
 namespace game::test {
 namespace {
 
-template <class Piece>
-void AddPiece(eng::SceneObject& piece, bool colliderOff) {
-    auto& box = piece.AddComponent<eng::BoxCollider>();
-    box.SetSize(eng::Vec3(1.0f, 0.1f, 0.5f));
-    if (colliderOff) box.SetEnabled(false);
-    piece.AddComponent<Piece>();
-}
-
-// A sliced or second-cut note: two pieces and the cut effect, as the pooler expects them.
-eng::SceneObject& MakeNoteTemplate(eng::Engine& e, const char* name) {
-    eng::SceneObject& root = e.CreateTemplate(name);
-    for (const char* side : {"RightBanknote", "LeftBanknote"}) {
-        eng::SceneObject& half = e.CreateObject(side, &root);
-        eng::SceneObject& piece = e.CreateObject("Banknote", &half);
-        piece.AddComponent<eng::MeshRenderer>();
-        piece.AddComponent<eng::Rigidbody>().SetUseGravity(false);
-    }
-    eng::SceneObject& cut = e.CreateObject("MoneyCut", &root);
-    e.CreateObject("MoneyCut", &cut).AddComponent<eng::ParticleEffect>();
-    e.CreateObject("MoneyExplosionDecalGreen", &cut).AddComponent<eng::ParticleEffect>();
-    return root;
-}
-
 struct PileWorld {
     explicit PileWorld(int twoCopies = 4) {
         world.LoadScene([this, twoCopies](eng::Engine& e, eng::Scene&) {
@@ -50,15 +28,12 @@ struct PileWorld {
             gManager->SetEnabled(false);   // only its pile is used here
             e.CreateObject("MoneySpawner").AddComponent<MoneySpawner>().SetEnabled(false);
             auto& pooler = e.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
-            eng::SceneObject& two = MakeNoteTemplate(e, "SlicedMoneyTwo");
-            for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
-                AddPiece<SlicedTwo>(*two.FindChild(path), false);
-            pooler.pools.push_back(Pool{"SlicedMoneyTwo", &two, twoCopies});
+            const content::MoneyTemplates notes = content::BuildMoneyTemplates(e);
+            pooler.pools.push_back(Pool{"SlicedMoneyTwo", notes.slicedTwo, twoCopies});
             this->pooler = &pooler;
-            twoTemplate = &two;
-            piece = &e.CreateTemplate("Piece");
-            piece->AddComponent<eng::MeshRenderer>();
-            AddPiece<SlicedMoney>(*piece, true);
+            twoTemplate = notes.slicedTwo;
+            // A first cut's piece on its own: the right half of the level's cut note.
+            piece = notes.sliced->FindChild("RightBanknote/Banknote");
             blade = &e.CreateObject("Blade");
             blade->SetTag(Tags::Blade);
         });
