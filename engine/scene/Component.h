@@ -35,6 +35,8 @@ public:
         PF_ASSERT(owner_ != nullptr, "a component is used before it is added to an object");
         return *owner_;
     }
+    // The engine that runs the game. Declared here for the components above the frame, and
+    // defined by the frame (engine/frame/Engine.cpp): nothing in the scene layer calls it.
     Engine& GetEngine() const;
 
     bool IsEnabled() const { return enabled_; }
@@ -44,6 +46,8 @@ public:
 
     // The class name, for log lines.
     std::string TypeName() const;
+    // "Parent/Child/TypeName", for log lines.
+    std::string LogName() const override;
     // The id of the component's own class (0 for a class not made through Cloneable).
     virtual ComponentTypeId TypeId() const { return 0; }
     virtual std::unique_ptr<Component> Clone() const = 0;

@@ -89,6 +89,7 @@ public:
     SceneObject* FindDescendant(std::string_view name) const;
     // "Parent/Child/Name", for log lines.
     std::string Path() const;
+    std::string LogName() const override { return Path(); }
     Scene* GetScene() const { return scene_; }
 
     // Components.
@@ -140,6 +141,7 @@ private:
     void MarkSubtreeStale();
     void RefreshWorld() const;
     const Mat4& WorldToLocal() const;
+    static void SetSceneOfTree(SceneObject& o, Scene* scene);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<SceneObject> DetachFromParent();
 

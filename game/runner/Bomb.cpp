@@ -22,6 +22,8 @@
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
+#include "game/runner/MoneySpawner.h"
+#include "game/runner/PileBorder.h"
 
 namespace game {
 
@@ -32,6 +34,10 @@ void Bomb::OnStart() {
     rb = bomb.GetComponent<eng::Rigidbody>();
     eng::Require(rb, "no rigid body; the bomb is not launched");
     rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+}
+
+void Bomb::OnObjectSpawn() {
+    if (rb) rb->AddForce(Owner().Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
 void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {
@@ -98,7 +104,8 @@ void Bomb::Explode() {
 
     Vibrations::Failure();
     Sounds::Bomb();
-    engine.Destroy(bomb, Lifetime);
+    if (MoneySpawner* spawner = madeBy.Get()) spawner->TakeBackHazard(bomb, Lifetime);
+    else engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }
 
@@ -113,7 +120,8 @@ eng::Routine Bomb::DeleteMoneies() {
             co_return;
         }
         // A piece already gone (cut again, or removed by another bomb) still takes its turn.
-        if (eng::SceneObject* piece = pile[i].Get(); piece && !piece->IsBeingDestroyed()) GetEngine().Destroy(*piece);
+        // Retired as a piece that falls away is: gone for everyone, its cut note free to serve again.
+        if (eng::SceneObject* piece = pile[i].Get()) PileBorder::Retire(*piece);
         co_await eng::WaitSeconds(DeleteInterval);
     }
 }
