@@ -16,6 +16,12 @@
 // Broadphase groups keep pairs to what can matter (see MaskOf); a near callback keeps Bullet's
 // narrowphase away from pairs with a trigger or a mover, which the world tests itself, once per
 // physics step, with GJK on the shapes (swept for continuous bodies).
+//
+// Collision layers ride on the same filter words: a proxy's group holds its kind (Group, the low
+// byte) and the layers of its colliders (one bit each above it); its mask holds the kinds and
+// the layers it may pair with (Meet or Ignore). The broadphase's filter (LayerFilter in
+// WorldImpl.cpp) wants both parts to agree. Each Bullet object's user index 2 holds the layers
+// its layers meet, which the near callback and the trigger pass read to skip ignored pairs.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -47,7 +53,15 @@ enum Group : int {
 };
 constexpr int TriggerGroups = GTriggerStatic | GTriggerMoving | GMover;
 constexpr int SolidGroups = GStatic | GKinematic | GDynamic;
+constexpr int KindBits = 0xFF;
+constexpr int LayerShift = 8;
 int MaskOf(int group);
+// The layers (a set, one bit per layer) in a proxy's group word.
+inline int LayersOf(int filterWord) { return (filterWord >> LayerShift) & 0xFFFF; }
+
+struct LayerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
 
 enum class ProxyKind : int { None = 0, Collider = 1, Body = 2, Mover = 3 };
 
@@ -70,6 +84,7 @@ struct ColliderRec {
     MoverRec* mover = nullptr;          // a mover on the object or above (when no body)
     ColliderMode mode = ColliderMode::Unbuilt;
     bool trigger = false;              // as built
+    uint8_t layer = 0;                 // as built
     bool dirty = false;                 // queued for a rebuild
     bool shapeDirty = true;
     std::unique_ptr<btConvexShape> shape;
@@ -114,6 +129,7 @@ struct MoverRec {
     SceneObject* owner = nullptr;
     std::unique_ptr<btCapsuleShape> shape;
     float builtRadius = 0.0f, builtHeight = 0.0f;
+    uint8_t layer = 0;                  // as built
     btCollisionObject ghost;
     bool inWorld = false;
     bool dirty = false;
@@ -144,6 +160,7 @@ struct Entry {
     const btConvexShape* shape = nullptr;
     btTransform pose;
     bool trigger = false;
+    int layer = 0;
     const void* identity = nullptr;   // entries of one body / one mover never pair
 };
 
@@ -164,6 +181,7 @@ public:
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ColliderChanged(Collider& c);
+    void ColliderFlagsChanged(Collider& c);
     void AddMover(CharacterMover& m);
     void RemoveMover(CharacterMover& m);
     void MoverChanged(CharacterMover& m);
@@ -171,6 +189,15 @@ public:
     void RemoveConstraint(ParentConstraint& p);
     void AdoptLiveComponents();
     void DetachAll();
+
+    // --- Collision layers.
+    void SetLayerPair(int a, int b, LayerPair pair);
+    LayerPair GetLayerPair(int a, int b) const;
+    // The filter words of a proxy of that kind (Group) whose colliders are on these layers.
+    int FilterGroup(int kind, int layers) const { return kind | (layers << LayerShift); }
+    int FilterMask(int kind, int layers) const;
+    // The layers that any of these layers meets.
+    int MeetsOf(int layers) const;
 
     // --- Body state, for Rigidbody.
     btRigidBody* LiveBody(const Rigidbody& rb) const;
@@ -193,6 +220,10 @@ public:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     btCompoundShape emptyShape_;
+    LayerFilter layerFilter_;
+    // Per layer, the layers it meets, and those it may share a broadphase pair with.
+    uint16_t layerMeets_[LayerCount];
+    uint16_t layerPairs_[LayerCount];
 
 private:
     uint32_t NextSerial() { return ++serial_ == 0 ? ++serial_ : serial_; }
@@ -208,6 +239,8 @@ private:
     bool PlaceColliders(BodyRec* b, Vec3 scale, const btTransform& inverse);
     void SortColliders(BodyRec* b, bool anySolid);
     btCollisionShape* AssembleShape(BodyRec* b);
+    bool CompoundStillFits(const BodyRec* b) const;
+    void MarkAllDirty();
     void SetMotion(BodyRec* b, btCollisionShape* shape);
     void InsertBody(BodyRec* b);
     void PlaceFollowers(BodyRec* b, const btTransform& pose);
