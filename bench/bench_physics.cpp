@@ -10,8 +10,9 @@
 //
 // Both sides filter the same pairs: pieces meet the table, each other and the blade; notes
 // meet the blade only. The layer does it with collision layers; raw Bullet with its broadphase
-// groups and masks, its triggers as bodies without contact response whose contacts it reads
-// from its manifolds (cleared before each step so that a leave is seen at once). Both do what
+// groups and masks, the notes as bodies without contact response and the blade as a ghost
+// object without contact response, whose own pair list leads to the manifolds of its pairs
+// (cleared before each step so that a leave is seen at once). Both do what
 // a game needs each step: move the blade and relaunch fallen notes, step, learn the poses of
 // the bodies that moved (the layer writes them to its objects, raw Bullet through motion
 // states) and find the blade's trigger enters.
@@ -21,14 +22,17 @@
 // bodies (linear is 2), the blade's enters on each side, and heap allocations per step of the
 // layer (counted on every malloc). The two sides alternate step by step so that both see the
 // same machine.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -151,9 +155,19 @@ struct LayerSide {
     }
 
     void Build(eng::Engine& e) {
+        // What meets what: pieces the table, each other and the blade; notes the blade only.
+        for (int a : {TableLayer, PieceLayer, NoteLayer, BladeLayer})
+            for (int b : {TableLayer, PieceLayer, NoteLayer, BladeLayer}) world->SetLayerPair(a, b, eng::LayerPair::Never);
+        world->SetLayerPair(PieceLayer, TableLayer, eng::LayerPair::Meet);
+        world->SetLayerPair(PieceLayer, PieceLayer, eng::LayerPair::Meet);
+        world->SetLayerPair(PieceLayer, BladeLayer, eng::LayerPair::Meet);
+        world->SetLayerPair(NoteLayer, BladeLayer, eng::LayerPair::Meet);
+
         eng::SceneObject& floor = e.CreateObject("Table");
         floor.SetPosition(eng::Vec3(0, -0.5f, 0));
-        floor.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(s.tableLength, 1, 6));
+        auto& table = floor.AddComponent<eng::BoxCollider>();
+        table.SetSize(eng::Vec3(s.tableLength, 1, 6));
+        table.SetLayer(TableLayer);
         for (int i = 0; i < s.pieces; ++i) {
             eng::SceneObject& p = e.CreateObject("Piece");
             p.SetPosition(s.piecePositions[i]);
@@ -161,7 +175,9 @@ struct LayerSide {
             auto& rb = p.AddComponent<eng::Rigidbody>();
             rb.SetMass(0.3f);
             rb.SetVelocity(s.pieceVelocities[i]);
-            p.AddComponent<eng::BoxCollider>().SetSize(PieceSize);
+            auto& box = p.AddComponent<eng::BoxCollider>();
+            box.SetSize(PieceSize);
+            box.SetLayer(PieceLayer);
             pieces.push_back(&rb);
         }
         for (int i = 0; i < Notes; ++i) {
@@ -171,6 +187,7 @@ struct LayerSide {
             auto& box = n.AddComponent<eng::BoxCollider>();
             box.SetSize(NoteSize);
             box.SetTrigger(true);
+            box.SetLayer(NoteLayer);
             auto& relaunch = n.AddComponent<Relaunch>();
             relaunch.body = &rb;
             relaunch.spawn = s.noteSpawns[i];
@@ -184,6 +201,7 @@ struct LayerSide {
         capsule.SetRadius(0.25f);
         capsule.SetHeight(0.5f);
         capsule.SetDirection(2);
+        capsule.SetLayer(BladeLayer);
         blade.AddComponent<CountEnters>().enters = &enters;
         blade.AddComponent<SweepBlade>();
     }
@@ -213,33 +231,39 @@ struct RawSide {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape tableShape;
     btBoxShape pieceShape{btVector3(0.25f, 0.01f, 0.5f)};
     btBoxShape noteShape{btVector3(0.5f, 0.25f, 0.3f)};
     btCapsuleShapeZ bladeShape{0.25f, 0.0f};
-    btCollisionObject table;
+    std::unique_ptr<btRigidBody> table;
     std::vector<std::unique_ptr<PoseState>> states;
     std::vector<std::unique_ptr<btRigidBody>> pieces, notes;
-    std::unique_ptr<btRigidBody> blade;
-    std::vector<Pair> touching, previous;
+    btPairCachingGhostObject blade;
+    btManifoldArray manifolds;
+    std::vector<const btCollisionObject*> touching, previous;
     long enters = 0;
     int step = 0;
 
     explicit RawSide(const Script& script) : s(script), tableShape(btVector3(script.tableLength * 0.5f, 0.5f, 3.0f)) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_splitImpulse = 1;
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
         pieceShape.setMargin(0.005f);   // thinner than the piece, as the layer makes it
-        table.setCollisionShape(&tableShape);
-        table.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        world.addCollisionObject(&table, GTable, GPiece);
+        // A static body (mass 0), as Bullet's own examples make the ground: it sleeps, so that
+        // pairs of it and sleeping pieces cost nothing.
+        btRigidBody::btRigidBodyConstructionInfo tableInfo(0, nullptr, &tableShape, btVector3(0, 0, 0));
+        tableInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0));
+        table = std::make_unique<btRigidBody>(tableInfo);
+        world.addRigidBody(table.get(), GTable, GPiece);
         btVector3 inertia;
         pieceShape.calculateLocalInertia(0.3f, inertia);
         const float angularDamping = 1.0f - std::pow(1.0f + 0.05f * Dt, -1.0f / Dt);   // the layer's default angular drag
-        states.reserve(static_cast<std::size_t>(s.pieces + Notes + 1));
+        states.reserve(static_cast<std::size_t>(s.pieces + Notes));
         for (int i = 0; i < s.pieces; ++i) {
             const eng::Quat q = s.pieceRotations[i];
             const eng::Vec3 p = s.piecePositions[i];
@@ -264,29 +288,40 @@ struct RawSide {
             world.addRigidBody(body.get(), GNote, GBlade);
             notes.push_back(std::move(body));
         }
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &bladeShape, btVector3(0, 0, 0));
-        blade = std::make_unique<btRigidBody>(info);
         const eng::Vec3 b = Script::Blade(0);
-        blade->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
-        blade->setCollisionFlags(blade->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        blade->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(blade.get(), GBlade, GPiece | GNote);
+        blade.setCollisionShape(&bladeShape);
+        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
+        blade.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        blade.setActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(&blade, GBlade, GPiece | GNote);
+        manifolds.reserve(16);
         touching.reserve(1024);
         previous.reserve(1024);
     }
     ~RawSide() {
-        world.removeRigidBody(blade.get());
-        for (auto& b : notes) world.removeRigidBody(b.get());
-        for (auto& b : pieces) world.removeRigidBody(b.get());
-        world.removeCollisionObject(&table);
+        world.removeCollisionObject(&blade);
+        for (auto& body : notes) world.removeRigidBody(body.get());
+        for (auto& body : pieces) world.removeRigidBody(body.get());
+        world.removeRigidBody(table.get());
     }
 
-    static bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
+    // The manifolds of the blade's pairs, as the world's narrowphase left them.
+    template <class F>
+    void ForBladeManifolds(F&& f) {
+        btOverlappingPairCache* cache = world.getPairCache();
+        btBroadphasePairArray& pairs = blade.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair* p = cache->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+            if (!p || !p->m_algorithm) continue;
+            manifolds.resize(0);
+            p->m_algorithm->getAllContactManifolds(manifolds);
+            for (int k = 0; k < manifolds.size(); ++k) f(manifolds[k]);
+        }
+    }
 
     void Step() {
         const eng::Vec3 b = Script::Blade(++step);
-        blade->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
+        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
         for (int i = 0; i < Notes; ++i) {
             btRigidBody* n = notes[static_cast<std::size_t>(i)].get();
             if (n->getWorldTransform().getOrigin().y() > -4.0f) continue;
@@ -295,38 +330,23 @@ struct RawSide {
             n->activate(true);
         }
         // A trigger's stale contact points would outlive the overlap for several steps.
-        const int before = dispatcher.getNumManifolds();
-        for (int i = 0; i < before; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (IsTrigger(m->getBody0()) || IsTrigger(m->getBody1())) m->clearManifold();
-        }
+        ForBladeManifolds([](btPersistentManifold* m) { m->clearManifold(); });
         world.stepSimulation(Dt, 0, Dt);
         previous.swap(touching);
         touching.clear();
-        const int count = dispatcher.getNumManifolds();
-        for (int i = 0; i < count; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* c = m->getBody1();
-            if (!IsTrigger(a) && !IsTrigger(c)) continue;
+        ForBladeManifolds([&](btPersistentManifold* m) {
+            const btCollisionObject* other = m->getBody0() == &blade ? m->getBody1() : m->getBody0();
             for (int k = 0; k < m->getNumContacts(); ++k)
                 if (m->getContactPoint(k).getDistance() <= 0) {
-                    touching.emplace_back(std::min(a, c), std::max(a, c));
+                    touching.push_back(other);
                     break;
                 }
-        }
+        });
         std::sort(touching.begin(), touching.end());
-        std::size_t i = 0, j = 0;
-        while (j < touching.size()) {
-            if (i < previous.size() && previous[i] < touching[j]) {
-                ++i;
-            } else if (i < previous.size() && previous[i] == touching[j]) {
-                ++i;
-                ++j;
-            } else {
-                enters += touching[j].first == blade.get() || touching[j].second == blade.get();
-                ++j;
-            }
+        std::size_t i = 0;
+        for (const btCollisionObject* o : touching) {
+            while (i < previous.size() && previous[i] < o) ++i;
+            enters += i == previous.size() || previous[i] != o;
         }
     }
     int Asleep() const {
@@ -385,12 +405,29 @@ Result Run(int bodies, bool awake) {
 
 }  // namespace
 
-int main() {
-    const int sizes[] = {100, 200, 400, 800};
+int main(int argc, char** argv) {
+    // --pile awake|asleep and --bodies N keep to one case (for a profiler).
+    std::vector<bool> piles{true, false};
+    std::vector<int> sizes{100, 200, 400, 800};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--pile" && (value == "awake" || value == "asleep")) {
+            piles = {value == "awake"};
+        } else if (flag == "--bodies" && std::atoi(value.c_str()) > Notes && std::atoi(value.c_str()) <= 4000) {
+            sizes = {std::atoi(value.c_str())};
+        } else {
+            std::fprintf(stderr, "usage: bench_physics [--pile awake|asleep] [--bodies N]   (N from %d to 4000)\n", Notes + 1);
+            return 2;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "usage: bench_physics [--pile awake|asleep] [--bodies N]\n");
+        return 2;
+    }
     std::printf("physics_measured_steps: %d\n", MeasuredSteps);
     std::printf("physics_notes: %d\n", Notes);
     double worstRatio = 0.0;
-    for (const bool awake : {true, false}) {
+    for (const bool awake : piles) {
         const char* pile = awake ? "awake" : "asleep";
         Result previous;
         for (const int bodies : sizes) {

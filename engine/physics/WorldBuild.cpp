@@ -117,7 +117,7 @@ void WorldImpl::RebuildStandalone(ColliderRec* c) {
                 (c->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
     AddToWorld(c, group, flags);
     c->mode = follows ? ColliderMode::ObjectFollower : ColliderMode::Static;
-    c->lastMatrix = o.LocalToWorld();
+    c->stamp.Take(o);
     AddStandalone(c);
 }
 
@@ -154,7 +154,7 @@ void WorldImpl::RebuildBody(BodyRec* b) {
     b->built = true;
     b->lastScale = scale;
     if (!keepPath) {
-        b->lastMatrix = o.LocalToWorld();
+        b->stamp.Take(o);
         b->prevPose = pose;
         b->kinFrom = b->kinTo = pose;
         b->kinMoving = false;

@@ -14,9 +14,16 @@ namespace eng::physics_detail {
 
 namespace {
 
-// Keeps Bullet's narrowphase (and so its solver) away from pairs with a trigger or a mover,
-// which the world tests itself after the step, and from pairs whose layers ignore each other.
+// Keeps Bullet's narrowphase (and so its solver) away from pairs with a trigger or a mover:
+// the world tests those itself after the step.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & TriggerGroups) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The same, and away from pairs whose layers ignore each other: used while any pair of layers
+// is set to Ignore.
+void NearCallbackIgnoring(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & TriggerGroups) return;
     const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     if (!(first->getUserIndex2() & LayersOf(pair.m_pProxy1->m_collisionFilterGroup))) return;
@@ -63,6 +70,9 @@ void WorldImpl::SetLayerPair(int a, int b, LayerPair pair) {
     };
     set(a, b);
     set(b, a);
+    anyIgnored_ = false;
+    for (int l = 0; l < LayerCount; ++l) anyIgnored_ = anyIgnored_ || layerMeets_[l] != layerPairs_[l];
+    dispatcher_.setNearCallback(anyIgnored_ ? &NearCallbackIgnoring : &NearCallback);
     MarkAllDirty();
 }
 

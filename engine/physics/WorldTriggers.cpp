@@ -87,7 +87,7 @@ void WorldImpl::ScanPairs() {
         if (!((p.m_pProxy0->m_collisionFilterGroup | p.m_pProxy1->m_collisionFilterGroup) & TriggerGroups)) continue;
         // Layers that ignore each other (Bullet pairs them, nobody hears them).
         const auto* first = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
-        if (!(first->getUserIndex2() & LayersOf(p.m_pProxy1->m_collisionFilterGroup))) continue;
+        if (anyIgnored_ && !(first->getUserIndex2() & LayersOf(p.m_pProxy1->m_collisionFilterGroup))) continue;
         // The pair cache keeps pairs of the broadphase's padded boxes: most pairs of moving
         // triggers end here, on the objects' own boxes.
         if (!TestAabbAgainstAabb2(p.m_pProxy0->m_aabbMin, p.m_pProxy0->m_aabbMax, p.m_pProxy1->m_aabbMin, p.m_pProxy1->m_aabbMax))

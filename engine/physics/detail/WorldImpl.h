@@ -63,6 +63,34 @@ struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// What an object's pose was when the world last took it, to see whether code moved it since: its
+// local transform for an object at the top of the tree (compared without any matrix work), its
+// world matrix for a child.
+struct PoseStamp {
+    const SceneObject* parent = nullptr;
+    bool taken = false;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{0.0f};
+    Mat4 world{0.0f};
+    bool Matches(const SceneObject& o) const {
+        if (!taken || o.Parent() != parent) return false;
+        if (!parent) return o.LocalPosition() == position && o.LocalRotation() == rotation && o.LocalScale() == scale;
+        return o.LocalToWorld() == world;
+    }
+    void Take(const SceneObject& o) {
+        taken = true;
+        parent = o.Parent();
+        if (parent) {
+            world = o.LocalToWorld();
+        } else {
+            position = o.LocalPosition();
+            rotation = o.LocalRotation();
+            scale = o.LocalScale();
+        }
+    }
+};
+
 enum class ProxyKind : int { None = 0, Collider = 1, Body = 2, Mover = 3 };
 
 struct BodyRec;
@@ -93,7 +121,7 @@ struct ColliderRec {
     btCollisionObject object;
     bool inWorld = false;
     int group = 0;
-    Mat4 lastMatrix{0.0f};
+    PoseStamp stamp;                    // of its object, when the world last placed it
     // Continuous bodies' followers: the shape swept along the step's path.
     std::unique_ptr<btConvexHullShape> sweepSegment;
     std::unique_ptr<btMinkowskiSumShape> sweep;
@@ -115,7 +143,7 @@ struct BodyRec {
     bool inWorld = false;
     bool kinematic = false;                // as built
     int group = 0;
-    Mat4 lastMatrix{0.0f};
+    PoseStamp stamp;                       // of its object, when the world last placed it or wrote it
     Vec3 lastScale{1.0f};
     btTransform prevPose = btTransform::getIdentity();   // at the previous trigger pass
     btTransform kinFrom = btTransform::getIdentity(), kinTo = btTransform::getIdentity();
@@ -224,6 +252,7 @@ public:
     // Per layer, the layers it meets, and those it may share a broadphase pair with.
     uint16_t layerMeets_[LayerCount];
     uint16_t layerPairs_[LayerCount];
+    bool anyIgnored_ = false;   // some pair of layers is set to Ignore
 
 private:
     uint32_t NextSerial() { return ++serial_ == 0 ? ++serial_ : serial_; }
