@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Physics.h"
 #include "tests/support/HeapCount.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/art/NoteFaces.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/platform/desktop/OffscreenHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

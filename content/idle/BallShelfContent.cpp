@@ -11,7 +11,7 @@
 
 namespace content {
 
-eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at) {
+eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at, int ballCount) {
     eng::SceneObject& shelf = e.CreateObject("BallShelf", &parent);
     shelf.SetLocalPosition(at);
     const auto wood = eng::ColorMaterial(eng::Color::Hex(0xB9825A));
@@ -36,6 +36,7 @@ eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 5; ++i) {
             const int n = row * 5 + i;
+            if (n >= ballCount) break;
             eng::SceneObject& b = eng::AddPart(e, shelf, "Ball" + std::to_string(n), ball,
                                                eng::ColorMaterial(colors[n % 6]),
                                                eng::Vec3(-1.3f + 0.65f * i, row == 0 ? 1.76f : 1.06f, 0.0f));

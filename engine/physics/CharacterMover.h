@@ -6,7 +6,7 @@
 // object (or below it) are ignored by its moves.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 

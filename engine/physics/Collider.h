@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 

@@ -32,7 +32,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"

@@ -1,15 +1,16 @@
-// The idle world's rooms as the level scene builds them, in a small level: the screens with
-// their events, the money manager, a run controller with just what it needs, the idle camera
-// (perspective, where the move into the idle world leaves it) and an interface, on a 540 x 960
-// screen. The store is filled before the scene loads; Reload loads it again on the same store.
+// The idle world's rooms as the level scene builds them, in a small level: the level's interface
+// with an event counter, its run controller without a runner, the idle camera (perspective,
+// where the move into the idle world leaves it), on a 540 x 960 screen, the start tapped. The
+// store is filled before the scene loads; Reload loads it again on the same store.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "content/idle/RoomBuild.h"
+#include "content/level/RunControllerContent.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -109,34 +110,18 @@ private:
         world.LoadScene([this](eng::Engine& e, eng::Scene&) { Build(e); });
         world.Tick();
         events = world.engine().FindFirstObjectOfType<EventCounter>();
+        // The run is under way, as it is in the idle world: the start screen no longer covers it.
+        UIBaseManager::Instance()->tapToStartBtn->Click();
+        world.Tick();
     }
 
     void Build(eng::Engine& e) {
-        BuildScreens(e);
-        eng::SceneObject& canvas = e.CreateObject("Canvas");
-        e.CreateObject("UpgradeButtons", &canvas);
-        gm = &e.CreateObject("GManager").AddComponent<GManager>();
+        content::RunnerInterface ui = BuildScreens(e);
+        content::RunnerLevel runner;   // no runner here: the run controller only holds the rooms
+        gm = &content::BuildRunController(e, runner, ui);
         gm->targetMoney = 1000000;   // the runner never ends here
-        gm->targetMoneyText = &e.CreateObject("TargetText", &canvas).AddComponent<eng::Label>();
-        gm->idleTransition = &e.CreateObject("IdleTransition", &canvas);
-        gm->idleTransitionButton = &e.CreateObject("Button", gm->idleTransition.Get()).AddComponent<eng::Button>();
-        gm->idleTransition->SetActive(false);
-        eng::SceneObject& next = e.CreateObject("NextLevelButton", &canvas);
-        next.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.0f), eng::Vec2(0.0f, 120.0f), eng::Vec2(640.0f, 170.0f));
-        next.AddComponent<eng::UiImage>();
-        next.AddComponent<eng::Button>();
-        gm->nextLevelButton = &next;
-
-        eng::SceneObject& idleCam = e.CreateObject("IdleCamera");
-        idleCam.SetPosition(eng::Vec3(0.0f, 12.0f, -112.0f));
-        idleCam.SetRotation(eng::EulerDegrees(45.0f, 0.0f, 0.0f));
-        camera = &idleCam.AddComponent<eng::Camera>();
-        gm->cam = camera;
-        for (int i = 0; i < 3; ++i) {
-            eng::SceneObject& room = e.CreateObject("Idle" + std::to_string(i + 1));
-            room.SetPosition(eng::Vec3(0.0f, 0.0f, -100.0f));
-            (i == 0 ? gm->idle1 : i == 1 ? gm->idle2 : gm->idle3) = &room;
-        }
+        camera = gm->cam.Get();
+        camera->SetOrthographic(false);   // as the move into the idle world leaves it
         content::BuildIdleRooms(e, *gm);
     }
 };

@@ -33,6 +33,8 @@ public:
         PF_ASSERT(owner_ != nullptr, "a component is used before it is added to an object");
         return *owner_;
     }
+    // The engine that runs the game. Declared here for the components above the frame, and
+    // defined by the frame (engine/frame/Engine.cpp): nothing in the scene layer calls it.
     Engine& GetEngine() const;
 
     bool IsEnabled() const { return enabled_; }
@@ -42,6 +44,8 @@ public:
 
     // The class name, for log lines.
     std::string TypeName() const;
+    // "Parent/Child/TypeName", for log lines.
+    std::string LogName() const override;
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Called on a fresh copy after its whole template subtree was copied. Every Ref it holds
     // (fields, lists, captured in handlers) that pointed inside the template already points at

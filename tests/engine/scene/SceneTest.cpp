@@ -1,7 +1,7 @@
 // Scenes, templates, lookups and transforms.
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/Recorder.h"
+#include "tests/engine/scene/Recorder.h"
 #include "tests/support/TestWorld.h"
 
 namespace eng::test {

@@ -7,7 +7,7 @@
 #include "content/SceneList.h"
 #include "engine/ui/UiRect.h"
 #include "game/guidance/TutorialIdle.h"
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {

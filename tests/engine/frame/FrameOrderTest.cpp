@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "tests/support/TestWorld.h"
 
 namespace eng::test {

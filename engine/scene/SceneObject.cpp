@@ -1,10 +1,10 @@
 // Scene objects: transform math, hierarchy edits, activation and tag interning.
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include <deque>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 
 namespace eng {
 namespace {
@@ -40,8 +40,8 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine && scene_ && !isTemplate_) engine->ActivationChanged(*this, now);
+    SceneHost* host = SceneHost::CurrentOrNull();
+    if (host && scene_ && !isTemplate_) host->ActivationChanged(*this, now);
     // The callbacks above may have changed this object again; children follow what it is now.
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
 }
@@ -108,7 +108,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent) {
         parent->children_.push_back(std::move(self));
         parent_ = parent;
-        if (parent->scene_ != scene_) Engine::SetSceneOfTree(*this, parent->scene_);
+        if (parent->scene_ != scene_) SetSceneOfTree(*this, parent->scene_);
     } else {
         (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(std::move(self));
     }
@@ -144,12 +144,13 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
-    Engine* engine = Engine::CurrentOrNull();
-    if (engine && scene_ && !isTemplate_ && activeInHierarchy_ && !engine->building_) {
-        c.created_ = true;
-        engine->Guard(c, "OnCreate", [&] { c.OnCreate(); });
-        if (c.enabled_ && !c.live_ && activeInHierarchy_) engine->ComponentBecameLive(c);
-    }
+    SceneHost* host = SceneHost::CurrentOrNull();
+    if (host && scene_ && !isTemplate_ && activeInHierarchy_) host->ComponentAdded(c);
+}
+
+void SceneObject::SetSceneOfTree(SceneObject& o, Scene* scene) {
+    o.scene_ = scene;
+    for (auto& child : o.children_) SetSceneOfTree(*child, scene);
 }
 
 SceneObject* CloneMap::Find(const SceneObject* original) const {

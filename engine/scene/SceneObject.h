@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -76,6 +76,7 @@ public:
     SceneObject* FindDescendant(std::string_view name) const;
     // "Parent/Child/Name", for log lines.
     std::string Path() const;
+    std::string LogName() const override { return Path(); }
     Scene* GetScene() const { return scene_; }
 
     // Components.
@@ -118,6 +119,7 @@ private:
     friend class Scene;
 
     void Attach(std::unique_ptr<Component> component);
+    static void SetSceneOfTree(SceneObject& o, Scene* scene);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<SceneObject> DetachFromParent();
 

@@ -3,7 +3,7 @@
 // button hides its window.
 #include <gtest/gtest.h>
 
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {

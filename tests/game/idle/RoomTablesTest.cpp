@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SetupError.h"
-#include "tests/engine/core/Recorder.h"
+#include "tests/engine/scene/Recorder.h"
 #include "tests/support/TestWorld.h"
 
 namespace eng::test {

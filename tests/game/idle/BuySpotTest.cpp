@@ -2,7 +2,7 @@
 // price; a load shows and counts what was bought before; room 3's table brings out its spots.
 #include <gtest/gtest.h>
 
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "game/guidance/SoundType.h"
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {

@@ -3,7 +3,7 @@
 // 0.3 s in index order, and 1 s after the last the level is won. Room 3 clears every room.
 #include <gtest/gtest.h>
 
-#include "tests/game/idle/rooms/RoomsScene.h"
+#include "tests/game/idle/RoomsScene.h"
 
 namespace game::test {
 namespace {
@@ -120,6 +120,31 @@ TEST(RoomCompletion, RoomThreeClearsEveryRoomAndTheNextLoadShowsRoomOneEmpty) {
     EXPECT_FALSE(w.Room(3).IsActiveSelf());
     for (const RoomPiece& p : Room1Table.pieces) EXPECT_FALSE(w.Model(1, p.spot).IsActiveSelf()) << p.spot;
     EXPECT_TRUE(w.SignShown(1, "CouchParent"));
+    EXPECT_EQ(static_cast<BuyAreaUIManager&>(w.Manager(1)).currentBoughtArea, 0);
+}
+
+// Room 3's completion records the next room before it clears the rooms (the autoplay's kill
+// test checks the order of the writes); a start that finds the rooms begun again with pieces
+// still bought, as a process killed in between leaves them, clears them: room 1 starts empty,
+// its pieces for sale again rather than given back.
+TEST(RoomCompletion, AStartAfterAKillInRoomThreesClearingFinishesIt) {
+    RoomsWorld w([](eng::SettingsStore& s) { s.SetInt(SettingsKeys::IdleArea, 3); }, 10000000.0f);
+    BuyAllBut(w, 3, "PlantParent");
+    w.Buy(3, "PlantParent");
+    w.PhysicsStep();
+    eng::SettingsStore& s = w.world.store();
+    EXPECT_EQ(s.GetInt(SettingsKeys::IdleArea, -1), 0);
+
+    // The store as a kill after "IdleArea" 0 but before the clearing leaves it.
+    s.SetInt("IsBoughtCouchUI", 1);
+    s.SetInt("IsBought2BedUI", 1);
+    s.SetInt("IsBought3TableUI", 1);
+    w.Reload();
+    EXPECT_EQ(s.GetInt(SettingsKeys::IdleArea), 1);
+    for (const RoomTable* t : {&Room1Table, &Room2Table, &Room3Table})
+        for (const RoomPiece& p : t->pieces) EXPECT_EQ(s.GetInt(p.key, -1), 0) << p.key;
+    EXPECT_TRUE(w.Room(1).IsActiveSelf());
+    EXPECT_TRUE(w.SignShown(1, "CouchParent")) << "the couch is for sale again, not given back";
     EXPECT_EQ(static_cast<BuyAreaUIManager&>(w.Manager(1)).currentBoughtArea, 0);
 }
 
