@@ -30,6 +30,7 @@ void MoneySpawner::OnCreate() {
     for (const Denomination& d : Denominations) eng::Stats::Declare(d.launchedStat);
     eng::Stats::Declare("spawned.Bomb");
     eng::Stats::Declare("spawned.Tax");
+    for (const char* counter : {"cuts", "secondCuts", "pilePieces", "fallenPieces"}) eng::Stats::Declare(counter);
 }
 
 void MoneySpawner::OnStart() {

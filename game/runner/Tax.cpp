@@ -46,6 +46,7 @@ void FindHalves(const eng::SceneObject& cut, Half (&halves)[2]) {
 void Tax::OnCreate() {
     // The look the halves wear is this note's own, made now so that a cut allocates nothing.
     if (auto* look = Owner().GetComponent<eng::MeshRenderer>()) look->Material();
+    eng::Stats::Declare("cut.Tax");
 }
 
 void Tax::OnStart() {
