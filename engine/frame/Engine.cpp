@@ -30,6 +30,7 @@ Engine::Engine(EngineServices services) : services_(services), random_(services.
     scratchStack_.reserve(64);
     scratchAll_.reserve(64);
     current = this;
+    SetCurrent(this);
 }
 
 Engine::~Engine() {
@@ -40,6 +41,7 @@ Engine::~Engine() {
     routines_.StopAll();
     tweens_.KillAll();
     if (current == this) current = nullptr;
+    if (SceneHost::CurrentOrNull() == this) SetCurrent(nullptr);
 }
 
 Engine& Engine::Current() {
@@ -47,6 +49,8 @@ Engine& Engine::Current() {
     return *current;
 }
 Engine* Engine::CurrentOrNull() { return current; }
+
+Engine& Component::GetEngine() const { return Engine::Current(); }
 
 // --- Scenes
 
@@ -100,11 +104,6 @@ void Engine::UnloadScene() {
     }
     old->templates_.clear();
     std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.object; });
-}
-
-void Engine::SetSceneOfTree(SceneObject& o, Scene* scene) {
-    o.scene_ = scene;
-    for (auto& child : o.children_) SetSceneOfTree(*child, scene);
 }
 
 // --- Objects
@@ -215,7 +214,7 @@ void Engine::KeepAcrossLoads(SceneObject& object) {
     if (root.scene_ == kept_.get() || root.isTemplate_) return;
     std::unique_ptr<SceneObject> self = root.DetachFromParent();
     if (!self) return;
-    SetSceneOfTree(*self, kept_.get());
+    SceneObject::SetSceneOfTree(*self, kept_.get());
     kept_->roots_.push_back(std::move(self));
 }
 
@@ -265,6 +264,14 @@ void Engine::ActivationChanged(SceneObject& object, bool active) {
             if (c.live_) ComponentLeftLive(c);
         }
     }
+}
+
+void Engine::ComponentAdded(Component& c) {
+    // A scene builder's objects wake together once the scene is built.
+    if (building_) return;
+    c.created_ = true;
+    Guard(c, "OnCreate", [&] { c.OnCreate(); });
+    if (c.enabled_ && !c.live_ && c.Owner().IsActiveInHierarchy()) ComponentBecameLive(c);
 }
 
 void Engine::ComponentBecameLive(Component& c) {
@@ -494,8 +501,7 @@ void Engine::SendTrigger(TriggerPhase phase, SceneObject& self, const TriggerCon
 }
 
 void Engine::LogFailure(Component& component, const char* what, const char* message) {
-    std::string where = component.owner_ ? component.owner_->Path() : std::string("?");
-    Log::Line("%s/%s: %s stopped: %s", where.c_str(), component.TypeName().c_str(), what, message);
+    Log::Line("%s: %s stopped: %s", component.LogName().c_str(), what, message);
 }
 
 }  // namespace eng

@@ -12,12 +12,13 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Haptics.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/frame/Subsystem.h"
 #include "engine/core/Time.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/input/Input.h"
 #include "engine/routines/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -55,7 +56,7 @@ struct EngineServices {
     uint64_t seed = 1;
 };
 
-class Engine {
+class Engine final : public SceneHost {
 public:
     using SceneBuilder = std::function<void(Engine&, Scene&)>;
 
@@ -114,7 +115,8 @@ public:
         VisitActiveObjects([&](SceneObject& o) {
             for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
                 Component& c = o.ComponentAt(i);
-                if (auto* t = dynamic_cast<T*>(&c); t && !c.destroyed_) out.push_back(t);
+                if (c.destroyed_) continue;
+                if (T* t = ComponentAs<T>(c)) out.push_back(t);
             }
             return false;
         });
@@ -136,7 +138,7 @@ public:
     const InputState& Input() const { return input_; }
     InputState& MutableInput() { return input_; }
     Random& GetRandom() { return random_; }
-    RoutineScheduler& Routines() { return routines_; }
+    RoutineScheduler& Routines() override { return routines_; }
     TweenSystem& Tweens() { return tweens_; }
     SettingsStore& Store() { return *services_.store; }
     Haptics& GetHaptics() { return *services_.haptics; }
@@ -167,11 +169,12 @@ private:
             if (VisitTree(o.Child(i), fn)) return true;
         return false;
     }
-    static void SetSceneOfTree(SceneObject& o, Scene* scene);
     void Awaken(SceneObject& object);                     // OnCreate/OnEnable of a live subtree
-    void ComponentBecameLive(Component& c);
-    void ComponentLeftLive(Component& c);
-    void ActivationChanged(SceneObject& object, bool active);
+    // What the scene layer asks of its host (SceneHost).
+    void ComponentAdded(Component& c) override;
+    void ComponentBecameLive(Component& c) override;
+    void ComponentLeftLive(Component& c) override;
+    void ActivationChanged(SceneObject& object, bool active) override;
     void RunStep(FrameStep step, float dt);
     void RunPendingStarts();
     void RunPhysicsSteps(float dt);

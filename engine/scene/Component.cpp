@@ -1,12 +1,12 @@
-// Component basics: enabling, names for the log, routine shortcuts.
+// Component basics: enabling, names for the log, routine shortcuts (through the scene's host).
 #include "engine/scene/Component.h"
 
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneHost.h"
 #include "engine/scene/SceneObject.h"
 
 namespace eng {
@@ -15,8 +15,6 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return Engine::Current(); }
-
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->IsActiveInHierarchy() && !owner_->IsTemplate();
 }
@@ -24,10 +22,10 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine || !owner_ || !owner_->GetScene() || owner_->IsTemplate() || !created_) return;
-    if (enabled && owner_->IsActiveInHierarchy() && !live_) engine->ComponentBecameLive(*this);
-    else if (!enabled && live_) engine->ComponentLeftLive(*this);
+    SceneHost* host = SceneHost::CurrentOrNull();
+    if (!host || !owner_ || !owner_->GetScene() || owner_->IsTemplate() || !created_) return;
+    if (enabled && owner_->IsActiveInHierarchy() && !live_) host->ComponentBecameLive(*this);
+    else if (!enabled && live_) host->ComponentLeftLive(*this);
 }
 
 std::string Component::TypeName() const {
@@ -40,17 +38,19 @@ std::string Component::TypeName() const {
     return name;
 }
 
+std::string Component::LogName() const { return (owner_ ? owner_->Path() : std::string("?")) + "/" + TypeName(); }
+
 RoutineId Component::StartRoutine(Routine routine) {
     if (!owner_ || !owner_->IsActiveInHierarchy() || owner_->IsTemplate()) {
         Log::Line("%s/%s: timed routine not started: the object is inactive",
                   owner_ ? owner_->Path().c_str() : "?", TypeName().c_str());
         return {};
     }
-    return GetEngine().Routines().Start(*this, std::move(routine));
+    return SceneHost::Current().Routines().Start(*this, owner_->Id(), std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetEngine().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) { SceneHost::Current().Routines().Stop(id); }
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines() { SceneHost::Current().Routines().StopAllOf(*this); }
 
 }  // namespace eng

@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/routines/Routine.h"
 
 namespace eng {
@@ -33,6 +35,8 @@ public:
         PF_ASSERT(owner_ != nullptr, "a component is used before it is added to an object");
         return *owner_;
     }
+    // The engine that runs the game. Declared here for the components above the frame, and
+    // defined by the frame (engine/frame/Engine.cpp): nothing in the scene layer calls it.
     Engine& GetEngine() const;
 
     bool IsEnabled() const { return enabled_; }
@@ -42,6 +46,10 @@ public:
 
     // The class name, for log lines.
     std::string TypeName() const;
+    // "Parent/Child/TypeName", for log lines.
+    std::string LogName() const override;
+    // The id of the component's own class (0 for a class not made through Cloneable).
+    virtual ComponentTypeId TypeId() const { return 0; }
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Called on a fresh copy after its whole template subtree was copied. Every Ref it holds
     // (fields, lists, captured in handlers) that pointed inside the template already points at
@@ -91,6 +99,27 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    ComponentTypeId TypeId() const override { return ComponentTypeIdOf<Derived>(); }
 };
+
+// component as a T (its own class, a base or an interface of it), or nullptr: what
+// dynamic_cast answers, found by type id once for each pair of types.
+template <class T>
+T* ComponentAs(Component& component) {
+    using Query = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Query, Component>) {
+        return &component;
+    } else {
+        const ComponentTypeId concrete = component.TypeId(), query = ComponentTypeIdOf<Query>();
+        const component_types::Answer known = component_types::Known(concrete, query);
+        if (known == component_types::Answer::No) return nullptr;
+        if constexpr (requires(Component* c) { static_cast<T*>(c); }) {
+            if (known == component_types::Answer::Yes) return static_cast<T*>(&component);
+        }
+        T* cast = dynamic_cast<T*>(&component);
+        if (known == component_types::Answer::Unknown) component_types::Remember(concrete, query, cast != nullptr);
+        return cast;
+    }
+}
 
 }  // namespace eng

@@ -39,6 +39,13 @@ float Money::ValueOf(std::string_view tag) {
     return d ? d->value : 0.0f;
 }
 
+void Money::OnCreate() {
+    // The look the cut pieces wear is this note's own, made when the pool makes the note, so
+    // that a cut allocates nothing. A note without its model is reported when it is cut.
+    if (eng::SceneObject* model = Owner().FindChild(ModelName))
+        if (auto* renderer = model->GetComponent<eng::MeshRenderer>()) renderer->Material();
+}
+
 void Money::OnObjectSpawn() {
     eng::SceneObject& note = Owner();
     moneySpawner = GetEngine().FindFirstObjectOfType<MoneySpawner>();

@@ -33,6 +33,7 @@ public:
     static float ValueOf(std::string_view tag);
 
 protected:
+    void OnCreate() override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
 };
 

@@ -108,6 +108,7 @@ struct TraceCheck {
     std::optional<Settings> beforeLast;   // the state before the last write, when there was one
     std::size_t writes = 0;
     std::string regression;               // the first write that took progress back
+    bool roomsBeganAgain = false;         // room 3 was finished: "IdleArea" was written 0
 };
 
 // Replays the trace's records on the state the run started from.
@@ -125,6 +126,7 @@ TraceCheck ReplayTrace(const std::string& path, const Settings& start) {
         std::optional<Setting> was;
         if (it != check.last.end()) was = it->second;
         check.last[key] = now;
+        if (key == keys::IdleArea && now.value == 0.0) check.roomsBeganAgain = true;
         if (check.regression.empty()) {
             const std::string why = Regression(key, was, now, check.last);
             if (!why.empty()) check.regression = "write " + std::to_string(check.writes + 1) + ": " + why;
@@ -154,6 +156,7 @@ struct KillRun {
     std::size_t writes = 0;
     std::size_t compactions = 0;
     Settings final;
+    bool roomsBeganAgain = false;
 };
 
 // Plays the autoplay on one store, killing it `kills` times; fresh seeds the new store.
@@ -215,6 +218,7 @@ KillRun KillAutoplay(const std::string& name, int kills, uint64_t rngSeed, const
                     oneBehind ? " (the last write was under way)" : "");
         if (oneBehind) ++result.lostInFlight;
         result.writes += traced.writes;
+        result.roomsBeganAgain = result.roomsBeganAgain || traced.roomsBeganAgain;
         state = now;
         ++result.kills;
     }
@@ -248,7 +252,8 @@ TEST(AutoplayKill, TheRoomsBeginAgainWithoutLosingAPieceAcrossKills) {
     const KillRun run = KillAutoplay("autoplay-kill-cycle", 6, 7, {"IdleArea=3", "Money=260000"});
     ASSERT_FALSE(testing::Test::HasFailure());
     Print("room 3 to room 1", run);
-    EXPECT_NE(Get(run.final, keys::IdleArea, 1), 3.0) << "room 3 was not finished";
+    // The autoplay may have furnished rooms 1 and 2 again since: the trace tells.
+    EXPECT_TRUE(run.roomsBeganAgain) << "room 3 was not finished";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/core/Stats.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/runner/Bomb.h"
 #include "game/runner/MoneySpawner.h"
 #include "tests/game/runner/RunnerFixture.h"
 
@@ -258,6 +260,40 @@ TEST(MoneySpawner, TaxNotesAndBombsComeEveryTenToFourteenSecondsUntilFinish) {
         EXPECT_EQ(eng::Stats::Get("spawned.Bomb") - bombs, 1) << seed;
         EXPECT_EQ(w.world.engine().Routines().RunningCount(), 0u);
     }
+}
+
+// Hazards come from copies made when the spawner starts and taken in turn: the third bomb is the
+// first copy back, shown and launched anew, while a reference kept from its first flight reads
+// as gone.
+TEST(MoneySpawner, AHazardsCopyComesBackAsNewOnItsNextTurn) {
+    RunnerWorld w;
+    w.scene.bombTemplate->AddComponent<eng::Rigidbody>().SetUseGravity(false);
+    w.scene.bombTemplate->AddComponent<Bomb>();
+    w.OpenGate();
+    std::vector<eng::SceneObject*> bombs;
+    eng::Ref<eng::SceneObject> firstFlight;
+    double firstShown = -1.0;
+    while (bombs.size() < 3 && w.world.engine().GetTime().time < 60.0) {
+        w.world.Tick();
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() == "Bomb(Clone)" && (bombs.empty() || bombs.back() != &o)) {
+                bombs.push_back(&o);
+                if (bombs.size() == 1) {
+                    firstFlight = &o;
+                    firstShown = w.world.engine().GetTime().time;
+                }
+            }
+            return false;
+        });
+    }
+    ASSERT_EQ(bombs.size(), 3u);
+    EXPECT_NE(bombs[1], bombs[0]);
+    EXPECT_EQ(bombs[2], bombs[0]) << "the first copy serves again";
+    EXPECT_FALSE(firstFlight) << "its first flight ended as a destroy ends it";
+    EXPECT_GT(w.world.engine().GetTime().time - firstShown, 20.0);
+    EXPECT_TRUE(bombs[2]->IsActiveInHierarchy());
+    w.world.RunFor(0.3f);
+    EXPECT_GT(bombs[2]->GetComponent<eng::Rigidbody>()->Velocity().y, 1.0f) << "launched anew";
 }
 
 TEST(MoneySpawner, AnEmptySpawnPointListStopsOnlyWhatNeedsIt) {
