@@ -242,10 +242,17 @@ bool Autoplay::AfterFrame(uint64_t frame) {
     return true;
 }
 
+// A finger taps the middle of what shows of the object: a sign at the screen's edge may stand
+// half off it.
 bool Autoplay::TapObject(const eng::SceneObject& o) {
     const auto* rect = o.GetComponent<eng::UiRect>();
     if (!rect) return false;
-    bot_.Press(rect->ScreenRect().Center());
+    const eng::PixelRect r = rect->ScreenRect();
+    const eng::Vec2 screen = bot_.Screen();
+    const eng::Vec2 low(std::max(r.min.x, 1.0f), std::max(r.min.y, 1.0f));
+    const eng::Vec2 high(std::min(r.max.x, screen.x - 1.0f), std::min(r.max.y, screen.y - 1.0f));
+    if (low.x > high.x || low.y > high.y) return false;
+    bot_.Press((low + high) * 0.5f);
     tapPending_ = true;
     return true;
 }

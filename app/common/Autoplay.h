@@ -37,6 +37,7 @@ public:
     // The per-level lines are written here as each level completes (nullptr: kept only).
     void PrintTo(std::FILE* out) { out_ = out; }
     void RecordInto(std::string* script) { bot_.RecordInto(script); }
+    void RecordInto(RecordingWriter* writer) { bot_.RecordInto(writer); }
 
     int LevelsCompleted() const { return completed_; }
     bool Stuck() const { return stuck_; }
