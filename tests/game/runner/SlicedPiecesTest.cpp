@@ -12,6 +12,7 @@
 #include "game/frame/Tags.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
+#include "game/runner/PileBorder.h"
 #include "game/runner/SlicedMoney.h"
 #include "game/runner/SlicedTwo.h"
 #include "tests/support/TestWorld.h"
@@ -82,6 +83,31 @@ TEST(SlicedMoney, TheNinetiethPieceAndLaterDropOutThreeSecondsAfterTheyStart) {
     EXPECT_FALSE(PileWorld::Box(*pieces[89]).IsTrigger());
     w.world.RunFor(0.2f);
     for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).IsTrigger(), i >= 89) << "entry " << i + 1;
+}
+
+// A list filled to its room by a long run of cuts between bombs forgets only empty entries past
+// the first KeptEntries: it keeps its storage, the rest of it in order, and a new piece still
+// drops out.
+TEST(SlicedPieces, AFullPileListMakesRoomFromItsLongGoneEntries) {
+    PileWorld w;
+    auto& list = w.gManager->slicedMoneyList;
+    eng::SceneObject& kept = w.NewPiece();
+    w.world.Tick();
+    ASSERT_EQ(list.size(), 1u);
+    eng::SceneObject& late = w.world.Spawn("StillFalling");
+    while (list.size() < list.capacity()) list.emplace_back(list.size() == 300 ? &late : nullptr);
+    const std::size_t room = list.capacity();
+
+    eng::SceneObject& piece = w.NewPiece();
+    w.world.Tick();
+    EXPECT_EQ(list.capacity(), room) << "no new storage";
+    ASSERT_EQ(list.size(), PileBorder::KeptEntries + 2);
+    EXPECT_EQ(list[0].Get(), &kept);
+    for (std::size_t i = 1; i < PileBorder::KeptEntries; ++i) EXPECT_FALSE(list[i]) << "kept as it was: " << i;
+    EXPECT_EQ(list[PileBorder::KeptEntries].Get(), &late);
+    EXPECT_EQ(list.back().Get(), &piece);
+    w.world.RunFor(3.1f);
+    EXPECT_TRUE(PileWorld::Box(piece).IsTrigger()) << "past the bound: it drops out";
 }
 
 TEST(SlicedPieces, APieceBelowThePlayAreaIsTakenOutOfPlayAndItsEntryStillCounts) {
