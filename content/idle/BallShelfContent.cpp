@@ -1,6 +1,7 @@
 // The shelf, its balls in the order they are taken, and the area pad.
 #include "content/idle/BallShelfContent.h"
 
+#include "content/kit/PhysicsLayers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelParts.h"
@@ -51,6 +52,7 @@ eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::
                  eng::ColorMaterial(eng::Color::Hex(0xD9C4FF)), eng::Vec3(0.0f, 0.04f, 0.0f));
     auto& volume = area.AddComponent<eng::BoxCollider>();
     volume.SetTrigger(true);
+    volume.SetLayer(PhysicsLayers::Zone);
     volume.SetSize(eng::Vec3(2.8f, 1.2f, 2.0f));
     volume.SetCenter(eng::Vec3(0.0f, 0.6f, 0.0f));
     return shelf;

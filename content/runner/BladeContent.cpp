@@ -1,6 +1,7 @@
 // Builds the blade, its effects and the automatic blade.
 #include "content/runner/BladeContent.h"
 
+#include "content/kit/PhysicsLayers.h"
 #include "content/kit/Widgets.h"
 
 #include "content/art/Models.h"
@@ -41,6 +42,7 @@ void MakeHandCut(eng::SceneObject& note) {
     hand->AddComponent<eng::Rigidbody>().SetKinematic(true);
     auto& sphere = hand->AddComponent<eng::SphereCollider>();
     sphere.SetTrigger(true);
+    sphere.SetLayer(PhysicsLayers::Blade);
     sphere.SetRadius(0.3f);
     hand->AddComponent<game::BladeAIHand>();
 }
@@ -54,6 +56,7 @@ game::Blade& BuildPlayerBlade(eng::Engine& e, eng::SceneObject* parent, eng::Sce
     bladeObject.AddComponent<eng::Rigidbody>().SetKinematic(true);
     auto& capsule = bladeObject.AddComponent<eng::CapsuleCollider>();
     capsule.SetTrigger(true);
+    capsule.SetLayer(PhysicsLayers::Blade);
     capsule.SetRadius(0.25f);
     capsule.SetHeight(0.5f);
     capsule.SetDirection(2);

@@ -92,7 +92,8 @@ public:
         VisitActiveObjects([&](SceneObject& o) {
             for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
                 Component& c = o.ComponentAt(i);
-                if (auto* t = dynamic_cast<T*>(&c); t && !c.destroyed_) out.push_back(t);
+                if (c.destroyed_) continue;
+                if (T* t = ComponentAs<T>(c)) out.push_back(t);
             }
             return false;
         });

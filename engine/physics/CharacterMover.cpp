@@ -43,6 +43,13 @@ void CharacterMover::SetCenter(Vec3 center) {
     if (handle_) handle_.world->MoverChanged(*this);
 }
 
+void CharacterMover::SetLayer(int layer) {
+    const auto clamped = static_cast<uint8_t>(std::clamp(layer, 0, LayerCount - 1));
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    if (handle_) handle_.world->MoverChanged(*this);
+}
+
 void CharacterMover::SetSkinWidth(float skin) { skinWidth_ = std::max(skin, 1e-4f); }
 
 }  // namespace eng

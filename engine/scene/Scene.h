@@ -19,6 +19,9 @@ public:
 
     std::size_t RootCount() const { return roots_.size(); }
     SceneObject& Root(std::size_t index) const { return *roots_[index]; }
+    // Makes room for count root objects, so that objects coming to the top later (pooled
+    // copies, effects set free from their parents) do not allocate.
+    void ReserveRoots(std::size_t count) { roots_.reserve(count); }
     // A template by name, nullptr when the scene has none of that name.
     SceneObject* FindTemplate(std::string_view name) const;
 

@@ -50,6 +50,7 @@ public:
     eng::Routine DeleteMoneies();
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
 

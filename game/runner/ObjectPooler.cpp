@@ -136,6 +136,11 @@ void ObjectPooler::BuildPools() {
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
     }
+    // Each copy is a root, and a used one may leave its cut effect at the top as well.
+    std::size_t copies = 0;
+    for (const auto& entry : poolDictionary) copies += entry.second.Count();
+    eng::Scene& scene = engine.ActiveScene();
+    scene.ReserveRoots(scene.RootCount() + copies);
 }
 
 PoolQueue& ObjectPooler::QueueFor(std::string_view tag) {

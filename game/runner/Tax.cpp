@@ -46,6 +46,7 @@ void FindHalves(const eng::SceneObject& cut, Half (&halves)[2]) {
 void Tax::OnCreate() {
     // The look the halves wear is this note's own, made now so that a cut allocates nothing.
     if (auto* look = Owner().GetComponent<eng::MeshRenderer>()) look->Material();
+    eng::Stats::Declare("cut.Tax");
 }
 
 void Tax::OnStart() {
@@ -91,6 +92,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
     MoneySpawner* spawner = madeBy.Get();
+    if (spawner && !spawner->TakesHazardsBack()) spawner = nullptr;
     eng::SceneObject& cut = spawner ? spawner->TakeTaxHalves(*cutTemplate, position, rotation)
                                     : engine.Instantiate(*cutTemplate, position, rotation);
     FindHalves(cut, halves);
