@@ -68,7 +68,7 @@ struct Script {
     std::vector<eng::Vec3> noteSpawns;
     std::vector<float> noteSideways;
     explicit Script(int bodies) : pieces(bodies - Notes) {
-        tableLength = std::max(10.0f, static_cast<float>(pieces) / PiecesPerUnit);
+        tableLength = std::max(4.0f, static_cast<float>(pieces) / PiecesPerUnit);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
         for (int i = 0; i < pieces; ++i) {
