@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "tests/support/HeapCount.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "content/SceneList.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"

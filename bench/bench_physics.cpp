@@ -1,26 +1,42 @@
-// bench_physics: one runner scene's physics, stepped through the engine's physics layer and,
-// in the same run, the same bodies stepped with raw Bullet calls. 90 cut pieces resting in a
-// pile on the table, 40 banknotes flying up and falling back (dynamic bodies with trigger
-// boxes), one kinematic blade sweeping fast through them (a trigger capsule), 3000 steps of
-// 0.02 s after the pile has come to rest. Both sides do the same work a game needs: step the
-// world and find the touching trigger pairs of the step (the raw side reads them from
-// Bullet's manifolds, cleared before each step so that leaves are exact).
+// bench_physics: a runner's physics stepped through the engine's physics layer and, in the
+// same run, the same bodies stepped with raw Bullet set up as an expert would set it up.
 //
-// Prints `name: value` lines: median and 95th-percentile cost per step of each side, their
-// ratio (target: the layer within 1.3x of raw Bullet), and heap allocations per step of the
-// layer after warm-up (target 0; counted by wrapping malloc, which Bullet and operator new
-// both end in). The two sides alternate step by step so that both see the same machine.
+// The scene: a table, a pile of cut pieces on it (thin dynamic boxes), 40 banknotes flying up
+// through the pile and falling back (dynamic bodies whose box is a trigger) and one kinematic
+// blade sweeping fast through them (a trigger capsule). Sizes: 100, 200, 400 and 800 bodies
+// (pieces and notes; the notes stay 40); the table grows with the pile, so that a piece has
+// as many neighbours at every size. Each size runs twice: with the pile awake (no body ever
+// sleeps, as in play, where pieces keep landing on it) and with it asleep.
+//
+// Both sides filter the same pairs: pieces meet the table, each other and the blade; notes
+// meet the blade only. The layer does it with collision layers; raw Bullet with its broadphase
+// groups and masks, the notes as bodies without contact response and the blade as a ghost
+// object without contact response, whose own pair list leads to the manifolds of its pairs
+// (cleared before each step so that a leave is seen at once). Both do what
+// a game needs each step: move the blade and relaunch fallen notes, step, learn the poses of
+// the bodies that moved (the layer writes them to its objects, raw Bullet through motion
+// states) and find the blade's trigger enters.
+//
+// Prints `name: value` lines: per size and pile state the median cost per step of each side
+// (ms), their ratio (target at most 1.1), the growth of each side's step per doubling of the
+// bodies (linear is 2), the blade's enters on each side, and heap allocations per step of the
+// layer (counted on every malloc). The two sides alternate step by step so that both see the
+// same machine.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Physics.h"
 #include "tests/support/HeapCount.h"
 
@@ -30,66 +46,64 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Pieces = 90;
 constexpr int Notes = 40;
-constexpr int Steps = 3000;
+constexpr int MeasuredSteps = 600;
 constexpr float Dt = eng::Time::FixedStep;
 const eng::Vec3 PieceSize(0.5f, 0.02f, 1.0f);
 const eng::Vec3 NoteSize(1.0f, 0.5f, 0.6f);
+// The pile's density: pieces per unit of table length.
+constexpr float PiecesPerUnit = 12.0f;
 
 // The same numbers for both sides.
 struct Script {
+    int pieces = 0;
+    float tableLength = 0.0f;
     std::vector<eng::Vec3> piecePositions;
     std::vector<eng::Quat> pieceRotations;
     std::vector<eng::Vec3> pieceVelocities;
     std::vector<eng::Vec3> noteSpawns;
     std::vector<float> noteSideways;
-    Script() {
+    explicit Script(int bodies) : pieces(bodies - Notes) {
+        tableLength = std::max(10.0f, static_cast<float>(pieces) / PiecesPerUnit);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-        for (int i = 0; i < Pieces; ++i) {
-            piecePositions.emplace_back(u(rng) * 3.0f, 1.0f + 0.03f * static_cast<float>(i), u(rng) * 0.5f);
-            pieceRotations.push_back(eng::EulerDegrees(u(rng) * 60.0f, u(rng) * 180.0f, u(rng) * 60.0f));
-            pieceVelocities.emplace_back(u(rng), 0.0f, u(rng) * 0.3f);
+        for (int i = 0; i < pieces; ++i) {
+            // Dropped in layers along the table, a little apart, so that they settle into a pile.
+            const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces) - 0.5f;
+            piecePositions.emplace_back(x * (tableLength - 1.0f) + u(rng) * 0.3f, 0.3f + 0.15f * static_cast<float>(i % 4),
+                                        u(rng) * 0.5f);
+            pieceRotations.push_back(eng::EulerDegrees(u(rng) * 20.0f, u(rng) * 180.0f, u(rng) * 20.0f));
+            pieceVelocities.emplace_back(u(rng) * 0.5f, 0.0f, u(rng) * 0.2f);
         }
         for (int i = 0; i < Notes; ++i) {
             noteSpawns.emplace_back(-4.0f + 8.0f * static_cast<float>(i) / (Notes - 1), -3.0f - 0.2f * static_cast<float>(i % 7), 0.0f);
             noteSideways.push_back(u(rng) * 0.8f);
         }
     }
-    // Where the blade is after step n: fast across the table and up and down through the notes.
+    // Where the blade is after step n: fast across the middle of the table and up and down
+    // through the notes and into the pile.
     static eng::Vec3 Blade(int n) {
         const float t = static_cast<float>(n) * Dt;
-        return eng::Vec3(5.0f * std::sin(t * 9.0f), 2.5f + 2.0f * std::sin(t * 4.1f), 0.0f);
+        return eng::Vec3(5.0f * std::sin(t * 9.0f), 2.2f + 2.2f * std::sin(t * 4.1f), 0.0f);
     }
 };
-const Script& TheScript() {
-    static const Script script;
-    return script;
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
 
 // ============================================================ the engine's physics layer
 
-struct Counter {
-    long enters = 0, leaves = 0;
-};
+// The scene's collision layers.
+enum Layer : int { TableLayer = 1, PieceLayer = 2, NoteLayer = 3, BladeLayer = 4 };
 
-class CountContacts : public eng::Cloneable<CountContacts> {
+class CountEnters : public eng::Cloneable<CountEnters> {
 public:
-    Counter* counter = nullptr;
+    long* enters = nullptr;
 
 protected:
-    void OnTriggerEnter(const eng::TriggerContact&) override { ++counter->enters; }
-    void OnTriggerLeave(const eng::TriggerContact&) override { ++counter->leaves; }
+    void OnTriggerEnter(const eng::TriggerContact&) override { ++*enters; }
 };
 
 // Relaunches its note when it has fallen below the table, as the spawner hands notes out again.
@@ -115,40 +129,55 @@ protected:
     void OnPhysicsStep(float) override { Owner().SetPosition(Script::Blade(++step)); }
 };
 
-struct Layer {
+struct LayerSide {
+    const Script& s;
     eng::SettingsStore store;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::PhysicsWorld> world;
     std::vector<eng::Rigidbody*> pieces;
-    Counter counter;
+    long enters = 0;
 
-    Layer() {
+    LayerSide(const Script& script, float sleepTime) : s(script) {
         store.OpenInMemory();
         eng::EngineServices services;
         services.store = &store;
         engine = std::make_unique<eng::Engine>(services);
-        world = std::make_unique<eng::PhysicsWorld>(*engine);
+        eng::PhysicsSettings settings;
+        settings.sleepTime = sleepTime;
+        settings.expectedBodies = s.pieces + Notes + 8;
+        world = std::make_unique<eng::PhysicsWorld>(*engine, settings);
         engine->AddScene("bench", [this](eng::Engine& e, eng::Scene&) { Build(e); });
         engine->LoadSceneNow(0);
     }
-    ~Layer() {
+    ~LayerSide() {
         world.reset();
         engine.reset();
     }
 
     void Build(eng::Engine& e) {
-        const Script& s = TheScript();
-        eng::SceneObject& floor = e.CreateObject("Floor");
+        // What meets what: pieces the table, each other and the blade; notes the blade only.
+        for (int a : {TableLayer, PieceLayer, NoteLayer, BladeLayer})
+            for (int b : {TableLayer, PieceLayer, NoteLayer, BladeLayer}) world->SetLayerPair(a, b, eng::LayerPair::Never);
+        world->SetLayerPair(PieceLayer, TableLayer, eng::LayerPair::Meet);
+        world->SetLayerPair(PieceLayer, PieceLayer, eng::LayerPair::Meet);
+        world->SetLayerPair(PieceLayer, BladeLayer, eng::LayerPair::Meet);
+        world->SetLayerPair(NoteLayer, BladeLayer, eng::LayerPair::Meet);
+
+        eng::SceneObject& floor = e.CreateObject("Table");
         floor.SetPosition(eng::Vec3(0, -0.5f, 0));
-        floor.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(40, 1, 40));
-        for (int i = 0; i < Pieces; ++i) {
+        auto& table = floor.AddComponent<eng::BoxCollider>();
+        table.SetSize(eng::Vec3(s.tableLength, 1, 6));
+        table.SetLayer(TableLayer);
+        for (int i = 0; i < s.pieces; ++i) {
             eng::SceneObject& p = e.CreateObject("Piece");
             p.SetPosition(s.piecePositions[i]);
             p.SetRotation(s.pieceRotations[i]);
             auto& rb = p.AddComponent<eng::Rigidbody>();
             rb.SetMass(0.3f);
             rb.SetVelocity(s.pieceVelocities[i]);
-            p.AddComponent<eng::BoxCollider>().SetSize(PieceSize);
+            auto& box = p.AddComponent<eng::BoxCollider>();
+            box.SetSize(PieceSize);
+            box.SetLayer(PieceLayer);
             pieces.push_back(&rb);
         }
         for (int i = 0; i < Notes; ++i) {
@@ -158,13 +187,13 @@ struct Layer {
             auto& box = n.AddComponent<eng::BoxCollider>();
             box.SetSize(NoteSize);
             box.SetTrigger(true);
+            box.SetLayer(NoteLayer);
             auto& relaunch = n.AddComponent<Relaunch>();
             relaunch.body = &rb;
             relaunch.spawn = s.noteSpawns[i];
             relaunch.sideways = s.noteSideways[i];
         }
         eng::SceneObject& blade = e.CreateObject("Blade");
-        blade.SetTag("Blade");
         blade.SetPosition(Script::Blade(0));
         blade.AddComponent<eng::Rigidbody>().SetKinematic(true);   // kinematic: its trigger sweeps
         auto& capsule = blade.AddComponent<eng::CapsuleCollider>();
@@ -172,9 +201,11 @@ struct Layer {
         capsule.SetRadius(0.25f);
         capsule.SetHeight(0.5f);
         capsule.SetDirection(2);
-        blade.AddComponent<CountContacts>().counter = &counter;
+        capsule.SetLayer(BladeLayer);
+        blade.AddComponent<CountEnters>().enters = &enters;
         blade.AddComponent<SweepBlade>();
     }
+    void Step() { engine->Tick(Dt); }
     int Asleep() const {
         int n = 0;
         for (const eng::Rigidbody* rb : pieces) n += rb->IsSleeping();
@@ -184,194 +215,241 @@ struct Layer {
 
 // ============================================================ raw Bullet
 
-struct Raw {
+// The game's side of a body: where it is, kept up to date by Bullet for the bodies that move.
+struct PoseState : btMotionState {
+    btTransform pose;
+    explicit PoseState(const btTransform& t) : pose(t) {}
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform& t) override { pose = t; }
+};
+
+enum RawGroup : int { GTable = 1, GPiece = 2, GNote = 4, GBlade = 8 };
+
+struct RawSide {
+    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    const Script& s;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    btBoxShape floorShape{btVector3(20, 0.5f, 20)};
+    btBoxShape tableShape;
     btBoxShape pieceShape{btVector3(0.25f, 0.01f, 0.5f)};
     btBoxShape noteShape{btVector3(0.5f, 0.25f, 0.3f)};
     btCapsuleShapeZ bladeShape{0.25f, 0.0f};
-    btCollisionObject floor;
+    std::unique_ptr<btRigidBody> table;
+    std::vector<std::unique_ptr<PoseState>> states;
     std::vector<std::unique_ptr<btRigidBody>> pieces, notes;
-    std::unique_ptr<btRigidBody> blade;
-    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching, previous;
-    long enters = 0, leaves = 0;
+    btPairCachingGhostObject blade;
+    btManifoldArray manifolds;
+    std::vector<const btCollisionObject*> touching, previous;
+    long enters = 0;
     int step = 0;
 
-    Raw() {
-        const Script& s = TheScript();
+    explicit RawSide(const Script& script) : s(script), tableShape(btVector3(script.tableLength * 0.5f, 0.5f, 3.0f)) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        world.getSolverInfo().m_splitImpulse = 1;
         world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-        pieceShape.setMargin(0.005f);
-        floor.setCollisionShape(&floorShape);
-        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        world.addCollisionObject(&floor, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        pieceShape.setMargin(0.005f);   // thinner than the piece, as the layer makes it
+        // A static body (mass 0), as Bullet's own examples make the ground: it sleeps, so that
+        // pairs of it and sleeping pieces cost nothing.
+        btRigidBody::btRigidBodyConstructionInfo tableInfo(0, nullptr, &tableShape, btVector3(0, 0, 0));
+        tableInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0));
+        table = std::make_unique<btRigidBody>(tableInfo);
+        world.addRigidBody(table.get(), GTable, GPiece);
         btVector3 inertia;
         pieceShape.calculateLocalInertia(0.3f, inertia);
         const float angularDamping = 1.0f - std::pow(1.0f + 0.05f * Dt, -1.0f / Dt);   // the layer's default angular drag
-        for (int i = 0; i < Pieces; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(0.3f, nullptr, &pieceShape, inertia);
-            auto body = std::make_unique<btRigidBody>(info);
+        states.reserve(static_cast<std::size_t>(s.pieces + Notes));
+        for (int i = 0; i < s.pieces; ++i) {
             const eng::Quat q = s.pieceRotations[i];
             const eng::Vec3 p = s.piecePositions[i];
-            body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
+            states.push_back(std::make_unique<PoseState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z))));
+            btRigidBody::btRigidBodyConstructionInfo info(0.3f, states.back().get(), &pieceShape, inertia);
+            auto body = std::make_unique<btRigidBody>(info);
             body->setLinearVelocity(btVector3(s.pieceVelocities[i].x, s.pieceVelocities[i].y, s.pieceVelocities[i].z));
             body->setDamping(0, angularDamping);
-            world.addRigidBody(body.get());
+            body->setSleepingThresholds(0.8f, 1.0f);   // the layer's defaults
+            world.addRigidBody(body.get(), GPiece, GTable | GPiece | GBlade);
             pieces.push_back(std::move(body));
         }
         noteShape.calculateLocalInertia(1.0f, inertia);
         for (int i = 0; i < Notes; ++i) {
-            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &noteShape, inertia);
+            states.push_back(std::make_unique<PoseState>(
+                btTransform(btQuaternion::getIdentity(), btVector3(s.noteSpawns[i].x, -5.0f - 0.37f * static_cast<float>(i), 0))));
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, states.back().get(), &noteShape, inertia);
             auto body = std::make_unique<btRigidBody>(info);
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                                btVector3(s.noteSpawns[i].x, -5.0f - 0.37f * static_cast<float>(i), 0)));
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             body->setDamping(0, angularDamping);
-            world.addRigidBody(body.get());
+            body->setSleepingThresholds(0.8f, 1.0f);
+            world.addRigidBody(body.get(), GNote, GBlade);
             notes.push_back(std::move(body));
         }
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &bladeShape, btVector3(0, 0, 0));
-        blade = std::make_unique<btRigidBody>(info);
         const eng::Vec3 b = Script::Blade(0);
-        blade->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
-        blade->setCollisionFlags(blade->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        blade->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(blade.get());
+        blade.setCollisionShape(&bladeShape);
+        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
+        blade.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        blade.setActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(&blade, GBlade, GPiece | GNote);
+        manifolds.reserve(16);
         touching.reserve(1024);
         previous.reserve(1024);
     }
-    ~Raw() {
-        world.removeRigidBody(blade.get());
-        for (auto& b : notes) world.removeRigidBody(b.get());
-        for (auto& b : pieces) world.removeRigidBody(b.get());
-        world.removeCollisionObject(&floor);
+    ~RawSide() {
+        world.removeCollisionObject(&blade);
+        for (auto& body : notes) world.removeRigidBody(body.get());
+        for (auto& body : pieces) world.removeRigidBody(body.get());
+        world.removeRigidBody(table.get());
     }
 
-    static bool IsTrigger(const btCollisionObject* o) { return !o->hasContactResponse(); }
+    // The manifolds of the blade's pairs, as the world's narrowphase left them.
+    template <class F>
+    void ForBladeManifolds(F&& f) {
+        btOverlappingPairCache* cache = world.getPairCache();
+        btBroadphasePairArray& pairs = blade.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair* p = cache->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+            if (!p || !p->m_algorithm) continue;
+            manifolds.resize(0);
+            p->m_algorithm->getAllContactManifolds(manifolds);
+            for (int k = 0; k < manifolds.size(); ++k) f(manifolds[k]);
+        }
+    }
 
     void Step() {
-        const Script& s = TheScript();
         const eng::Vec3 b = Script::Blade(++step);
-        blade->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
+        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
         for (int i = 0; i < Notes; ++i) {
-            btRigidBody* n = notes[i].get();
+            btRigidBody* n = notes[static_cast<std::size_t>(i)].get();
             if (n->getWorldTransform().getOrigin().y() > -4.0f) continue;
             n->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(s.noteSpawns[i].x, s.noteSpawns[i].y, 0)));
             n->setLinearVelocity(btVector3(s.noteSideways[i], 13.0f, 0));
             n->activate(true);
         }
-        // Stale trigger contacts would outlive the overlap for several steps.
-        const int before = dispatcher.getNumManifolds();
-        for (int i = 0; i < before; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (IsTrigger(m->getBody0()) || IsTrigger(m->getBody1())) m->clearManifold();
-        }
+        // A trigger's stale contact points would outlive the overlap for several steps.
+        ForBladeManifolds([](btPersistentManifold* m) { m->clearManifold(); });
         world.stepSimulation(Dt, 0, Dt);
         previous.swap(touching);
         touching.clear();
-        const int count = dispatcher.getNumManifolds();
-        for (int i = 0; i < count; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* c = m->getBody1();
-            if (!IsTrigger(a) && !IsTrigger(c)) continue;
+        ForBladeManifolds([&](btPersistentManifold* m) {
+            const btCollisionObject* other = m->getBody0() == &blade ? m->getBody1() : m->getBody0();
             for (int k = 0; k < m->getNumContacts(); ++k)
                 if (m->getContactPoint(k).getDistance() <= 0) {
-                    touching.emplace_back(std::min(a, c), std::max(a, c));
+                    touching.push_back(other);
                     break;
                 }
-        }
+        });
         std::sort(touching.begin(), touching.end());
-        // Count what a game would be told, with blade contacts as the layer's side counts them.
-        std::size_t i = 0, j = 0;
-        while (i < previous.size() || j < touching.size()) {
-            if (j == touching.size() || (i < previous.size() && previous[i] < touching[j])) {
-                leaves += IsBlade(previous[i++]);
-            } else if (i == previous.size() || touching[j] < previous[i]) {
-                enters += IsBlade(touching[j++]);
-            } else {
-                ++i;
-                ++j;
-            }
+        std::size_t i = 0;
+        for (const btCollisionObject* o : touching) {
+            while (i < previous.size() && previous[i] < o) ++i;
+            enters += i == previous.size() || previous[i] != o;
         }
-    }
-    bool IsBlade(const std::pair<const btCollisionObject*, const btCollisionObject*>& p) const {
-        return p.first == blade.get() || p.second == blade.get();
     }
     int Asleep() const {
         int n = 0;
-        for (const auto& b : pieces) n += b->getActivationState() == ISLAND_SLEEPING;
+        for (const auto& body : pieces) n += body->getActivationState() == ISLAND_SLEEPING;
         return n;
     }
 };
 
+struct Result {
+    double layerMs = 0.0, rawMs = 0.0, allocationsPerStep = 0.0;
+    long layerEnters = 0, rawEnters = 0;
+    int layerAsleep = 0, rawAsleep = 0, pieces = 0;
+};
+
+Result Run(int bodies, bool awake) {
+    const Script script(bodies);
+    // Bullet keeps one deactivation time for the process: both sides share it. Awake, no body
+    // ever qualifies for sleep.
+    const float sleepTime = awake ? 1e30f : 1.0f;
+    LayerSide layer(script, sleepTime);
+    RawSide raw(script);
+    gDeactivationTime = sleepTime;
+
+    // Warm-up: the pile settles (asleep: until every piece sleeps on both sides).
+    for (int n = 0; n < 3000; ++n) {
+        layer.Step();
+        raw.Step();
+        if (n >= 300 && (awake || (layer.Asleep() == script.pieces && raw.Asleep() == script.pieces))) break;
+    }
+    layer.enters = raw.enters = 0;
+    std::vector<double> layerMs, rawMs;
+    layerMs.reserve(MeasuredSteps);
+    rawMs.reserve(MeasuredSteps);
+    uint64_t allocations = 0;
+    for (int n = 0; n < MeasuredSteps; ++n) {
+        const uint64_t a0 = eng::test::HeapAllocations();
+        layer.Step();
+        allocations += eng::test::HeapAllocations() - a0;
+        layerMs.push_back(layer.world->Stats().lastStepSeconds * 1e3);
+        const Clock::time_point t0 = Clock::now();
+        raw.Step();
+        rawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    Result r;
+    r.layerMs = Median(layerMs);
+    r.rawMs = Median(rawMs);
+    r.allocationsPerStep = static_cast<double>(allocations) / MeasuredSteps;
+    r.layerEnters = layer.enters;
+    r.rawEnters = raw.enters;
+    r.layerAsleep = layer.Asleep();
+    r.rawAsleep = raw.Asleep();
+    r.pieces = script.pieces;
+    return r;
+}
+
 }  // namespace
 
-int main() {
-    const long atStart = static_cast<long>(eng::test::HeapAllocations());
-    Layer layer;
-    Raw raw;
-    // The count works: building the two worlds allocates.
-    std::printf("heap_allocations_while_building: %ld\n", static_cast<long>(eng::test::HeapAllocations()) - atStart);
-    gDeactivationTime = 1.0f;   // as the layer's default (Bullet keeps one value per process)
-
-    // Warm-up: the pile comes to rest; notes and blade run as they will when measured.
-    int warm = 0;
-    for (; warm < 1000; ++warm) {
-        layer.engine->Tick(Dt);
-        raw.Step();
-        if (warm > 200 && layer.Asleep() == Pieces && raw.Asleep() == Pieces) break;
+int main(int argc, char** argv) {
+    // --pile awake|asleep and --bodies N keep to one case (for a profiler).
+    std::vector<bool> piles{true, false};
+    std::vector<int> sizes{100, 200, 400, 800};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--pile" && (value == "awake" || value == "asleep")) {
+            piles = {value == "awake"};
+        } else if (flag == "--bodies" && std::atoi(value.c_str()) > Notes && std::atoi(value.c_str()) <= 4000) {
+            sizes = {std::atoi(value.c_str())};
+        } else {
+            std::fprintf(stderr, "usage: bench_physics [--pile awake|asleep] [--bodies N]   (N from %d to 4000)\n", Notes + 1);
+            return 2;
+        }
     }
-    for (int i = 0; i < 100; ++i) {
-        layer.engine->Tick(Dt);
-        raw.Step();
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "usage: bench_physics [--pile awake|asleep] [--bodies N]\n");
+        return 2;
     }
-    layer.counter = Counter();
-    raw.enters = raw.leaves = 0;
-
-    std::vector<double> layerStep, layerTick, rawStep;
-    layerStep.reserve(Steps);
-    layerTick.reserve(Steps);
-    rawStep.reserve(Steps);
-    long layerAllocations = 0, rawAllocations = 0;
-    for (int n = 0; n < Steps; ++n) {
-        long a0 = static_cast<long>(eng::test::HeapAllocations());
-        Clock::time_point t0 = Clock::now();
-        layer.engine->Tick(Dt);
-        Clock::time_point t1 = Clock::now();
-        long a1 = static_cast<long>(eng::test::HeapAllocations());
-        raw.Step();
-        Clock::time_point t2 = Clock::now();
-        long a2 = static_cast<long>(eng::test::HeapAllocations());
-        layerAllocations += a1 - a0;
-        rawAllocations += a2 - a1;
-        layerTick.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        layerStep.push_back(layer.world->Stats().lastStepSeconds * 1e6);
-        rawStep.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    std::printf("physics_measured_steps: %d\n", MeasuredSteps);
+    std::printf("physics_notes: %d\n", Notes);
+    double worstRatio = 0.0;
+    for (const bool awake : piles) {
+        const char* pile = awake ? "awake" : "asleep";
+        Result previous;
+        for (const int bodies : sizes) {
+            const Result r = Run(bodies, awake);
+            const double ratio = r.layerMs / r.rawMs;
+            worstRatio = std::max(worstRatio, ratio);
+            std::printf("physics_%s_%d_pieces: %d\n", pile, bodies, r.pieces);
+            std::printf("physics_%s_%d_layer_ms_per_step: %.4f\n", pile, bodies, r.layerMs);
+            std::printf("physics_%s_%d_raw_bullet_ms_per_step: %.4f\n", pile, bodies, r.rawMs);
+            std::printf("physics_%s_%d_layer_over_raw: %.2f\n", pile, bodies, ratio);
+            if (previous.pieces > 0) {
+                std::printf("physics_%s_%d_layer_growth_per_doubling: %.2f\n", pile, bodies, r.layerMs / previous.layerMs);
+                std::printf("physics_%s_%d_raw_bullet_growth_per_doubling: %.2f\n", pile, bodies, r.rawMs / previous.rawMs);
+            }
+            std::printf("physics_%s_%d_pieces_asleep_layer: %d\n", pile, bodies, r.layerAsleep);
+            std::printf("physics_%s_%d_pieces_asleep_raw_bullet: %d\n", pile, bodies, r.rawAsleep);
+            std::printf("physics_%s_%d_blade_enters_layer: %ld\n", pile, bodies, r.layerEnters);
+            std::printf("physics_%s_%d_blade_enters_raw_bullet: %ld\n", pile, bodies, r.rawEnters);
+            std::printf("physics_%s_%d_layer_heap_allocations_per_step: %.4f\n", pile, bodies, r.allocationsPerStep);
+            previous = r;
+        }
     }
-
-    const double layerMedian = Median(layerStep), rawMedian = Median(rawStep);
-    std::printf("physics_steps: %d\n", Steps);
-    std::printf("warm_up_steps: %d\n", warm + 100);
-    std::printf("bodies: %d pieces, %d notes, 1 blade\n", Pieces, Notes);
-    std::printf("layer_step_median_us: %.1f\n", layerMedian);
-    std::printf("layer_step_p95_us: %.1f\n", Percentile(layerStep, 0.95));
-    std::printf("layer_engine_tick_median_us: %.1f\n", Median(layerTick));
-    std::printf("raw_bullet_step_median_us: %.1f\n", rawMedian);
-    std::printf("raw_bullet_step_p95_us: %.1f\n", Percentile(rawStep, 0.95));
-    std::printf("layer_over_raw_median: %.2f\n", layerMedian / rawMedian);
-    std::printf("heap_allocations_per_step: %.4f\n", static_cast<double>(layerAllocations) / Steps);
-    std::printf("raw_bullet_heap_allocations_per_step: %.4f\n", static_cast<double>(rawAllocations) / Steps);
-    std::printf("pieces_asleep_layer: %d\n", layer.Asleep());
-    std::printf("pieces_asleep_raw: %d\n", raw.Asleep());
-    std::printf("blade_trigger_enters_layer: %ld\n", layer.counter.enters);
-    std::printf("blade_trigger_enters_raw: %ld\n", raw.enters);
-    std::printf("trigger_pairs_last_step_layer: %d\n", layer.world->Stats().triggerPairs);
+    std::printf("physics_worst_layer_over_raw: %.2f\n", worstRatio);
     return 0;
 }

@@ -22,7 +22,7 @@
 
 #include "content/Content.h"
 #include "content/SceneList.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Stats.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -174,6 +174,12 @@ const std::vector<Flag>& Flags() {
              o.freshStore.push_back(entry);
              return true;
          }},
+        {"--store-trace", "FILE", "append every settings write to FILE too, before the store's own (for kill tests)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--store-trace", e);
+             o.storeTracePath = v;
+             return true;
+         }},
         {"--scene", "NAME", "start in this scene, by name or build index (default 0)",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (v.empty()) return NoEmpty("--scene", e);

@@ -28,6 +28,7 @@ struct AppOptions {
     std::string scene;                  // start scene by name or build index (default: 0)
     std::string screenshotPath;         // headless: PNG of the last frame
     std::string audioOutPath;           // headless: WAV of the first seconds of sound
+    std::string storeTracePath;         // a second journal of every store write (the kill tests)
     int width = 540;                    // window or offscreen size in pixels
     int height = 960;
     std::vector<FreshStoreEntry> freshStore;   // values a new store starts with (--fresh-store)

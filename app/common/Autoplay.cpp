@@ -6,9 +6,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
@@ -40,13 +44,18 @@ constexpr float InsideDoorX = 4.6f;      // a step before a doorway, on the fron
 constexpr float OutsideDoorX = 7.6f;     // a step through it
 constexpr float FrontWalkZ = -7.6f;      // the front strip's walkway
 
-constexpr float ThumbX = 0.5f, ThumbY = 0.25f;   // where the thumb rests, fractions of the screen
+// Where the thumb may go down, fractions of the screen, best first: the lower middle, then
+// around it, wherever no floor sign or button lies under it.
+constexpr eng::Vec2 Thumbs[] = {{0.5f, 0.25f}, {0.3f, 0.22f}, {0.7f, 0.22f}, {0.5f, 0.15f}, {0.25f, 0.12f},
+                                {0.75f, 0.12f}, {0.5f, 0.35f}, {0.2f, 0.32f}, {0.8f, 0.32f}, {0.5f, 0.08f}};
 constexpr float ThrowOf540 = 80.0f;              // a full throw of the stick at 540 pixels wide
-constexpr int MaxSpeedLevel = 3;                 // speed is bought up to this level
+constexpr int MaxSpeedLevel = 6;                 // speed is bought up to this level (10 units/s)
+constexpr float SmallChange = 0.25f;             // a zone costing at most this share of the bank comes first
 constexpr int StillLimit = 45;                   // frames without moving: the goal is out of reach
 constexpr int GoalLimit = 20 * 60;               // frames on one goal before giving it up
 constexpr int ZoneStand = 100;                   // frames stood in a zone: its bar fills in about a second
 constexpr int PartZoneStand = 40 * 60;
+constexpr int ShelfStand = 4 * 60;               // six balls take under two seconds
 constexpr int PopIn = 24;                        // frames for a panel or screen to settle before its tap
 
 enum class Region { Room, Front, Left, Right };
@@ -72,6 +81,7 @@ Autoplay::Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, 
     : engine_(engine), bot_(engine, touches, [&] {
           Bot::Style style = Bot::Style::Expert();
           style.seed = seed;
+          style.buysEveryUpgrade = true;
           return style;
       }()),
       levels_(levels) {
@@ -116,31 +126,41 @@ void Autoplay::StartLevel(uint64_t frame) {
     hazards0_ = eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb");
     purchases0_ = bot_.Purchases();
     zonesPaid_ = furnitureBought_ = room_ = 0;
+    pendingRoom_ = nullptr;
     skipped_.clear();
     goal_ = Goal::None;
     goalObject_ = nullptr;
     holding_ = false;
+    shelfVisited_ = false;
     wait_ = 0;
     lastBank_ = Bank();
+    vitals_.Start();
     if (frame > 0) bot_.NewLevel();
 }
 
+void Autoplay::CountPurchase() {
+    if (!pendingRoom_ || (!pendingRoom_->fullOpen && pendingRoom_->BoughtCounter() <= pendingCount_)) return;
+    ++furnitureBought_;
+    pendingRoom_ = nullptr;
+}
+
 void Autoplay::FinishLevel(uint64_t frame) {
+    CountPurchase();
     eng::SettingsStore& store = engine_.Store();
     const char* scene = engine_.HasScene() ? engine_.ActiveScene().Name().c_str() : "";
     const double toTarget = targetFrame_ > levelStart_ ? static_cast<double>(targetFrame_ - levelStart_) / 60.0 : 0.0;
-    char line[512];
+    char line[768];
     std::snprintf(line, sizeof line,
                   "{\"level\": %d, \"scene\": \"%s\", \"secondsToTarget\": %.2f, \"cuts\": %lld, \"secondCuts\": %lld, "
                   "\"combos\": %lld, \"hazardsHit\": %lld, \"upgradesBought\": %llu, \"zonesPaid\": %d, "
-                  "\"furnitureBought\": %d, \"room\": %d, \"IdleArea\": %d, \"bank\": %.0f, \"completed\": true}",
+                  "\"furnitureBought\": %d, \"room\": %d, \"IdleArea\": %d, \"bank\": %.0f, %s, \"completed\": true}",
                   levelNumber_, scene, toTarget, static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
                   static_cast<long long>(eng::Stats::Get("secondCuts") - secondCuts0_),
                   static_cast<long long>(eng::Stats::Get("combos") - combos0_),
                   static_cast<long long>(eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb") - hazards0_),
                   static_cast<unsigned long long>(bot_.Purchases() - purchases0_), zonesPaid_, furnitureBought_, room_,
                   store.GetInt(game::SettingsKeys::IdleArea, game::SettingsKeys::IdleAreaDefault),
-                  static_cast<double>(store.GetFloat("Money")));
+                  static_cast<double>(store.GetFloat("Money")), vitals_.Fields().c_str());
     lines_.emplace_back(line);
     if (out_) {
         std::fputs(line, out_);
@@ -148,10 +168,18 @@ void Autoplay::FinishLevel(uint64_t frame) {
         std::fflush(out_);
     }
     ++completed_;
+    pendingRoom_ = nullptr;   // of this scene, which the success tap unloads
     (void)frame;
 }
 
+// A zone bought may have opened an area: what was out of reach may not be any more.
+void Autoplay::ZonePaid() {
+    ++zonesPaid_;
+    skipped_.clear();
+}
+
 bool Autoplay::AfterFrame(uint64_t frame) {
+    vitals_.Frame();
     bot_.Frame(frame);
     // Progress is money moving: the run's as notes are cut, the bank's as it is paid in or out.
     auto* money = game::MoneyManager::Instance();
@@ -233,12 +261,13 @@ void Autoplay::Walk(eng::Vec3 to) {
     const eng::Camera* camera = run && run->cam ? run->cam.Get() : eng::Camera::Main();
     if (!character || !camera) return;
     const eng::Vec2 screen = bot_.Screen();
-    const eng::Vec2 thumb(ThumbX * screen.x, ThumbY * screen.y);
     if (!holding_) {
-        bot_.Press(thumb);
+        thumb_ = ChooseThumb();
+        bot_.Press(thumb_);
         holding_ = true;
         return;
     }
+    const eng::Vec2 thumb = thumb_;
     eng::Vec3 from = character->Position();
     from.y = 0.0f;
     to.y = 0.0f;
@@ -248,6 +277,48 @@ void Autoplay::Walk(eng::Vec3 to) {
     if (length < 1e-3f) return;
     d = d * (1.0f / length);
     bot_.MoveTo(thumb + d * (ThrowOf540 * screen.x / 540.0f));
+}
+
+// A thumb that lands on a floor sign or a button presses that instead of the stick: the thumb
+// goes down where the stick alone is under it, and under the points around it, since the signs
+// drift as the camera follows.
+eng::Vec2 Autoplay::ChooseThumb() const {
+    const eng::Vec2 screen = bot_.Screen();
+    const eng::UiSystem* ui = eng::UiSystem::Find(engine_);
+    auto stickAt = [&](eng::Vec2 p) {
+        for (eng::SceneObject* o = ui->HitTest(p); o; o = o->Parent()) {
+            if (o->GetComponent<eng::Button>()) return false;
+            if (o->GetComponent<eng::Joystick>()) return true;
+            if (o->GetComponent<eng::Canvas>()) return false;
+        }
+        return false;
+    };
+    const float margin = 0.08f * screen.x;
+    for (eng::Vec2 t : Thumbs) {
+        const eng::Vec2 p(t.x * screen.x, t.y * screen.y);
+        if (!ui) return p;
+        if (stickAt(p) && stickAt(p + eng::Vec2(margin, 0.0f)) && stickAt(p - eng::Vec2(margin, 0.0f)) &&
+            stickAt(p + eng::Vec2(0.0f, margin)) && stickAt(p - eng::Vec2(0.0f, margin)))
+            return p;
+    }
+    return eng::Vec2(Thumbs[0].x * screen.x, Thumbs[0].y * screen.y);
+}
+
+// A side area can be walked into once its doorway's boards have sunk.
+bool Autoplay::RegionOpen(eng::Vec3 world) const {
+    const Region region = RegionOf(Local(world));
+    if (region != Region::Left && region != Region::Right) return true;
+    eng::SceneObject* door = engine_.FindByName(region == Region::Left ? "DoorLeft" : "DoorRight");
+    if (!door || !door->IsActiveInHierarchy()) return true;
+    const auto* box = door->GetComponent<eng::BoxCollider>();
+    return box && !box->IsEnabled();
+}
+
+// The run's money has all moved into the bank: what the bank holds now is all this level has.
+bool Autoplay::Transferred() const {
+    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+    auto* money = game::MoneyManager::Instance();
+    return run && run->isInProcess && money && money->currentMoney <= 0.0f;
 }
 
 // The next point on the way: the side areas open onto the front strip through their doorways,
@@ -286,11 +357,21 @@ bool Autoplay::HandlePanels() {
     if (++panelTries_ < PopIn) return true;
     panelTries_ = 0;
     if (Bank() >= static_cast<float>(open->needMoney)) {
-        const float before = Bank();
         TapObject(open->Owner());
-        // The purchase is paid within the tap's frames; it is counted when the bank shows it.
-        (void)before;
-        pendingBuy_ = before;
+        // The purchase is made as the tap ends; it is counted once the room's count of bought
+        // pieces shows it, or the room's completion has begun (room 3's clears every count).
+        // The panels of the three rooms share names: the piece is the room's being furnished.
+        auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+        const int room = run ? run->whichIdle : 0;
+        pendingRoom_ = nullptr;
+        engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+            auto* manager = o.GetComponent<game::RoomManager>();
+            if (manager && manager->Table().room == room && manager->Table().ByPanel(open->Owner().Name()))
+                pendingRoom_ = manager;
+            return pendingRoom_ != nullptr;
+        });
+        if (pendingRoom_) pendingCount_ = pendingRoom_->BoughtCounter();
+        else eng::Log::Line("autoplay: the panel '%s' is no piece of room %d", open->Owner().Name().c_str(), room);
     } else if (eng::SceneObject* close = open->Owner().FindDescendant("CloseButton")) {
         TapObject(*close);
     }
@@ -298,17 +379,25 @@ bool Autoplay::HandlePanels() {
     return true;
 }
 
+// What the idle half does next, as a player spends a bank: the pick-ups first (free, and on the
+// way), then a zone that is small change beside the bank (an area opens more pick-ups and the
+// shelf, speed saves walking), then the cheapest piece of furniture the bank covers, then any
+// zone the bank covers. The room's last piece wins the level, and the run's money still moving
+// into the bank would be lost with it: it waits until the transfer is over and nothing else is
+// left to buy. While the transfer runs and nothing is affordable, the character fills its
+// stack at the ball shelf once.
 bool Autoplay::ChooseGoal() {
     eng::SceneObject* character = Character();
     if (!character) return false;
     const eng::Vec3 at = character->Position();
     const float bank = Bank();
+    const bool transferred = Transferred();
     eng::SettingsStore& store = engine_.Store();
     goal_ = Goal::None;
     goalObject_ = nullptr;
     float best = 1e30f;
     auto consider = [&](Goal goal, eng::SceneObject& o, float score) {
-        if (Skipped(&o) || score >= best) return;
+        if (Skipped(&o) || score >= best || !RegionOpen(o.Position())) return;
         best = score;
         goal_ = goal;
         goalObject_ = &o;
@@ -320,7 +409,6 @@ bool Autoplay::ChooseGoal() {
         return false;
     });
     if (roomDone) return false;
-    // The pick-ups first: they are free, and on the way.
     engine_.VisitActiveObjects([&](eng::SceneObject& o) {
         if (!o.CompareTag(game::Tags::Money) || o.IsBeingDestroyed()) return false;
         const eng::Vec3 local = Local(o.Position());
@@ -329,35 +417,63 @@ bool Autoplay::ChooseGoal() {
         return false;
     });
     if (goal_ != Goal::None) return true;
-    // The cheapest piece of furniture the bank covers.
+    // The zones the bank covers, each with its price.
+    auto zones = [&](float limit) {
+        engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+            if (auto* area = o.GetComponent<game::BuyNewArea>()) {
+                if (area->isBought == 0 && !area->isOpenProcess && area->needMoneyCount <= limit)
+                    consider(Goal::Zone, o, area->needMoneyCount);
+            } else if (auto* speed = o.GetComponent<game::UpgradeArea>()) {
+                if (speed->level < MaxSpeedLevel && !speed->isOpenProcess && speed->needMoneyCount <= limit)
+                    consider(Goal::Zone, o, speed->needMoneyCount);
+            } else if (auto* part = o.GetComponent<game::BuyNewThing>()) {
+                // Paid only when the bank covers what is left of it, in one stop.
+                if (part->openPart < part->cost && part->cost - part->openPart <= limit)
+                    consider(Goal::PartZone, o, part->cost - part->openPart);
+            }
+            return false;
+        });
+    };
+    zones(bank * SmallChange);
+    if (goal_ != Goal::None) return true;
+    // The furniture the bank covers, the room's last piece apart.
+    const game::RoomTable* room = nullptr;
+    eng::SceneObject* last = nullptr;
+    float lastPrice = 0.0f;
     engine_.VisitActiveObjects([&](eng::SceneObject& o) {
         game::RoomManager* manager = ManagerOf(o);
         if (!manager) return false;
         const game::RoomTable& table = manager->Table();
+        room = &table;
         const game::RoomPiece* piece = table.BySpot(o.Name());
         if (!piece || store.GetInt(piece->key) == 1) return false;
         eng::SceneObject* panel = manager->Panel(table.RowOf(*piece)).Get();
         auto* purchase = panel ? panel->GetComponent<game::BuyPanel>() : nullptr;
         if (!purchase || static_cast<float>(purchase->needMoney) > bank) return false;
-        consider(Goal::Spot, o, static_cast<float>(purchase->needMoney));
+        last = &o;
+        lastPrice = static_cast<float>(purchase->needMoney);
+        consider(Goal::Spot, o, lastPrice);
         return false;
     });
+    // Counted by the room's pieces, not its signs: room 3's table hides three until it stands.
+    int left = 0;
+    if (room)
+        for (const game::RoomPiece& piece : room->pieces) left += store.GetInt(piece.key) == 1 ? 0 : 1;
+    const bool lastPiece = left == 1;
+    if (goal_ == Goal::Spot && !lastPiece) return true;
+    goal_ = Goal::None;
+    goalObject_ = nullptr;
+    best = 1e30f;
+    zones(bank);
     if (goal_ != Goal::None) return true;
-    // Then the zones the bank covers: the area at once, speed up to a few levels, the part
-    // payments only when the bank covers what is left of them.
-    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
-        if (auto* area = o.GetComponent<game::BuyNewArea>()) {
-            if (area->isBought == 0 && !area->isOpenProcess && area->needMoneyCount <= bank)
-                consider(Goal::Zone, o, area->needMoneyCount);
-        } else if (auto* speed = o.GetComponent<game::UpgradeArea>()) {
-            if (speed->level < MaxSpeedLevel && !speed->isOpenProcess && speed->needMoneyCount <= bank)
-                consider(Goal::Zone, o, speed->needMoneyCount);
-        } else if (auto* part = o.GetComponent<game::BuyNewThing>()) {
-            if (part->openPart < part->cost && part->cost - part->openPart <= bank)
-                consider(Goal::PartZone, o, part->cost - part->openPart);
-        }
-        return false;
-    });
+    if (lastPiece && last && transferred) {
+        consider(Goal::Spot, *last, lastPrice);
+        if (goal_ != Goal::None) return true;
+    }
+    if (!transferred && !shelfVisited_) {
+        if (eng::SceneObject* shelf = engine_.FindByName("RafBallArea"); shelf && shelf->IsActiveInHierarchy())
+            consider(Goal::Shelf, *shelf, 0.0f);
+    }
     return goal_ != Goal::None;
 }
 
@@ -370,10 +486,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
         wait_ = PopIn * 2;
         return;
     }
-    if (pendingBuy_ >= 0.0f) {
-        if (Bank() < pendingBuy_) ++furnitureBought_;
-        pendingBuy_ = -1.0f;
-    }
+    CountPurchase();
     if (room_ == 0 && run)
         room_ = run->idle1 && run->idle1->IsActiveInHierarchy()   ? 1
                 : run->idle2 && run->idle2->IsActiveInHierarchy() ? 2
@@ -395,9 +508,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             // Nothing left that the bank covers: the level is won by its button, unless a
             // finished room is winning it already. Not before the run's money has all moved into
             // the bank, as a player waits for the count to end: what is still coming may buy more.
-            auto* money = game::MoneyManager::Instance();
-            const bool transferred = run && run->isInProcess && money && money->currentMoney <= 0.0f;
-            if (transferred && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
+            if (Transferred() && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
                 TapObject(*run->nextLevelButton);
                 wait_ = PopIn;
             }
@@ -413,7 +524,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
     }
     if (goal_ != Goal::PickUp) goalAt_ = goalObject_->Position();
     const eng::Vec3 here = character->Position();
-    const float reach = goal_ == Goal::Spot ? 2.2f : goal_ == Goal::PickUp ? 0.25f : 0.35f;
+    const float reach = goal_ == Goal::Spot ? 2.2f : goal_ == Goal::PickUp ? 0.25f : goal_ == Goal::Shelf ? 0.5f : 0.35f;
     const bool arrived = FlatDistance(here, goalAt_) < reach;
     if (++goalFrames_ > GoalLimit) {
         eng::Log::Line("autoplay: gave up on '%s' after %d s", goalObject_->Name().c_str(), GoalLimit / 60);
@@ -450,7 +561,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
         case Goal::PickUp: goal_ = Goal::None; break;
         case Goal::Zone:
             if (standing_ >= ZoneStand) {
-                if (Bank() < zoneBank_) ++zonesPaid_;
+                if (Bank() < zoneBank_) ZonePaid();
                 else skipped_.push_back(goalObject_);
                 goal_ = Goal::None;
             }
@@ -458,8 +569,18 @@ void Autoplay::PlayIdle(uint64_t frame) {
         case Goal::PartZone: {
             auto* part = goalObject_->GetComponent<game::BuyNewThing>();
             if (!part || part->openPart >= part->cost || standing_ >= PartZoneStand) {
-                if (part && part->openPart >= part->cost) ++zonesPaid_;
+                if (part && part->openPart >= part->cost) ZonePaid();
                 else skipped_.push_back(goalObject_);
+                goal_ = Goal::None;
+            }
+            break;
+        }
+        case Goal::Shelf: {
+            // A ball every 0.3 s onto the stack until it is full; the shelf may run short.
+            auto* idle = character->GetComponent<game::IdleCharacter>();
+            const bool full = !idle || idle->stackingBallList.size() >= static_cast<std::size_t>(idle->maxBallCount);
+            if (full || standing_ >= ShelfStand) {
+                shelfVisited_ = true;
                 goal_ = Goal::None;
             }
             break;

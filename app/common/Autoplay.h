@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "app/common/Bot.h"
-#include "engine/core/Engine.h"
+#include "app/common/LevelVitals.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
 namespace game {
 class BuySpot;
 class GManager;
+class RoomManager;
 }  // namespace game
 
 namespace app {
@@ -42,16 +44,21 @@ public:
 
 private:
     enum class Phase { Runner, Idle, Success, Loading };
-    enum class Goal { None, PickUp, Zone, PartZone, Spot };
+    enum class Goal { None, PickUp, Zone, PartZone, Spot, Shelf };
 
     void StartLevel(uint64_t frame);
     void FinishLevel(uint64_t frame);
+    void CountPurchase();
     void PlayIdle(uint64_t frame);
     bool HandlePanels();
+    void ZonePaid();
     bool ChooseGoal();
     void Walk(eng::Vec3 to);
     void LetGo();
     bool TapObject(const eng::SceneObject& o);
+    eng::Vec2 ChooseThumb() const;
+    bool RegionOpen(eng::Vec3 world) const;
+    bool Transferred() const;
     eng::Vec3 Waypoint(eng::Vec3 from, eng::Vec3 to) const;
     eng::Vec3 Local(eng::Vec3 world) const;
     eng::Vec3 World(eng::Vec3 local) const;
@@ -66,6 +73,7 @@ private:
     bool stuck_ = false;
     std::FILE* out_ = nullptr;
     std::vector<std::string> lines_;
+    LevelVitals vitals_;   // memory and frame cost, for the level's line
     Phase phase_ = Phase::Runner;
 
     // The level under way.
@@ -82,6 +90,8 @@ private:
     eng::SceneObject* goalObject_ = nullptr;
     eng::Vec3 goalAt_{0.0f};
     bool holding_ = false;
+    eng::Vec2 thumb_{0.0f};        // where the thumb went down on the stick
+    bool shelfVisited_ = false;    // the stack was filled this level
     int wait_ = 0;                 // frames before the next decision
     int standing_ = 0;             // frames stood still in a zone
     eng::Vec3 lastAt_{0.0f};
@@ -89,7 +99,9 @@ private:
     int goalFrames_ = 0;           // frames spent on the goal
     bool tapPending_ = false;      // a tap pressed last frame
     int panelTries_ = 0;
-    float pendingBuy_ = -1.0f;     // the bank before a purchase's tap; -1: none pending
+    // The room whose panel was tapped to buy a piece, and its count of bought pieces before.
+    game::RoomManager* pendingRoom_ = nullptr;
+    int32_t pendingCount_ = 0;
     float zoneBank_ = 0.0f;        // the bank on arriving at a zone
 };
 

@@ -1,7 +1,7 @@
 // The bank's changes, frame by frame.
 #include "app/common/BankLedger.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace app {
 

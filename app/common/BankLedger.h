@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Subsystem.h"
+#include "engine/frame/Subsystem.h"
 
 namespace eng {
 class Engine;

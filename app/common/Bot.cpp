@@ -255,6 +255,7 @@ bool Bot::HazardNear(eng::Vec2 from, eng::Vec2 to) const {
 }
 
 bool Bot::BuyUpgrade() {
+    if (style_.buysEveryUpgrade) return BuyEveryUpgrade();
     // Notes per wave first (the spawner's richest wave has four), then the wider choice of
     // notes; a purchase only with something left over, as a careful player buys.
     struct Want {
@@ -278,6 +279,42 @@ bool Bot::BuyUpgrade() {
         return true;
     }
     return false;
+}
+
+// The whole game's shopping: of the upgrades that still change the runner (notes per wave up to
+// four, every denomination in the draw, the automatic blade's wait down to nothing) the cheapest
+// is bought once the run's money covers it with some left over and it costs at most a quarter of
+// the level's target: a dear one waits for a level where it is small change, so a level never
+// spends much of its way to the target. The fourth button changes nothing and is never bought.
+bool Bot::BuyEveryUpgrade() {
+    struct Want {
+        const char* button;
+        int index;
+        int upToLevel;   // the level from which a purchase no longer changes anything
+    };
+    static constexpr Want wants[] = {{"Upgrade1", 0, 4}, {"Upgrade2", 1, 9}, {"Upgrade3", 2, 21}};
+    auto* money = game::MoneyManager::Instance();
+    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
+    if (!money || !run) return false;
+    eng::SettingsStore& store = engine_.Store();
+    const float spare = std::max(static_cast<float>(run->targetMoney) * 0.25f, 10.0f);
+    const eng::UiRect* cheapest = nullptr;
+    float lowest = 0.0f;
+    for (const Want& want : wants) {
+        if (store.GetInt(game::SettingsKeys::ButtonLevel[want.index], 1) >= want.upToLevel) continue;
+        const float price = store.GetFloat(game::SettingsKeys::ButtonMoney[want.index]);
+        if (price <= 0.0f || price > spare || money->currentMoney < price + 20.0f) continue;
+        if (cheapest && price >= lowest) continue;
+        eng::SceneObject* card = engine_.FindByName(want.button);
+        const auto* rect = card && card->IsActiveInHierarchy() ? card->GetComponent<eng::UiRect>() : nullptr;
+        if (!rect) continue;
+        cheapest = rect;
+        lowest = price;
+    }
+    if (!cheapest) return false;
+    Tap(cheapest->ScreenRect().Center());
+    ++purchases_;
+    return true;
 }
 
 bool Bot::TapOfferButton() {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -28,6 +28,9 @@ public:
         int restFrames = 2;          // frames the finger stays up after a swipe
         int restJitter = 0;          // up to this many frames more, drawn for each rest
         uint64_t seed = 1;           // the bot's own random source, apart from the game's
+        // Buys every upgrade that still changes the runner whenever the run can spare its price
+        // (the whole game's player); off: only the first few, as a single level's player does.
+        bool buysEveryUpgrade = false;
         static Style Expert() { return Style{}; }
         static Style Person(uint64_t seed) { return Style{18, 0.05f, false, 14, 16, seed}; }
     };
@@ -65,6 +68,7 @@ private:
     bool HazardNear(eng::Vec2 from, eng::Vec2 to) const;
     bool TapOfferButton();
     bool BuyUpgrade();
+    bool BuyEveryUpgrade();
     void Tap(eng::Vec2 at);
     eng::Vec2 OnScriptGrid(eng::Vec2 at, char (&text)[40]) const;
     void Record(const char* action, const char* position);

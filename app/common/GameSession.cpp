@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/store/FileStoreMedium.h"
+#include "app/common/StoreTrace.h"
 
 namespace app {
 
@@ -35,7 +37,11 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         eng::Log::HoldLines();
         std::error_code missing;
         storeExisted_ = std::filesystem::exists(settings, missing);
-        store_.Open(settings);
+        if (options.storeTracePath.empty())
+            store_.Open(settings);
+        else
+            store_.Open(std::make_unique<TracingStoreMedium>(std::make_unique<eng::FileStoreMedium>(settings),
+                                                             options.storeTracePath));
         if (store_.HoldsFile()) {
             std::string folder = FolderOf(settings);
             eng::Log::OpenFile(folder + "/paperfall.log");

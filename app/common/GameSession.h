@@ -8,7 +8,7 @@
 
 #include "app/common/AppOptions.h"
 #include "app/common/BankLedger.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/store/StoreMedium.h"
 #include "engine/ui/UiSystem.h"
 

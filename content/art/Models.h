@@ -2,7 +2,7 @@
 // furniture, the knife and the character. Content reads them as a list of parts.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 
 namespace content::Models {

@@ -4,7 +4,7 @@
 // front toward -z, the camera's side); wall pieces hang with their back on the parent's z = 0.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 
 namespace content::RoomFurniture {

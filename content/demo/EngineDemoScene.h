@@ -2,7 +2,7 @@
 // a walking character, a sparkle fountain, and a ball with a trail that follows one touch.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

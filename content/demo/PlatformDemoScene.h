@@ -3,7 +3,7 @@
 // the back half of the chain ahead, and a money thrower riding in front throws bursts of notes.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

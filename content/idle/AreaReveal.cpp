@@ -2,7 +2,7 @@
 // area bought earlier opens the same way when the scene loads, while the runner is on screen.
 #include "content/idle/AreaReveal.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 
 namespace content {

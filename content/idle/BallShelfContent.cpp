@@ -1,6 +1,7 @@
 // The shelf, its balls in the order they are taken, and the area pad.
 #include "content/idle/BallShelfContent.h"
 
+#include "content/kit/PhysicsLayers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelParts.h"
@@ -10,7 +11,7 @@
 
 namespace content {
 
-eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at) {
+eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::Vec3 at, int ballCount) {
     eng::SceneObject& shelf = e.CreateObject("BallShelf", &parent);
     shelf.SetLocalPosition(at);
     const auto wood = eng::ColorMaterial(eng::Color::Hex(0xB9825A));
@@ -35,6 +36,7 @@ eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 5; ++i) {
             const int n = row * 5 + i;
+            if (n >= ballCount) break;
             eng::SceneObject& b = eng::AddPart(e, shelf, "Ball" + std::to_string(n), ball,
                                                eng::ColorMaterial(colors[n % 6]),
                                                eng::Vec3(-1.3f + 0.65f * i, row == 0 ? 1.76f : 1.06f, 0.0f));
@@ -50,6 +52,7 @@ eng::SceneObject& BuildBallShelf(eng::Engine& e, eng::SceneObject& parent, eng::
                  eng::ColorMaterial(eng::Color::Hex(0xD9C4FF)), eng::Vec3(0.0f, 0.04f, 0.0f));
     auto& volume = area.AddComponent<eng::BoxCollider>();
     volume.SetTrigger(true);
+    volume.SetLayer(PhysicsLayers::Zone);
     volume.SetSize(eng::Vec3(2.8f, 1.2f, 2.0f));
     volume.SetCenter(eng::Vec3(0.0f, 0.6f, 0.0f));
     return shelf;

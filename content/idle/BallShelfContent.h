@@ -2,7 +2,7 @@
 // front where the character stands to take them, and the shelf's BallDistributorManager.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace eng {
 class Camera;
@@ -10,8 +10,9 @@ class Camera;
 
 namespace content {
 
-// The shelf at a floor point of parent's space, facing -z (toward the camera).
-eng::SceneObject& BuildBallShelf(eng::Engine& engine, eng::SceneObject& parent, eng::Vec3 at);
+// The shelf at a floor point of parent's space, facing -z (toward the camera), holding
+// ballCount balls (at most the 10 its two rows hold), the upper row filled first.
+eng::SceneObject& BuildBallShelf(eng::Engine& engine, eng::SceneObject& parent, eng::Vec3 at, int ballCount = 10);
 
 // World diameter of a ball; the character's stack anchor is scaled so one stacked ball's gap is this.
 constexpr float BallDiameter = 0.5f;

@@ -1,7 +1,7 @@
 // Places a zone sign's children over the zone's projected floor point every frame.
 #include "content/idle/FloorSign.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"

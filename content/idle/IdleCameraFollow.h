@@ -2,10 +2,10 @@
 // it with a critically damped lag.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace content {
 

@@ -10,6 +10,7 @@
 #include "content/idle/LimbSwing.h"
 #include "content/idle/NoteFlight.h"
 #include "content/kit/Palette.h"
+#include "content/kit/PhysicsLayers.h"
 #include "content/kit/Widgets.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Animator.h"
@@ -115,6 +116,7 @@ game::IdleCharacter& BuildIdleCharacter(eng::Engine& e, eng::SceneObject& parent
     mover.SetRadius(0.42f);
     mover.SetHeight(1.8f);
     mover.SetCenter(eng::Vec3(0.0f, 0.95f - Pivot, 0.0f));
+    mover.SetLayer(PhysicsLayers::Character);
     eng::Animator& animator = Animations(player);
     auto& limbs = player.AddComponent<LimbSwing>();
     limbs.body = &animator;

@@ -3,7 +3,7 @@
 // animations, the stack anchor "MoneyStackPoint" above its back and "FULL" over its head.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace eng {
 class Camera;

@@ -3,7 +3,7 @@
 // carries its own "BANK" caption (the runner interface), so ui is not needed.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 // character, its joystick, money pick-ups, the ball shelf and the camera's follow join it.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 class GManager;

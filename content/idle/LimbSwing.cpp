@@ -1,7 +1,7 @@
 // Copies the body's walk state onto the limbs every frame.
 #include "content/idle/LimbSwing.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/Animator.h"
 
 namespace content {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

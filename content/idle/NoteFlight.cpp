@@ -1,8 +1,8 @@
 // A paying-effect note's motion: drawn from the scene's seeded random source, so a run repeats.
 #include "content/idle/NoteFlight.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 
 namespace content {
 

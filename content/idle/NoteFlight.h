@@ -2,7 +2,7 @@
 // forward with a little sideways drift, spinning, and slows as it rises.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 
 namespace content {

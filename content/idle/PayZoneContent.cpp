@@ -3,6 +3,7 @@
 
 #include "content/idle/FloorSign.h"
 #include "content/kit/Palette.h"
+#include "content/kit/PhysicsLayers.h"
 #include "content/kit/Widgets.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -94,6 +95,7 @@ eng::SceneObject& BuildPayZone(eng::Engine& e, eng::SceneObject& parent, const P
     zone.SetLocalPosition(setup.at);
     auto& volume = zone.AddComponent<eng::BoxCollider>();
     volume.SetTrigger(true);
+    volume.SetLayer(PhysicsLayers::Zone);
     volume.SetSize(eng::Vec3(PadSize, 1.2f, PadSize));
     volume.SetCenter(eng::Vec3(0.0f, 0.6f, 0.0f));
     Sign(e, zone, setup, idleCamera);

@@ -3,7 +3,7 @@
 // "NotEnough") kept over the pad on screen. The zone's hidden "NewArea" is for the caller to fill.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace eng {
 class Camera;

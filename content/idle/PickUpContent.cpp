@@ -5,6 +5,7 @@
 
 #include "content/art/NoteFaces.h"
 #include "content/kit/Palette.h"
+#include "content/kit/PhysicsLayers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
@@ -41,6 +42,7 @@ eng::SceneObject& BuildMoneyPickUp(eng::Engine& e, eng::SceneObject& parent, con
     pickUp.SetLocalPosition(at);
     auto& volume = pickUp.AddComponent<eng::BoxCollider>();
     volume.SetTrigger(true);
+    volume.SetLayer(PhysicsLayers::Zone);
     volume.SetSize(eng::Vec3(0.9f, 1.2f, 0.9f));
     volume.SetCenter(eng::Vec3(0.0f, 0.6f, 0.0f));
 

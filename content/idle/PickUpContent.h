@@ -2,7 +2,7 @@
 // tagged "Money", with a trigger volume the character walks into.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

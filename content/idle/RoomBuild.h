@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
 #include "game/idle/RoomManager.h"

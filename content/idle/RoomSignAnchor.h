@@ -4,7 +4,7 @@
 // the camera or off the screen, as it is while the runner plays.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
 #include "engine/ui/TextLayout.h"

@@ -1,7 +1,7 @@
 // Objects the scene at build index 0 makes once and keeps for the whole app.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

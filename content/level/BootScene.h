@@ -1,7 +1,7 @@
 // The scene at build index 0, where the app opens.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 // Leaving the boot scene for the stored level.
 #include "content/level/BootStep.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "game/frame/LevelManager.h"
 

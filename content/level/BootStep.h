@@ -2,7 +2,7 @@
 // level's scene at once (level 1's on a first launch).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace content {
 

@@ -4,6 +4,7 @@
 
 #include "content/idle/IdleWorldContent.h"
 #include "content/idle/RoomBuild.h"
+#include "content/kit/PhysicsLayers.h"
 #include "content/level/RunControllerContent.h"
 #include "content/level/RunnerInterface.h"
 #include "content/runner/BladeContent.h"
@@ -18,6 +19,7 @@ namespace content {
 namespace {
 
 void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
+    PhysicsLayers::SetUp(engine);
     RunnerLevel runner = BuildRunnerLevel(engine, look);
     RunnerInterface ui = BuildRunnerInterface(engine);
     // Each level scene sends its own level events to analytics.

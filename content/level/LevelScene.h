@@ -2,7 +2,7 @@
 // run's blade and controller and the idle world).
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 // with their TutorialManager, and the on-screen pointer.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 class UIManager;

@@ -1,6 +1,7 @@
 // Builds the blade, its effects and the automatic blade.
 #include "content/runner/BladeContent.h"
 
+#include "content/kit/PhysicsLayers.h"
 #include "content/kit/Widgets.h"
 
 #include "content/art/Models.h"
@@ -41,19 +42,21 @@ void MakeHandCut(eng::SceneObject& note) {
     hand->AddComponent<eng::Rigidbody>().SetKinematic(true);
     auto& sphere = hand->AddComponent<eng::SphereCollider>();
     sphere.SetTrigger(true);
+    sphere.SetLayer(PhysicsLayers::Blade);
     sphere.SetRadius(0.3f);
     hand->AddComponent<game::BladeAIHand>();
 }
 
 }  // namespace
 
-game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
-    eng::SceneObject& bladeObject = e.CreateObject("Blade", runner.root);
+game::Blade& BuildPlayerBlade(eng::Engine& e, eng::SceneObject* parent, eng::SceneObject* comboParent) {
+    eng::SceneObject& bladeObject = e.CreateObject("Blade", parent);
     bladeObject.SetTag(game::Tags::Blade);
     bladeObject.SetPosition(eng::Vec3(0.0f, -20.0f, 0.0f));   // out of play until the first touch
     bladeObject.AddComponent<eng::Rigidbody>().SetKinematic(true);
     auto& capsule = bladeObject.AddComponent<eng::CapsuleCollider>();
     capsule.SetTrigger(true);
+    capsule.SetLayer(PhysicsLayers::Blade);
     capsule.SetRadius(0.25f);
     capsule.SetHeight(0.5f);
     capsule.SetDirection(2);
@@ -82,12 +85,16 @@ game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui
     blade.blurAnim = &blur;
 
     // The combo display: bold white text with a dark outline under the level pill.
-    eng::SceneObject& combo = e.CreateObject("ComboUI", ui.root);
+    eng::SceneObject& combo = e.CreateObject("ComboUI", comboParent);
     combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
     kit::OutlinedText(kit::Stretched(e, "Text", combo), "x2Combo", 110.0f).color = eng::Color::Hex(0xFFD43B);
     combo.SetActive(false);
     blade.comboUI = &combo;
+    return blade;
+}
 
+game::Blade& BuildBlade(eng::Engine& e, RunnerLevel& runner, RunnerInterface& ui) {
+    game::Blade& blade = BuildPlayerBlade(e, runner.root, ui.root);
     e.CreateObject("BladeAI", runner.root).AddComponent<game::BladeAI>();
 
     // The swerve control, placed disabled: the start tap enables it and it opens the "Swerve"

@@ -14,4 +14,8 @@ namespace content {
 
 game::Blade& BuildBlade(eng::Engine& engine, RunnerLevel& runner, RunnerInterface& ui);
 
+// The player's blade alone, under parent (the scene's roots when null): the trigger and its
+// body, the knife, both trails and the blur, with the combo display under comboParent.
+game::Blade& BuildPlayerBlade(eng::Engine& engine, eng::SceneObject* parent, eng::SceneObject* comboParent);
+
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/runner/HazardTemplates.h"
 
 #include "content/art/NoteFaces.h"
+#include "content/kit/PhysicsLayers.h"
 #include "content/runner/MoneyTemplates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -76,6 +77,7 @@ eng::SceneObject& Tax(eng::Engine& engine, eng::SceneObject& sliced) {
     tax.AddComponent<eng::Rigidbody>().SetMass(TaxMass);
     auto& box = tax.AddComponent<eng::BoxCollider>();
     box.SetTrigger(true);
+    box.SetLayer(PhysicsLayers::Note);
     box.SetSize(eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f));
     // The note's look is its own renderer: the cut hands its material to the halves.
     tax.AddComponent<eng::MeshRenderer>(eng::Shapes::TwoSidedQuad(eng::Vec2(NoteSize::Width, NoteSize::Height)), TaxMaterial());
@@ -160,6 +162,7 @@ eng::SceneObject& Bomb(eng::Engine& engine) {
     bomb.AddComponent<eng::Rigidbody>().SetMass(BombMass);
     auto& sphere = bomb.AddComponent<eng::SphereCollider>();
     sphere.SetTrigger(true);
+    sphere.SetLayer(PhysicsLayers::Note);
     sphere.SetRadius(0.65f);
     std::shared_ptr<eng::Image> strip;
     eng::MeshPtr mesh = BombMesh(strip);

@@ -2,7 +2,7 @@
 // note that a cut tax note bursts into.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace content {
 

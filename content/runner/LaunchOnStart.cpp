@@ -2,7 +2,7 @@
 #include "content/runner/LaunchOnStart.h"
 
 #include "engine/core/Math.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace content {

@@ -2,7 +2,7 @@
 // no behaviour of its own (tax notes and bombs launch themselves).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace content {
 

@@ -10,6 +10,7 @@
 #include "content/art/InterfaceSprites.h"
 #include "content/art/NoteFaces.h"
 #include "content/kit/Palette.h"
+#include "content/kit/PhysicsLayers.h"
 #include "content/runner/LaunchOnStart.h"
 #include "content/runner/SplitApart.h"
 #include "engine/physics/Collider.h"
@@ -66,6 +67,7 @@ eng::SceneObject& Banknote(eng::Engine& engine, const game::Denomination& face) 
     body.SetKinematic(true);   // in the pool; the hand-out makes it dynamic
     auto& box = note.AddComponent<eng::BoxCollider>();
     box.SetTrigger(true);
+    box.SetLayer(PhysicsLayers::Note);
     box.SetSize(eng::Vec3(NoteSize::Width, NoteSize::Height, 0.6f));
     note.AddComponent<game::Money>();
     eng::AddPart(engine, note, "MoneyNewModel", eng::Shapes::TwoSidedQuad(eng::Vec2(NoteSize::Width, NoteSize::Height)),
@@ -115,6 +117,7 @@ void Half(eng::Engine& engine, eng::SceneObject& root, const char* side, int par
     body.SetConstraints(eng::RigidbodyConstraints::FreezeRotationX | eng::RigidbodyConstraints::FreezeRotationY);
     auto& box = piece.AddComponent<eng::BoxCollider>();
     box.SetSize(eng::Vec3(meshWidth * 0.5f, height, 0.6f));
+    box.SetLayer(PhysicsLayers::Piece);
     box.SetCenter(eng::Vec3((part == 0 ? -0.25f : 0.25f) * meshWidth, 0.0f, 0.0f));
     // A first-cut piece opens its collider itself a moment after the cut; a second-cut piece
     // lands on the pile with its collider as it is.

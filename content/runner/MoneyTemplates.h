@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "game/frame/Denominations.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/kit/PhysicsLayers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
@@ -44,6 +45,7 @@ eng::SceneObject& BuildFloor(eng::Engine& engine, eng::SceneObject& root, const 
     floor.SetPosition(eng::Vec3(0.0f, bottom + height * 0.5f, 0.0f));
     auto& box = floor.AddComponent<eng::BoxCollider>();
     box.SetSize(eng::Vec3(14.0f, height, 6.0f));
+    box.SetLayer(PhysicsLayers::Table);
     auto wood = eng::TexturedMaterial(
         eng::Textures::WoodPlanks(look.tableLight, look.tableDark, 128, look.tablePlanks));
     eng::AddPart(engine, floor, "Table", eng::Shapes::Box(eng::Vec3(14.0f, height, 6.0f)), wood, eng::Vec3(0.0f));

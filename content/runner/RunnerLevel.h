@@ -8,7 +8,7 @@
 
 #include "content/runner/HazardTemplates.h"
 #include "content/runner/MoneyTemplates.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 
 namespace eng {

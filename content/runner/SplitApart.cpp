@@ -1,7 +1,7 @@
 // The push waits one physics step: the pool turns and places the cut note after showing it.
 #include "content/runner/SplitApart.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace content {

@@ -2,7 +2,7 @@
 // halves visibly fly apart (the cut's own push is only a nudge).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/routines/Routine.h"
 
 namespace content {

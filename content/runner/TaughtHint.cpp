@@ -1,8 +1,8 @@
 // Checks the stored stage while the hand is shown (a few seconds at most).
 #include "content/runner/TaughtHint.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "game/guidance/TutorialStage.h"
 
 namespace content {

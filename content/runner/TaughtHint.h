@@ -2,7 +2,7 @@
 // reaches 2), so the uncut half's hand does not stay on screen into the real waves.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace content {
 

@@ -5,6 +5,7 @@
 
 #include "content/art/InterfaceSprites.h"
 #include "content/art/NoteFaces.h"
+#include "content/kit/PhysicsLayers.h"
 #include "content/runner/MoneyTemplates.h"
 #include "content/runner/TaughtHint.h"
 #include "engine/physics/Collider.h"
@@ -59,7 +60,9 @@ eng::SceneObject& Quarters(eng::Engine& e, const eng::MaterialPtr& face) {
                                            eng::Vec3(0.0f, 0.0f, part ? 0.3f : -0.3f));
         q.SetLocalRotation(CutPieceTurn());
         q.AddComponent<eng::Rigidbody>().SetMass(0.3f);
-        q.AddComponent<eng::BoxCollider>().SetSize(eng::Vec3(Width * 0.25f, Height, 0.6f));
+        auto& box = q.AddComponent<eng::BoxCollider>();
+        box.SetSize(eng::Vec3(Width * 0.25f, Height, 0.6f));
+        box.SetLayer(PhysicsLayers::Piece);
         q.AddComponent<game::SlicedTwo>();
     }
     return root;

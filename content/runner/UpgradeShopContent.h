@@ -2,7 +2,7 @@
 // the thumb zone and the UpgradeSystemManager with level 1's prices.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 class UpgradeSystemManager;

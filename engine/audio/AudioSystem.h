@@ -13,7 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/CountingAudioOutput.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/core/Subsystem.h"
+#include "engine/frame/Subsystem.h"
 
 namespace eng {
 

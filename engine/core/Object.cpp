@@ -78,4 +78,6 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
+std::string Object::LogName() const { return "?"; }
+
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     virtual ~Object();
 
     ObjectId Id() const { return id_; }
+    // What a log line calls this object ("Parent/Child" for a scene object).
+    virtual std::string LogName() const;
     // Looks up a live object by id; nullptr once it has been destroyed.
     static Object* Resolve(ObjectId id);
     // Gives the object a new id: every Ref taken before reads as empty, as if the object had

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace eng {
@@ -40,6 +40,13 @@ void CharacterMover::SetHeight(float height) {
 
 void CharacterMover::SetCenter(Vec3 center) {
     center_ = center;
+    if (handle_) handle_.world->MoverChanged(*this);
+}
+
+void CharacterMover::SetLayer(int layer) {
+    const auto clamped = static_cast<uint8_t>(std::clamp(layer, 0, LayerCount - 1));
+    if (clamped == layer_) return;
+    layer_ = clamped;
     if (handle_) handle_.world->MoverChanged(*this);
 }
 

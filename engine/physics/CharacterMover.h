@@ -6,7 +6,7 @@
 // object (or below it) are ignored by its moves.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -38,6 +38,10 @@ public:
     // Steepest walkable ground, in degrees from horizontal.
     float SlopeLimit() const { return slopeLimit_; }
     void SetSlopeLimit(float degrees) { slopeLimit_ = degrees; }
+    // The collision layer, 0 to LayerCount - 1 (others are clamped into it): the mover stops at
+    // solid colliders and hears triggers only of layers that meet it.
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
 
     bool IsInWorld() const { return static_cast<bool>(handle_); }
 
@@ -52,6 +56,7 @@ private:
     Vec3 center_{0.0f};
     float skinWidth_ = 0.02f;
     float slopeLimit_ = 45.0f;
+    uint8_t layer_ = 0;
     bool grounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     Vec3 velocity_{0.0f};

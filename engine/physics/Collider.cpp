@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace eng {
@@ -21,10 +21,21 @@ void Collider::Changed() {
     if (handle_) handle_.world->ColliderChanged(*this);
 }
 
+void Collider::FlagsChanged() {
+    if (handle_) handle_.world->ColliderFlagsChanged(*this);
+}
+
 void Collider::SetTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
-    Changed();
+    FlagsChanged();
+}
+
+void Collider::SetLayer(int layer) {
+    const auto clamped = static_cast<uint8_t>(std::clamp(layer, 0, LayerCount - 1));
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    FlagsChanged();
 }
 
 void Collider::SetCenter(Vec3 center) {

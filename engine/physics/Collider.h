@@ -5,13 +5,15 @@
 // largest other axis (radius).
 //
 // A trigger passes through everything and reports contacts (see PhysicsWorld.h); a solid
-// collider collides, rests and stacks. Switching trigger on and off, resizing, enabling and
-// disabling may happen at any moment: they take effect at the next physics step (or query).
+// collider collides, rests and stacks. Switching trigger on and off, changing the layer,
+// resizing, enabling and disabling may happen at any moment: they take effect at the next
+// physics step (or query). A switch of trigger or layer keeps the collider's shape and its
+// body's: the body is only filed again under its new kind and layer.
 #pragma once
 
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -34,6 +36,9 @@ class Collider : public Component {
 public:
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
+    // The collision layer, 0 to LayerCount - 1 (others are clamped into it).
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
     // Offset of the shape from the object's origin, in the object's local axes.
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
@@ -47,11 +52,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Changed();
+    void Changed();        // the shape changed
+    void FlagsChanged();   // the kind or layer changed, the shape did not
 
 private:
     friend class physics_detail::WorldImpl;
     bool isTrigger_ = false;
+    uint8_t layer_ = 0;
     Vec3 center_{0.0f};
     physics_detail::Handle handle_;
 };

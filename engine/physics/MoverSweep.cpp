@@ -11,6 +11,7 @@ namespace {
 
 bool IsSolidFor(const btBroadphaseProxy* proxy, const MoverRec* self) {
     if (!(proxy->m_collisionFilterGroup & SolidGroups)) return false;
+    if (!(self->ghost.getUserIndex2() & LayersOf(proxy->m_collisionFilterGroup))) return false;   // a layer it passes
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (static_cast<ProxyKind>(obj->getUserIndex()) == ProxyKind::Collider) {
         auto* c = static_cast<const ColliderRec*>(obj->getUserPointer());

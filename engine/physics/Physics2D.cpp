@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace eng {
 namespace {

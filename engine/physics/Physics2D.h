@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 
 namespace eng {

@@ -1,5 +1,5 @@
-// Small vocabulary shared by the physics components: force modes, body constraints, the
-// character mover's collision flags and constraint axes. No Bullet type appears here or in
+// Small vocabulary shared by the physics components: force modes, body constraints, collision
+// layers, the character mover's collision flags and constraint axes. No Bullet type appears here or in
 // any other public header of engine/physics.
 #pragma once
 
@@ -34,6 +34,23 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
 constexpr bool Any(RigidbodyConstraints c) { return static_cast<uint32_t>(c) != 0; }
+
+// Collision layers. Every collider and character mover is on one layer, from 0 to LayerCount - 1
+// (0 until set); the world's layer matrix (PhysicsWorld::SetLayerPair) says what the colliders
+// of two layers do about each other. Layers cost nothing per layer: a step does the same work
+// with one layer as with sixteen.
+constexpr int LayerCount = 16;
+
+enum class LayerPair : uint8_t {
+    // They collide, and trigger contacts between them are reported. Every pair starts so.
+    Meet,
+    // No solid contact, no trigger contact. Bullet's broadphase still pairs their boxes, so its
+    // own work, and with it the order in which it solves the other contacts, stays as if they
+    // met: a recorded run plays back the same with or without the setting.
+    Ignore,
+    // No contact, and the broadphase never pairs them: the cheapest.
+    Never,
+};
 
 // Where the character mover's last Move touched something.
 enum class CollisionFlags : uint8_t { None = 0, Sides = 1, Above = 2, Below = 4 };

@@ -53,6 +53,10 @@ PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
     return nullptr;
 }
 
+void PhysicsWorld::SetLayerPair(int a, int b, LayerPair pair) { impl_->SetLayerPair(a, b, pair); }
+
+LayerPair PhysicsWorld::GetLayerPair(int a, int b) const { return impl_->GetLayerPair(a, b); }
+
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* engine = Engine::CurrentOrNull();
     return engine ? Of(*engine) : nullptr;

@@ -8,7 +8,7 @@
 // when they are enabled. A component enabled while no world exists does nothing; a world made
 // later adopts the components that are already live.
 //
-// Where it sits in the frame (engine/core/Engine.h):
+// Where it sits in the frame (engine/frame/Engine.h):
 //   * each physics step, after the components' physics-step calls: structural changes
 //     (components enabled, disabled, switched trigger/solid, kinematic/dynamic, resized) are
 //     applied, objects moved by code are carried to their bodies (kinematic bodies move there
@@ -36,6 +36,12 @@
 //     callback of the same step) gets no Leave either.
 // A trigger switched solid while the other side is a trigger stays in its pair.
 //
+// Collision layers (PhysicsTypes.h). Two colliders pair only when the matrix lets their layers
+// meet: a trigger hears only the layers set to meet its own, and solid colliders of layers that
+// do not meet pass through each other. A body made of colliders on several layers meets what
+// any of its colliders meets in Bullet's broadphase and solver; its trigger contacts are still
+// decided collider by collider. OverlapSphere sees every layer.
+//
 // Fast swipes: a kinematic Rigidbody (and any body marked continuous with SetContinuous)
 // tests its trigger colliders with the volume they swept since the previous physics step:
 // the shape stretched along the straight path from the last step's pose to the new one (its
@@ -52,7 +58,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Subsystem.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace eng {
@@ -113,6 +119,11 @@ public:
     void SetGravity(Vec3 gravity);
     Vec3 Gravity() const;
     void SetSubSteps(int subSteps);
+    // What colliders on layers a and b do about each other (both ways; a may equal b). Layers
+    // outside 0..LayerCount-1 are logged and ignored. Takes effect at the next physics step
+    // (or query); changing it files every object in the world again, so set it up front.
+    void SetLayerPair(int a, int b, LayerPair pair);
+    LayerPair GetLayerPair(int a, int b) const;
 
     // The enabled colliders (triggers too, unless includeTriggers is false) that touch the
     // sphere; out is cleared first. Their objects are collider->Owner(). Character movers are

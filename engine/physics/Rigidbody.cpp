@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace eng {

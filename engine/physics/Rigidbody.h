@@ -10,7 +10,7 @@
 // (they are kept and applied when it enters one).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 

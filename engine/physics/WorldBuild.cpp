@@ -83,7 +83,9 @@ void WorldImpl::RemoveFromWorld(ColliderRec* c) {
 void WorldImpl::AddToWorld(ColliderRec* c, int group, int flags) {
     c->object.setCollisionFlags(flags);
     c->group = group;
-    world_.addCollisionObject(&c->object, group, MaskOf(group));
+    const int layers = 1 << c->layer;
+    c->object.setUserIndex2(MeetsOf(layers));
+    world_.addCollisionObject(&c->object, FilterGroup(group, layers), FilterMask(group, layers));
     // Bullet never needs to move these: the world places them itself.
     c->object.forceActivationState(ISLAND_SLEEPING);
     c->inWorld = true;
@@ -103,6 +105,7 @@ void WorldImpl::RebuildStandalone(ColliderRec* c) {
     Vec3 scale = o.LossyScale();
     if (c->shapeDirty || scale != c->builtScale) BuildShape(c, scale);
     c->trigger = c->comp->isTrigger_;
+    c->layer = c->comp->layer_;
     c->local = btTransform(btQuaternion::getIdentity(), ToBt(c->comp->center_ * scale));
     btTransform pose = PoseOf(o) * c->local;
     c->object.setCollisionShape(c->shape.get());
@@ -114,7 +117,7 @@ void WorldImpl::RebuildStandalone(ColliderRec* c) {
                 (c->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
     AddToWorld(c, group, flags);
     c->mode = follows ? ColliderMode::ObjectFollower : ColliderMode::Static;
-    c->lastMatrix = o.LocalToWorld();
+    c->stamp.Take(o);
     AddStandalone(c);
 }
 
@@ -136,7 +139,9 @@ void WorldImpl::RebuildBody(BodyRec* b) {
     const bool anySolid = PlaceColliders(b, scale, objectPose.inverse());
     SortColliders(b, anySolid);
 
-    std::unique_ptr<btCompoundShape> oldCompound = std::move(b->compound);
+    // A switch of trigger or layer leaves the shape as it was: the compound stays.
+    std::unique_ptr<btCompoundShape> oldCompound;
+    if (!CompoundStillFits(b)) oldCompound = std::move(b->compound);
     btCollisionShape* shape = AssembleShape(b);
     body->setCollisionShape(shape);
     body->setCenterOfMassTransform(pose);
@@ -149,7 +154,7 @@ void WorldImpl::RebuildBody(BodyRec* b) {
     b->built = true;
     b->lastScale = scale;
     if (!keepPath) {
-        b->lastMatrix = o.LocalToWorld();
+        b->stamp.Take(o);
         b->prevPose = pose;
         b->kinFrom = b->kinTo = pose;
         b->kinMoving = false;
@@ -171,6 +176,7 @@ bool WorldImpl::PlaceColliders(BodyRec* b, Vec3 scale, const btTransform& invers
         Vec3 cs = c->owner == &o ? scale : c->owner->LossyScale();
         if (c->shapeDirty || cs != c->builtScale) BuildShape(c, cs);
         c->trigger = c->comp->isTrigger_;
+        c->layer = c->comp->layer_;
         btTransform colliderPose = PoseOf(*c->owner) * btTransform(btQuaternion::getIdentity(), ToBt(c->comp->center_ * cs));
         c->local = c->owner == &o ? btTransform(btQuaternion::getIdentity(), ToBt(c->comp->center_ * cs))
                                   : inverse * colliderPose;
@@ -194,10 +200,25 @@ void WorldImpl::SortColliders(BodyRec* b, bool anySolid) {
     }
 }
 
-// One collider at the body's origin is the body's shape itself; more make a compound.
+// The body's compound holds exactly the shapes that make it now, where they are now.
+bool WorldImpl::CompoundStillFits(const BodyRec* b) const {
+    const btCompoundShape* compound = b->compound.get();
+    if (!compound || compound->getNumChildShapes() != static_cast<int>(b->inShape.size())) return false;
+    if (b->inShape.size() == 1 && IsIdentity(b->inShape[0]->local)) return false;
+    for (std::size_t i = 0; i < b->inShape.size(); ++i) {
+        const int k = static_cast<int>(i);
+        if (compound->getChildShape(k) != b->inShape[i]->shape.get()) return false;
+        if (!(compound->getChildTransform(k) == b->inShape[i]->local)) return false;
+    }
+    return true;
+}
+
+// One collider at the body's origin is the body's shape itself; more make a compound (kept from
+// the last build when it still fits).
 btCollisionShape* WorldImpl::AssembleShape(BodyRec* b) {
     if (b->inShape.size() == 1 && IsIdentity(b->inShape[0]->local)) return b->inShape[0]->shape.get();
     if (b->inShape.empty()) return &emptyShape_;
+    if (b->compound) return b->compound.get();
     b->compound = std::make_unique<btCompoundShape>(b->inShape.size() > 8, static_cast<int>(b->inShape.size()));
     for (ColliderRec* c : b->inShape) b->compound->addChildShape(c->local, c->shape.get());
     return b->compound.get();
@@ -253,7 +274,11 @@ void WorldImpl::InsertBody(BodyRec* b) {
     btRigidBody* body = b->body.get();
     const bool kinematic = b->comp->kinematic_;
     int group = b->triggerMode ? GTriggerMoving : b->inShape.empty() ? GInert : kinematic ? GKinematic : GDynamic;
-    world_.addRigidBody(body, group, MaskOf(group));
+    int layers = 0;
+    for (const ColliderRec* c : b->inShape) layers |= 1 << c->layer;
+    if (!layers) layers = 1;
+    body->setUserIndex2(MeetsOf(layers));
+    world_.addRigidBody(body, FilterGroup(group, layers), FilterMask(group, layers));
     if (kinematic) {
         body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -307,7 +332,9 @@ void WorldImpl::RebuildMover(MoverRec* m) {
     btTransform t(btQuaternion::getIdentity(), ToBt(m->owner->Position() + cm.center_ * s));
     m->ghost.setWorldTransform(t);
     m->ghost.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world_.addCollisionObject(&m->ghost, GMover, MaskOf(GMover));
+    m->layer = cm.layer_;
+    m->ghost.setUserIndex2(MeetsOf(1 << m->layer));
+    world_.addCollisionObject(&m->ghost, FilterGroup(GMover, 1 << m->layer), FilterMask(GMover, 1 << m->layer));
     m->ghost.forceActivationState(ISLAND_SLEEPING);
     m->inWorld = true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/physics/detail/BulletMemory.h"
 
 extern btScalar gDeactivationTime;
@@ -20,7 +21,80 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// The same, and away from pairs whose layers ignore each other: used while any pair of layers
+// is set to Ignore.
+void NearCallbackIgnoring(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & TriggerGroups) return;
+    const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    if (!(first->getUserIndex2() & LayersOf(pair.m_pProxy1->m_collisionFilterGroup))) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool ValidLayer(int layer, const char* call) {
+    if (layer >= 0 && layer < LayerCount) return true;
+    Log::Line("physics: %s: layer %d is not 0 to %d; the matrix is unchanged", call, layer, LayerCount - 1);
+    return false;
+}
+
 }  // namespace
+
+// Kinds as MaskOf pairs them, and layers as the matrix does (a layer set meets another when any
+// of its layers may pair with any of the other's; the matrix is symmetric, so one way is enough).
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const int ga = a->m_collisionFilterGroup, gb = b->m_collisionFilterGroup;
+    const int ma = a->m_collisionFilterMask, mb = b->m_collisionFilterMask;
+    return (ga & mb & KindBits) && (gb & ma & KindBits) && ((ga & mb) & ~KindBits);
+}
+
+int WorldImpl::FilterMask(int kind, int layers) const {
+    int pairs = 0;
+    for (int l = 0; l < LayerCount; ++l)
+        if (layers & (1 << l)) pairs |= layerPairs_[l];
+    return MaskOf(kind) | (pairs << LayerShift);
+}
+
+int WorldImpl::MeetsOf(int layers) const {
+    int meets = 0;
+    for (int l = 0; l < LayerCount; ++l)
+        if (layers & (1 << l)) meets |= layerMeets_[l];
+    return meets;
+}
+
+void WorldImpl::SetLayerPair(int a, int b, LayerPair pair) {
+    if (!ValidLayer(a, "SetLayerPair") || !ValidLayer(b, "SetLayerPair")) return;
+    if (GetLayerPair(a, b) == pair) return;
+    const auto set = [&](int x, int y) {
+        const auto bit = static_cast<uint16_t>(1u << y);
+        layerMeets_[x] = static_cast<uint16_t>(pair == LayerPair::Meet ? layerMeets_[x] | bit : layerMeets_[x] & ~bit);
+        layerPairs_[x] = static_cast<uint16_t>(pair != LayerPair::Never ? layerPairs_[x] | bit : layerPairs_[x] & ~bit);
+    };
+    set(a, b);
+    set(b, a);
+    anyIgnored_ = false;
+    for (int l = 0; l < LayerCount; ++l) anyIgnored_ = anyIgnored_ || layerMeets_[l] != layerPairs_[l];
+    dispatcher_.setNearCallback(anyIgnored_ ? &NearCallbackIgnoring : &NearCallback);
+    MarkAllDirty();
+}
+
+LayerPair WorldImpl::GetLayerPair(int a, int b) const {
+    if (a < 0 || a >= LayerCount || b < 0 || b >= LayerCount) return LayerPair::Meet;
+    const int bit = 1 << b;
+    if (layerMeets_[a] & bit) return LayerPair::Meet;
+    return (layerPairs_[a] & bit) ? LayerPair::Ignore : LayerPair::Never;
+}
+
+// Every object is filed again at the next flush, under the matrix as it is then.
+void WorldImpl::MarkAllDirty() {
+    for (auto& c : colliderStore_)
+        if (c->comp) MarkDirty(c.get());
+    for (BodyRec* b : bodies_) MarkDirty(b);
+    for (MoverRec* m : movers_)
+        if (!m->dirty) {
+            m->dirty = true;
+            dirtyMovers_.push_back(m);
+            dirty_ = true;
+        }
+}
 
 int MaskOf(int group) {
     switch (group) {
@@ -47,6 +121,8 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       emptyShape_(false) {
     UseRecycledBulletMemory();
+    for (int l = 0; l < LayerCount; ++l) layerMeets_[l] = layerPairs_[l] = 0xFFFF;
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter_);
     world_.setGravity(ToBt(settings_.gravity));
     world_.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_.getSolverInfo();
@@ -114,7 +190,7 @@ void WorldImpl::Prime(int bodies) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), btVector3(1, 1, 1));
         made.push_back(std::make_unique<btRigidBody>(info));
         made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.45f * float(i), 0, 0)));
-        world_.addRigidBody(made.back().get(), GInert, GInert);
+        world_.addRigidBody(made.back().get(), FilterGroup(GInert, 1), FilterGroup(GInert, 1));
     }
     for (std::size_t i = n; i-- > 0;) world_.removeRigidBody(made[i].get());
 }

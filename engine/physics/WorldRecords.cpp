@@ -184,6 +184,10 @@ void WorldImpl::ColliderChanged(Collider& c) {
     MarkDirty(r);
 }
 
+void WorldImpl::ColliderFlagsChanged(Collider& c) {
+    if (c.handle_.world == this) MarkDirty(static_cast<ColliderRec*>(c.handle_.record));
+}
+
 void WorldImpl::AddMover(CharacterMover& m) {
     if (m.handle_) return;
     MoverRec* r = NewRecord(moverStore_, spareMovers_);

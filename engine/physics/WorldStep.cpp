@@ -43,16 +43,20 @@ void WorldImpl::PreStep(float dt) {
         BodyRec* b = bodies_[i];
         if (!b->built || !b->inWorld) continue;
         SceneObject& o = *b->owner;
-        const Mat4 m = o.LocalToWorld();
+        bool moved = !b->stamp.Matches(o);
         // The shape follows a new scale (a dynamic body starts again from its object's pose).
-        if (m != b->lastMatrix && o.LossyScale() != b->lastScale) RebuildBody(b);
-        const bool moved = m != b->lastMatrix;
+        if (moved && o.LossyScale() != b->lastScale) {
+            RebuildBody(b);
+            moved = !b->stamp.Matches(o);
+        }
         btRigidBody* body = b->body.get();
         if (b->kinematic) {
             b->kinFrom = body->getWorldTransform();
             b->kinMoving = moved;
-            if (moved) b->kinTo = PoseOf(o);
-            b->lastMatrix = m;
+            if (moved) {
+                b->kinTo = PoseOf(o);
+                b->stamp.Take(o);
+            }
         } else {
             if (moved) {
                 btTransform p = PoseOf(o);
@@ -60,20 +64,19 @@ void WorldImpl::PreStep(float dt) {
                 body->setInterpolationWorldTransform(p);
                 body->activate(true);
                 b->prevPose = p;
-                b->lastMatrix = m;
+                b->stamp.Take(o);
             }
             ApplyPending(b, dt);
         }
     }
     for (std::size_t i = 0; i < standalone_.size(); ++i) {
         ColliderRec* c = standalone_[i];
-        const Mat4 m = c->owner->LocalToWorld();
-        if (m == c->lastMatrix) continue;
+        if (c->stamp.Matches(*c->owner)) continue;
         if (c->owner->LossyScale() != c->builtScale) {
             RebuildStandalone(c);
             continue;
         }
-        c->lastMatrix = m;
+        c->stamp.Take(*c->owner);
         btTransform pose = PoseOf(*c->owner) * c->local;
         c->object.setWorldTransform(pose);
         world_.updateSingleAabb(&c->object);
@@ -111,7 +114,7 @@ void WorldImpl::PostStep() {
                 SceneObject& o = *b->owner;
                 o.SetPosition(FromBt(t.getOrigin()));
                 o.SetRotation(glm::normalize(FromBt(t.getRotation())));
-                b->lastMatrix = o.LocalToWorld();
+                b->stamp.Take(o);
             }
         }
         if (b->colliders.size() != b->inShape.size()) {

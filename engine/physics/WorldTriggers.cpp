@@ -20,6 +20,7 @@ void WorldImpl::CollectEntries(const btCollisionObject* obj, std::vector<Entry>&
             e.shape = (!forQuery && c->sweep) ? static_cast<const btConvexShape*>(c->sweep.get()) : c->shape.get();
             e.pose = obj->getWorldTransform();
             e.trigger = c->trigger;
+            e.layer = c->layer;
             e.identity = c->body ? static_cast<const void*>(c->body) : c->mover ? static_cast<const void*>(c->mover) : c;
             out.push_back(e);
             return;
@@ -34,6 +35,7 @@ void WorldImpl::CollectEntries(const btCollisionObject* obj, std::vector<Entry>&
                 e.shape = c->shape.get();
                 e.pose = base * c->local;
                 e.trigger = c->trigger;
+                e.layer = c->layer;
                 e.identity = b;
                 out.push_back(e);
             }
@@ -46,6 +48,7 @@ void WorldImpl::CollectEntries(const btCollisionObject* obj, std::vector<Entry>&
             e.mover = m;
             e.shape = m->shape.get();
             e.pose = obj->getWorldTransform();
+            e.layer = m->layer;
             e.identity = m;
             out.push_back(e);
             return;
@@ -82,6 +85,9 @@ void WorldImpl::ScanPairs() {
     for (int i = 0; i < n; ++i) {
         const btBroadphasePair& p = pairs[i];
         if (!((p.m_pProxy0->m_collisionFilterGroup | p.m_pProxy1->m_collisionFilterGroup) & TriggerGroups)) continue;
+        // Layers that ignore each other (Bullet pairs them, nobody hears them).
+        const auto* first = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
+        if (anyIgnored_ && !(first->getUserIndex2() & LayersOf(p.m_pProxy1->m_collisionFilterGroup))) continue;
         // The pair cache keeps pairs of the broadphase's padded boxes: most pairs of moving
         // triggers end here, on the objects' own boxes.
         if (!TestAabbAgainstAabb2(p.m_pProxy0->m_aabbMin, p.m_pProxy0->m_aabbMax, p.m_pProxy1->m_aabbMin, p.m_pProxy1->m_aabbMax))
@@ -93,6 +99,7 @@ void WorldImpl::ScanPairs() {
             for (const Entry& f : entriesB_) {
                 if (!e.trigger && !f.trigger) continue;
                 if (e.identity == f.identity) continue;
+                if (!(layerMeets_[e.layer] & (1 << f.layer))) continue;
                 ++pairTests_;
                 if (!Touching(e.shape, e.pose, f.shape, f.pose)) continue;
                 Pair pair;

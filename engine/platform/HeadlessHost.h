@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/input/InputScript.h"
 
 namespace eng {

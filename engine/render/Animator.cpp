@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 // engine's input screen size (the window's framebuffer, or the headless size).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 
 namespace eng {

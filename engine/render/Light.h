@@ -2,7 +2,7 @@
 // forward; the first live Light is used (none: a soft default from above and in front).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Color.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 // (SetEnabled(false)) hides the mesh at once; the object and its colliders stay.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

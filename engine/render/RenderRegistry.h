@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace eng {
@@ -16,9 +17,17 @@ class Trail;
 
 namespace render_registry {
 
+// Room for every component of a type a level has live at once, from the start, so that
+// enabling one during play never allocates.
+constexpr std::size_t ReservedEntries = 4096;
+
 template <class T>
 std::vector<T*>& List() {
-    static std::vector<T*> list;
+    static std::vector<T*> list = [] {
+        std::vector<T*> reserved;
+        reserved.reserve(ReservedEntries);
+        return reserved;
+    }();
     return list;
 }
 template <class T>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Subsystem.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/render/Image.h"
 
 namespace eng {

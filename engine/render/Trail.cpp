@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace eng {

@@ -3,9 +3,7 @@
 
 #include <exception>
 
-#include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
 
 namespace eng {
 
@@ -41,7 +39,7 @@ RoutineScheduler::RoutineScheduler() {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-uint32_t RoutineScheduler::Adopt(Component& owner, Routine::Handle handle, uint32_t parent) {
+uint32_t RoutineScheduler::Adopt(Object& owner, ObjectId object, Routine::Handle handle, uint32_t parent) {
     uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -54,7 +52,7 @@ uint32_t RoutineScheduler::Adopt(Component& owner, Routine::Handle handle, uint3
     r.handle = handle;
     r.owner = &owner;
     r.ownerId = owner.Id();
-    r.objectId = owner.Owner().Id();
+    r.objectId = object;
     r.parent = parent;
     r.child = 0;
     r.state = State::Ready;
@@ -68,10 +66,10 @@ uint32_t RoutineScheduler::Adopt(Component& owner, Routine::Handle handle, uint3
     return slot;
 }
 
-RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+RoutineId RoutineScheduler::Start(Object& owner, ObjectId object, Routine routine) {
     Routine::Handle handle = routine.Take();
     if (!handle) return {};
-    uint32_t slot = Adopt(owner, handle, 0);
+    uint32_t slot = Adopt(owner, object, handle, 0);
     RoutineId id{slot, records_[slot].generation};
     Resume(slot);
     DrainReady();
@@ -147,7 +145,7 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
            records_[id.slot].state != State::Free && !records_[id.slot].stopRequested;
 }
 
-void RoutineScheduler::StopAllOf(const Component& owner) {
+void RoutineScheduler::StopAllOf(const Object& owner) {
     for (uint32_t slot = 1; slot < records_.size(); ++slot)
         if (records_[slot].state != State::Free && records_[slot].owner == &owner) StopSlot(slot);
 }
@@ -217,8 +215,9 @@ void RoutineScheduler::WaitFrame(uint32_t slot) {
 void RoutineScheduler::WaitPhysicsStep(uint32_t slot) { records_[slot].state = State::Physics; }
 
 void RoutineScheduler::WaitChild(uint32_t parentSlot, Routine::Handle child) {
-    Component* owner = records_[parentSlot].owner;
-    uint32_t childSlot = Adopt(*owner, child, parentSlot);
+    Object* owner = records_[parentSlot].owner;
+    ObjectId object = records_[parentSlot].objectId;
+    uint32_t childSlot = Adopt(*owner, object, child, parentSlot);
     records_[parentSlot].state = State::Child;
     records_[parentSlot].child = childSlot;
     ready_.push_back(childSlot);
@@ -238,7 +237,7 @@ void RoutineScheduler::Finished(uint32_t slot) {
 void RoutineScheduler::Failed(uint32_t slot) {
     const Record& r = records_[slot];
     std::string where = "?";
-    if (r.owner && Object::Resolve(r.ownerId)) where = r.owner->Owner().Path() + "/" + r.owner->TypeName();
+    if (r.owner && Object::Resolve(r.ownerId)) where = r.owner->LogName();
     try {
         throw;
     } catch (const std::exception& e) {

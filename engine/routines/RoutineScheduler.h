@@ -11,18 +11,17 @@
 
 namespace eng {
 
-class Component;
-
 class RoutineScheduler {
 public:
     RoutineScheduler();
     ~RoutineScheduler();
 
-    // Adopts the routine for owner and runs it at once up to its first wait.
-    RoutineId Start(Component& owner, Routine routine);
+    // Adopts the routine for owner (a component) and runs it at once up to its first wait.
+    // object is the id of the owner's scene object, so that the object's routines can end together.
+    RoutineId Start(Object& owner, ObjectId object, Routine routine);
     void Stop(RoutineId id);
-    void StopAllOf(const Component& owner);
-    // Ends the routines of every component of the object whose id is given.
+    void StopAllOf(const Object& owner);
+    // Ends the routines of every owner started with that object id.
     void StopAllOnObject(ObjectId object);
     void StopAll();
     bool IsRunning(RoutineId id) const;
@@ -51,7 +50,7 @@ private:
 
     struct Record {
         Routine::Handle handle;
-        Component* owner = nullptr;
+        Object* owner = nullptr;
         ObjectId ownerId;        // the component's id, to notice its destruction
         ObjectId objectId;       // the id of the component's scene object
         uint32_t generation = 1;
@@ -65,7 +64,7 @@ private:
         uint32_t orderIndex = 0; // position in order_
     };
 
-    uint32_t Adopt(Component& owner, Routine::Handle handle, uint32_t parent);
+    uint32_t Adopt(Object& owner, ObjectId object, Routine::Handle handle, uint32_t parent);
     void Resume(uint32_t slot);
     void DrainReady();
     void EndRecord(uint32_t slot);

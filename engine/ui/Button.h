@@ -5,7 +5,7 @@
 // its pressing finger slid off), pressed, disabled (not interactable, itself or through a group).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Color.h"   // Required for: Color (header-only, shared with the renderer)
 #include "engine/ui/UiEvent.h"

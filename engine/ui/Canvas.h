@@ -9,7 +9,7 @@
 // The canvas's own rectangle is always the whole screen.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 // pass through its subtree to whatever lies behind.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/UiRect.h"
 
 namespace eng {

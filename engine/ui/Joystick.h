@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

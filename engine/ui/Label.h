@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Color.h"   // Required for: Color (header-only, shared with the renderer)
 #include "engine/ui/TextLayout.h"
 

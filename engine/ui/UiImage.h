@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"   // Required for: Color (header-only, shared with the renderer)
 #include "engine/render/Image.h"   // Required for: Image, the sprite's pixels

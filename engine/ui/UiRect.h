@@ -5,7 +5,7 @@
 // pulse and turn interface objects too. An interface object without a UiRect fills its parent.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PixelRect.h"
 

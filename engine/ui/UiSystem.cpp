@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -308,12 +308,20 @@ void UiSystem::ApplyButtonStates() {
     }
 }
 
+void UiSystem::SettleButtons() {
+    const uint64_t frame = engine_.GetTime().frameCount;
+    if (settled_ && settledFrame_ == frame) return;
+    SortCanvases();
+    ApplyButtonStates();
+    settled_ = true;
+    settledFrame_ = frame;
+}
+
 void UiSystem::Build() {
     const Vec2 screen = engine_.Input().screenSize;
     drawList_.Begin(screen, engine_.GetTime().frameCount);
     built_ = true;
-    SortCanvases();
-    ApplyButtonStates();
+    SettleButtons();
     for (const Ref<Canvas>& ref : canvases_) {
         const Canvas* canvas = ref.Get();
         if (!canvas || !IsRootCanvas(*canvas)) continue;
@@ -326,7 +334,10 @@ const UiDrawList& UiSystem::DrawList() {
     return drawList_;
 }
 
-void UiSystem::Render() { DrawList(); }
+// The draw list waits for a renderer to ask: a headless frame that is never drawn lays out no
+// text and builds no quads. What the game reads back (rectangles, hit tests, a label's layout)
+// is computed on demand, so it does not depend on this.
+void UiSystem::Render() { SettleButtons(); }
 
 void UiSystem::SceneUnloading() {
     for (TouchSlot& s : slots_) {

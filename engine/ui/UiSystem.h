@@ -1,7 +1,8 @@
 // The interface's place in the frame: right after input is sampled it hit-tests every touch
 // against the canvases (topmost first), presses and releases buttons and drives joysticks, so a
 // press handler runs before any component's frame call sees the frame; after the after-frame
-// calls it applies button colours and builds the draw list. The host (or test) makes one per
+// calls it applies button colours; the draw list is built when a renderer asks for it (a window's
+// frame, a screenshot), never in a headless frame that is not drawn. The host (or test) makes one per
 // engine; it registers itself with the engine and leaves when destroyed.
 #pragma once
 
@@ -11,7 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Subsystem.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/UiDrawList.h"
@@ -80,6 +81,8 @@ private:
     void HandleTouch(const Touch& touch);
     void EndTouch(TouchSlot& slot, const Hit& hit, bool completed);
     void ApplyButtonStates();
+    // Sorts the canvases and applies the button colours, once a frame (render turn or draw list).
+    void SettleButtons();
     void Build();
     void SortCanvases();
     bool IsRootCanvas(const Canvas& canvas) const;
@@ -90,6 +93,8 @@ private:
     int32_t primaryId_ = -1;                 // the first finger down, as the input's primary pointer
     UiDrawList drawList_;
     bool built_ = false;
+    uint64_t settledFrame_ = 0;
+    bool settled_ = false;
 };
 
 }  // namespace eng

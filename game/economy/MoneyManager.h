@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/frame/Singleton.h"
 
 namespace eng {

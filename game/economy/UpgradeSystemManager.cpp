@@ -1,8 +1,8 @@
 // UpgradeSystemManager: the presses of the four upgrade buttons and their effects in the runner.
 #include "game/economy/UpgradeSystemManager.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/Button.h"
 #include "game/runner/Blade.h"

@@ -1,7 +1,7 @@
 // CurrentGameState: the first pointer release starts play; the events end it.
 #include "game/frame/CurrentGameState.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/frame/UIManager.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // and from the success and fail events.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "game/frame/GameState.h"
 
 namespace game {

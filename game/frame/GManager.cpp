@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"
@@ -38,6 +38,16 @@ bool ParseNumber(const std::string& text, float& out) {
 
 void Show(const eng::Ref<eng::SceneObject>& object, bool visible) {
     if (object) object->SetActive(visible);
+}
+
+// Every room's pieces unbought; a piece not bought is not written.
+void ClearRoomPieces(eng::SettingsStore& store) {
+    auto clear = [&](const std::string& key) {
+        if (store.GetInt(key) != 0) store.SetInt(key, 0);
+    };
+    for (const char* panel : SettingsKeys::Room1Panels) clear(SettingsKeys::IsBought(panel));
+    for (const char* panel : SettingsKeys::Room2Panels) clear(SettingsKeys::IsBought2(panel));
+    for (const char* panel : SettingsKeys::Room3Panels) clear(SettingsKeys::IsBought3(panel));
 }
 
 }  // namespace
@@ -74,6 +84,9 @@ void GManager::OnStart() {
 
     whichIdle = store.GetInt(SettingsKeys::IdleArea, SettingsKeys::IdleAreaDefault);
     if (store.GetInt(SettingsKeys::IdleArea) == 0) {
+        // A stored 0 follows room 3's completion, which then clears every room's pieces; a
+        // process killed part-way through that leaves some still bought, cleared here.
+        if (store.HasKey(SettingsKeys::IdleArea)) ClearRoomPieces(store);
         store.SetInt(SettingsKeys::IdleArea, 1);
         whichIdle = 1;
     }

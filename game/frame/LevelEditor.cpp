@@ -1,7 +1,7 @@
 // LevelEditor: the once-only placement of the level-editor object.
 #include "game/frame/LevelEditor.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {

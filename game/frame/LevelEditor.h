@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/frame/Singleton.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/routines/Routine.h"
 
 namespace game {

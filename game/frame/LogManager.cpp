@@ -1,7 +1,7 @@
 // LogManager: one analytics call per level event.
 #include "game/frame/LogManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIManager.h"
 

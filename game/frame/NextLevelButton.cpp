@@ -1,7 +1,7 @@
 // NextLevelButton: the press goes to the interface manager's success path.
 #include "game/frame/NextLevelButton.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"

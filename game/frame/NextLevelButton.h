@@ -2,7 +2,7 @@
 // success event is raised), and the button hides itself.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

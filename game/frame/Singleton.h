@@ -5,8 +5,8 @@
 
 #include <mutex>
 
-#include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // UIBaseManager: the screen work of the start, continue and retry taps and of winning or losing.
 #include "game/frame/UIBaseManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/Button.h"

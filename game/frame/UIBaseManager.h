@@ -3,8 +3,8 @@
 // screens. UIManager derives from it and raises the game events after this screen work.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "game/frame/GameStatus.h"
 #include "game/frame/Singleton.h"
 

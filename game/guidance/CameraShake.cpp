@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/CameraRig.h"
 
 namespace game {

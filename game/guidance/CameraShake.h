@@ -1,7 +1,7 @@
 // The runner camera's shake: sets the rig's noise amplitude and lets it die away linearly.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 // HapticManager: the device's haptic engine is prepared while the dispatcher is enabled.
 #include "game/guidance/HapticManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Haptics.h"
 
 namespace game {

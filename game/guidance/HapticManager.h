@@ -2,7 +2,7 @@
 // engine prepared while enabled, and plays single pulses for the whole game.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "game/guidance/HapticType.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace eng {
 class UiRect;

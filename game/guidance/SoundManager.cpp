@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/frame/SettingsKeys.h"
 
 namespace game {

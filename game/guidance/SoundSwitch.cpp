@@ -2,7 +2,7 @@
 // buttons), so the player can flip sound as often as they like.
 #include "game/guidance/SoundSwitch.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "game/guidance/SoundManager.h"
 #include "game/guidance/Sounds.h"

@@ -2,7 +2,7 @@
 // the settings store), and the button shows the speaker that matches it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // halves of a tutorial left at stage 1.
 #include "game/guidance/Tutorial.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"

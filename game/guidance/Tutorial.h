@@ -2,9 +2,9 @@
 // cut, it leaves two frozen halves with hints, and cutting one of those ends the tutorial.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/routines/Routine.h"
 
 namespace eng {

@@ -2,9 +2,9 @@
 // once the couch is shown.
 #include "game/guidance/TutorialIdle.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "game/frame/SettingsKeys.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The idle world's hint: visible until the first room's couch stands, and never again after.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

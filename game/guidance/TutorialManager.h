@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/routines/Routine.h"
 #include "game/frame/Singleton.h"
 

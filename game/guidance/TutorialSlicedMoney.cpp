@@ -1,7 +1,7 @@
 // The tutorial half's cut: it pays 1, breaks into pieces and stores the tutorial as done.
 #include "game/guidance/TutorialSlicedMoney.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"

@@ -1,7 +1,7 @@
 // The shelf's take and refill, and the flight of a taken ball onto the stack.
 #include "game/idle/BallDistributorManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "game/idle/BallMovement.h"

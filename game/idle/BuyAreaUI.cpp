@@ -1,7 +1,7 @@
 // BuyAreaUI: its room's table and manager.
 #include "game/idle/BuyAreaUI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "game/idle/BuyAreaUIManager.h"
 #include "game/idle/RoomTables.h"

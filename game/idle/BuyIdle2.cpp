@@ -1,7 +1,7 @@
 // BuyIdle2: finds its room's manager.
 #include "game/idle/BuyIdle2.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/idle/BuyIdle2UIManager.h"
 
 namespace game {

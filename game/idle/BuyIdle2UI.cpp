@@ -1,7 +1,7 @@
 // BuyIdle2UI: its room's table and manager.
 #include "game/idle/BuyIdle2UI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/idle/BuyIdle2UIManager.h"
 #include "game/idle/RoomTables.h"
 

@@ -1,7 +1,7 @@
 // BuyIdle3: finds its room's manager; the table's spot brings out the spots on it.
 #include "game/idle/BuyIdle3.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/idle/BuyIdle3UIManager.h"
 #include "game/idle/RoomTables.h"
 

@@ -1,7 +1,7 @@
 // BuyIdle3UI: its room's table and manager.
 #include "game/idle/BuyIdle3UI.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/idle/BuyIdle3UIManager.h"
 #include "game/idle/RoomTables.h"
 

@@ -2,7 +2,7 @@
 // three rooms when the last room is complete.
 #include "game/idle/BuyIdle3UIManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "game/idle/BuyAreaUIManager.h"
 #include "game/idle/BuyIdle2UIManager.h"

@@ -1,7 +1,7 @@
 // The area pay zone's request, its bar, its stored purchase and its reveal.
 #include "game/idle/BuyNewArea.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"

@@ -1,7 +1,7 @@
 // BuyNewObject: finds its room's manager.
 #include "game/idle/BuyNewObject.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/idle/BuyAreaUIManager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The part-payment zone's instalments, its stored progress and its reveal.
 #include "game/idle/BuyNewThing.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

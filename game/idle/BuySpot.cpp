@@ -1,7 +1,7 @@
 // The buy spots' start, their buttons and the panel tint.
 #include "game/idle/BuySpot.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/Button.h"

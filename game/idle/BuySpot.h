@@ -5,9 +5,9 @@
 // and BuyIdle3 name the room manager they find.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace eng {
 class Button;

@@ -1,7 +1,7 @@
 // CloseButtons: the tap hides the window around the button.
 #include "game/idle/CloseButtons.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/Button.h"
 #include "game/guidance/Sounds.h"

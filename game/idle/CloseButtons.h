@@ -1,7 +1,7 @@
 // A close button: a tap hides the window that holds it (its parent) and nothing else.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

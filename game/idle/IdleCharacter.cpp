@@ -1,7 +1,7 @@
 // The idle character's contacts: pick-ups, pay-zone requests once per stop, the ball shelf.
 #include "game/idle/IdleCharacter.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/MoneyManager.h"

@@ -2,7 +2,7 @@
 // the step's own time, elsewhere the frame's. Seconds since the game started.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 
 namespace game {
 

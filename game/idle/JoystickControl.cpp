@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Animator.h"

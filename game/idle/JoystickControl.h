@@ -2,7 +2,7 @@
 // and decides whether the stick is released, in that order. Disabled until the start tap.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace eng {

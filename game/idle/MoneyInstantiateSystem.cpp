@@ -1,7 +1,7 @@
 // The paying effect's burst of banknotes.
 #include "game/idle/MoneyInstantiateSystem.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 
 namespace game {

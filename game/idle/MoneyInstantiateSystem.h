@@ -2,9 +2,9 @@
 // living 0.65 s. The character makes a copy of the effect at a successful payment.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/routines/Routine.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The room managers' shared count and completion sequence.
 #include "game/idle/RoomManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/tween/Easing.h"
@@ -40,6 +40,14 @@ void RoomManager::ShowModel(eng::SceneObject& model) {
 
 eng::Routine RoomManager::FullOpenAnim() {
     if (fullOpen || BoughtCounter() != static_cast<int32_t>(Table().pieces.size())) co_return;
+    // The next room is recorded before the room's own clearing (room 3 clears every room), so
+    // a process killed in between never finds a room with its pieces taken away: it finds the
+    // next room, and the next start finishes the clearing.
+    if (isClose) {
+        eng::SettingsStore& store = GetEngine().Store();
+        store.SetInt(SettingsKeys::IdleArea, NextIdleArea());
+        if (gManager) gManager->whichIdle = store.GetInt(SettingsKeys::IdleArea);
+    }
     BeforeCompletion();
     Hide(nextLevelButton1);
     Hide(nextLevelButton2);
@@ -47,9 +55,6 @@ eng::Routine RoomManager::FullOpenAnim() {
     fullOpen = true;
     Sounds::RoomComplete();
     if (isClose) {
-        eng::SettingsStore& store = GetEngine().Store();
-        store.SetInt(SettingsKeys::IdleArea, NextIdleArea());
-        if (gManager) gManager->whichIdle = store.GetInt(SettingsKeys::IdleArea);
         isClose = false;
         co_await eng::WaitSeconds(HoldBeforeHide);
         for (const auto& model : buyableObjects) Hide(model);

@@ -1,7 +1,7 @@
 // The speed-upgrade zone's request, its bar, its stored level and price, and the speed it gives.
 #include "game/idle/UpgradeArea.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"

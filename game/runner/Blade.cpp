@@ -1,7 +1,7 @@
 // The blade's input step, cut test, contacts and its short timed effects.
 #include "game/runner/Blade.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/Collider.h"

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/routines/Routine.h"
 
 namespace eng {

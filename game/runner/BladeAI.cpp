@@ -1,8 +1,8 @@
 // The automatic blade's interval timer and its pick of the note to cut.
 #include "game/runner/BladeAI.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/MoneySpawner.h"

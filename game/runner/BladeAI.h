@@ -2,7 +2,7 @@
 // the oldest listed banknote, which then cuts that note.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // shown, so the pooled note is cut by it again at each later hand-out.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
 

@@ -2,10 +2,10 @@
 #include "game/runner/Bomb.h"
 
 #include <algorithm>
-
+#include <cstddef>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
@@ -22,8 +22,37 @@
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
+#include "game/runner/MoneySpawner.h"
+#include "game/runner/PileBorder.h"
 
 namespace game {
+namespace {
+
+// Kept between explosions, with room made when a bomb is made, so that a blast allocates
+// nothing: what the blast reaches (every collider of the play area), and the bomb's effects.
+constexpr std::size_t ReachRoom = 2048;
+constexpr std::size_t EffectRoom = 16;
+std::vector<eng::Collider*>& InReach() {
+    static std::vector<eng::Collider*> list;
+    return list;
+}
+std::vector<eng::ParticleEffect*>& Blast() {
+    static std::vector<eng::ParticleEffect*> list;
+    return list;
+}
+std::vector<eng::ParticleEffect*>& OwnEffects() {
+    static std::vector<eng::ParticleEffect*> list;
+    return list;
+}
+
+}  // namespace
+
+void Bomb::OnCreate() {
+    InReach().reserve(ReachRoom);
+    Blast().reserve(EffectRoom);
+    OwnEffects().reserve(EffectRoom);
+    eng::Stats::Declare("exploded.Bomb");
+}
 
 void Bomb::OnStart() {
     eng::SceneObject& bomb = Owner();
@@ -32,6 +61,10 @@ void Bomb::OnStart() {
     rb = bomb.GetComponent<eng::Rigidbody>();
     eng::Require(rb, "no rigid body; the bomb is not launched");
     rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+}
+
+void Bomb::OnObjectSpawn() {
+    if (rb) rb->AddForce(Owner().Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
 void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {
@@ -68,8 +101,7 @@ void Bomb::Explode() {
 
     sphere->SetEnabled(false);
 
-    // Kept between explosions so that a blast allocates nothing once it has run.
-    static std::vector<eng::Collider*> inReach;
+    std::vector<eng::Collider*>& inReach = InReach();
     const eng::Vec3 p = bomb.Position();
     if (eng::PhysicsWorld* world = eng::PhysicsWorld::Of(engine)) world->OverlapSphere(p, radius, inReach);
     else inReach.clear();
@@ -83,13 +115,13 @@ void Bomb::Explode() {
     if (MoneyPopups* popups = MoneyPopups::Instance()) popups->LossPercent(static_cast<int>(PenaltyPercent), p);
     StartRoutine(DeleteMoneies());
     // The fireball, and whatever the scene put under it (a flash, a ring, debris), all at once.
-    static std::vector<eng::ParticleEffect*> blast;
+    std::vector<eng::ParticleEffect*>& blast = Blast();
     fireballObject->GetComponentsInChildren(blast);
     for (eng::ParticleEffect* effect : blast) effect->Play();
 
     // The bomb is gone from sight: its body, and the fuse's spark with it.
     look->SetEnabled(false);
-    static std::vector<eng::ParticleEffect*> effects;
+    std::vector<eng::ParticleEffect*>& effects = OwnEffects();
     bomb.GetComponentsInChildren(effects);
     for (eng::ParticleEffect* effect : effects)
         if (std::find(blast.begin(), blast.end(), effect) == blast.end()) effect->Stop(true);
@@ -98,7 +130,8 @@ void Bomb::Explode() {
 
     Vibrations::Failure();
     Sounds::Bomb();
-    engine.Destroy(bomb, Lifetime);
+    if (MoneySpawner* spawner = madeBy.Get()) spawner->TakeBackHazard(bomb, Lifetime);
+    else engine.Destroy(bomb, Lifetime);
     eng::Stats::Add("exploded.Bomb");
 }
 
@@ -113,7 +146,8 @@ eng::Routine Bomb::DeleteMoneies() {
             co_return;
         }
         // A piece already gone (cut again, or removed by another bomb) still takes its turn.
-        if (eng::SceneObject* piece = pile[i].Get(); piece && !piece->IsBeingDestroyed()) GetEngine().Destroy(*piece);
+        // Retired as a piece that falls away is: gone for everyone, its cut note free to serve again.
+        if (eng::SceneObject* piece = pile[i].Get()) PileBorder::Retire(*piece);
         co_await eng::WaitSeconds(DeleteInterval);
     }
 }

@@ -3,9 +3,10 @@
 // the pile of cut pieces is removed piece by piece for as long as the bomb lives.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
+#include "game/runner/IPooledObject.h"
 
 namespace eng {
 class Rigidbody;
@@ -15,8 +16,9 @@ class SphereCollider;
 namespace game {
 
 class GManager;
+class MoneySpawner;
 
-class Bomb : public eng::Cloneable<Bomb> {
+class Bomb : public eng::Cloneable<Bomb>, public IPooledObject {
 public:
     static constexpr float ShakeIntensity = 5.0f;
     static constexpr float ShakeSeconds = 0.1f;
@@ -36,12 +38,19 @@ public:
     eng::Ref<GManager> gManager;   // the run controller whose pile the explosion removes; found when the bomb starts
     eng::Ref<eng::Rigidbody> rb;   // the bomb's own body, taken when it starts
     float startForce = 650.0f;     // launch strength; the impulse is startForce x fixed step
+    // The spawner that gave this copy out and takes it back; empty for a bomb made otherwise,
+    // which is destroyed instead.
+    eng::Ref<MoneySpawner> madeBy;
+
+    // The copy given out again (its parts already as its template's): launched anew.
+    void OnObjectSpawn() override;
 
     // Destroys the pile's entries one by one, DeleteInterval apart, reading the count again at
     // every turn; clears the list when it reaches the end. Ends with the bomb's object.
     eng::Routine DeleteMoneies();
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
 

@@ -1,8 +1,8 @@
 // The knife's turn from the first touch's vertical movement.
 #include "game/runner/Knife.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 

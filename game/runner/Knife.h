@@ -1,7 +1,7 @@
 // The knife model's spin: turns about its own vertical axis as the finger slides up or down.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 
 namespace game {
 

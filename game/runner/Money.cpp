@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/Collider.h"
@@ -37,6 +37,13 @@ eng::MeshRenderer& ModelRenderer(eng::SceneObject& note) {
 float Money::ValueOf(std::string_view tag) {
     const Denomination* d = FindDenomination(tag);
     return d ? d->value : 0.0f;
+}
+
+void Money::OnCreate() {
+    // The look the cut pieces wear is this note's own, made when the pool makes the note, so
+    // that a cut allocates nothing. A note without its model is reported when it is cut.
+    if (eng::SceneObject* model = Owner().FindChild(ModelName))
+        if (auto* renderer = model->GetComponent<eng::MeshRenderer>()) renderer->Material();
 }
 
 void Money::OnObjectSpawn() {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 #include "game/runner/IPooledObject.h"
@@ -33,6 +33,7 @@ public:
     static float ValueOf(std::string_view tag);
 
 protected:
+    void OnCreate() override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
 };
 

@@ -3,14 +3,17 @@
 
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/Vibrations.h"
+#include "game/runner/Bomb.h"
+#include "game/runner/IPooledObject.h"
 #include "game/runner/ObjectPooler.h"
+#include "game/runner/Tax.h"
 
 namespace game {
 namespace {
@@ -27,6 +30,7 @@ void MoneySpawner::OnCreate() {
     for (const Denomination& d : Denominations) eng::Stats::Declare(d.launchedStat);
     eng::Stats::Declare("spawned.Bomb");
     eng::Stats::Declare("spawned.Tax");
+    for (const char* counter : {"cuts", "secondCuts", "pilePieces", "fallenPieces"}) eng::Stats::Declare(counter);
 }
 
 void MoneySpawner::OnStart() {
@@ -34,6 +38,67 @@ void MoneySpawner::OnStart() {
     updradeCount = store.GetInt(SettingsKeys::MoneyUpgrade, 0);
     upgradeMoneyCount = store.GetInt(SettingsKeys::UpgradeMoneyCount, SettingsKeys::UpgradeMoneyCountDefault);
     MoneyUpgrade();
+    // The hazards' copies, made now so that play makes none.
+    eng::Engine& engine = GetEngine();
+    if (const eng::SceneObject* tax = taxTemplate.Get()) {
+        taxCopies_.Fill(engine, *tax);
+        const Tax* note = tax->GetComponent<Tax>();
+        if (const eng::SceneObject* halves = note ? note->moneySlicedTemplate.Get() : nullptr)
+            taxHalfCopies_.Fill(engine, *halves);
+    }
+    if (const eng::SceneObject* bomb = bombTemplate.Get()) bombCopies_.Fill(engine, *bomb);
+}
+
+void MoneySpawner::OnAfterFrame(float) {
+    // Due copies go back in the order they were asked for; the rest keep their order.
+    const double now = GetEngine().GetTime().time;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < takeBackCount_; ++i) {
+        TakeBack& t = takeBacks_[i];
+        eng::SceneObject* copy = t.copy.Get();   // empty: taken back already, by an earlier ask
+        if (!copy) continue;
+        if (t.at > now + 1e-9) {
+            takeBacks_[out++] = t;
+            continue;
+        }
+        bool held = false;
+        for (HazardCopies* copies : {&taxCopies_, &bombCopies_, &taxHalfCopies_})
+            if (copies->Holds(*copy)) {
+                copies->TakeBack(*copy);
+                held = true;
+                break;
+            }
+        if (!held) GetEngine().Destroy(*copy);
+    }
+    for (std::size_t i = out; i < takeBackCount_; ++i) takeBacks_[i] = TakeBack{};
+    takeBackCount_ = out;
+}
+
+void MoneySpawner::OnDisable() {
+    // Nothing takes the copies back any more: each ends with the destroy it stood for.
+    const double now = GetEngine().GetTime().time;
+    for (std::size_t i = 0; i < takeBackCount_; ++i) {
+        TakeBack& t = takeBacks_[i];
+        if (eng::SceneObject* copy = t.copy.Get())
+            GetEngine().Destroy(*copy, t.at > now ? static_cast<float>(t.at - now) : 0.0f);
+        t = TakeBack{};
+    }
+    takeBackCount_ = 0;
+}
+
+void MoneySpawner::TakeBackHazard(eng::SceneObject& copy, float seconds) {
+    if (!TakesHazardsBack() || takeBackCount_ == TakeBackCapacity) {
+        // The spawner is off (or, never in play, full): a destroy ends the copy all the same.
+        GetEngine().Destroy(copy, seconds);
+        return;
+    }
+    takeBacks_[takeBackCount_++] = TakeBack{copy, GetEngine().GetTime().time + static_cast<double>(seconds)};
+}
+
+eng::SceneObject& MoneySpawner::TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position,
+                                              eng::Quat rotation) {
+    bool served = false;   // the halves have no parts of their own that start over
+    return taxHalfCopies_.Take(GetEngine(), original, position, rotation, served);
 }
 
 void MoneySpawner::OnFrame(float dt) {
@@ -167,9 +232,20 @@ eng::Routine MoneySpawner::SpawnHazard(bool bomb) {
             eng::FailSetup("no %s", bomb ? "bombTemplate" : "taxTemplate");
         eng::SceneObject& point = bomb ? RandomPoint(bombSpawnPoints, "bombSpawnPoints")
                                        : RandomPoint(spawnPoints, "spawnPoints");
-        eng::SceneObject& copy = engine.Instantiate(*templ, point.Position(), point.Rotation());
         Vibrations::Soft();
-        engine.Destroy(copy, 5.0f);
+        if (!TakesHazardsBack()) {
+            engine.Destroy(engine.Instantiate(*templ, point.Position(), point.Rotation()), 5.0f);
+        } else {
+            // Copies taken in turn: play makes no new hazards.
+            bool served = false;
+            eng::SceneObject& copy =
+                (bomb ? bombCopies_ : taxCopies_).Take(engine, *templ, point.Position(), point.Rotation(), served);
+            if (auto* tax = copy.GetComponent<Tax>()) tax->madeBy = this;
+            if (auto* b = copy.GetComponent<Bomb>()) b->madeBy = this;
+            if (served)
+                if (auto* pooled = copy.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
+            TakeBackHazard(copy, 5.0f);
+        }
         eng::Stats::Add(bomb ? "spawned.Bomb" : "spawned.Tax");
     }
 }

@@ -2,14 +2,17 @@
 // banknotes from the pools in timed waves, and a tax note and a bomb every 10 to 14 s.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/routines/Routine.h"
+#include "game/runner/HazardCopies.h"
 
 namespace game {
 
@@ -61,10 +64,24 @@ public:
     eng::Routine OneAndThreeSpawn();
     eng::Routine TwoAndTwoSpawn();
 
+    // Whether hazards come from this spawner's copies and go back to them: while it is enabled.
+    // A disabled spawner (the run's goal is reached) gives out and destroys fresh copies, as
+    // its routines go on.
+    bool TakesHazardsBack() const { return IsActiveAndEnabled(); }
+    // Takes back a tax note, bomb or cut tax note's halves that this spawner gave out, seconds
+    // from now (0: at the end of this frame), as a destroy with that delay would take it: its copy
+    // waits for its next turn. Anything else, or anything while the spawner is disabled, is
+    // destroyed then.
+    void TakeBackHazard(eng::SceneObject& copy, float seconds);
+    // The halves of a cut tax note, from the copies kept for them, at position and rotation.
+    eng::SceneObject& TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position, eng::Quat rotation);
+
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame(float dt) override;
+    void OnAfterFrame(float dt) override;
+    void OnDisable() override;
 
 private:
     // Launches one note of moneyTag from a random spawn point.
@@ -73,6 +90,18 @@ private:
     void WaveNote();
     eng::SceneObject& RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points, const char* which);
     eng::Routine SpawnHazard(bool bomb);
+
+    // A hazard copy due back, in the order they were asked for (as delayed destroys run).
+    struct TakeBack {
+        eng::Ref<eng::SceneObject> copy;
+        double at = 0.0;   // game time, seconds
+    };
+    // Each hazard asks at most twice (its end, and a bomb's end after it explodes), and at most
+    // two of each kind fly at once.
+    static constexpr std::size_t TakeBackCapacity = 16;
+    std::array<TakeBack, TakeBackCapacity> takeBacks_{};
+    std::size_t takeBackCount_ = 0;
+    HazardCopies taxCopies_, bombCopies_, taxHalfCopies_;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // MoneyThrower: one burst of money copies whenever more than 3 s have passed since the last.
 #include "game/runner/MoneyThrower.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 // to clear away (their template may collect or expire them).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 

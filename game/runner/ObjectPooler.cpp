@@ -1,7 +1,7 @@
 // Building the pools when the level starts, and the three hand-outs.
 #include "game/runner/ObjectPooler.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -136,6 +136,11 @@ void ObjectPooler::BuildPools() {
         }
         poolDictionary.emplace(pool.tag, std::move(queue));
     }
+    // Each copy is a root, and a used one may leave its cut effect at the top as well.
+    std::size_t copies = 0;
+    for (const auto& entry : poolDictionary) copies += entry.second.Count();
+    eng::Scene& scene = engine.ActiveScene();
+    scene.ReserveRoots(scene.RootCount() + copies);
 }
 
 PoolQueue& ObjectPooler::QueueFor(std::string_view tag) {
@@ -165,26 +170,44 @@ eng::SceneObject* ObjectPooler::SpawnFromPool(std::string_view tag, eng::Vec3 po
 }
 
 // A sliced note serves one cut: its cut effect stays behind and its pieces join the pile. When
-// the ring comes back to a used copy whose pieces are both gone (fallen out of the play area or
-// cut again), the copy is restored and serves again; one whose pieces still lie in the pile
-// keeps them there (they are the player's pile) and a fresh copy of the template takes its slot.
+// the ring comes back to a used copy whose pieces are both gone (fallen out of the play area, cut
+// again or blown away), the copy is restored and serves again. One whose pieces still lie in the
+// pile keeps them there (they are the player's pile): the ring passes over it to the next copy
+// free, and comes back to it in turn. Only when no copy is free, or a used copy lost a piece for
+// good (destroyed), does a fresh copy of the template take the front's slot.
 eng::SceneObject& ObjectPooler::TakeOneUseCopy(PoolQueue& queue, std::string_view tag, bool& restored) {
     restored = false;
-    if (!queue.IsFrontSpent()) return *queue.Front();
-    if (RestoreSpent(queue)) {
-        restored = true;
-        return *queue.Front();
+    for (std::size_t passed = 0; passed < queue.Count(); ++passed, queue.Rotate()) {
+        if (!queue.Front()) continue;
+        if (!queue.IsFrontSpent()) return *queue.Front();
+        if (RestoreSpent(queue)) {
+            restored = true;
+            return *queue.Front();
+        }
+        if (!InPile(queue)) break;   // a piece lost for good: this slot takes a fresh copy
     }
+    // Here after a whole round, every copy in use: the slot the round began at takes a fresh copy.
     if (!queue.templateObject)
         eng::FailSetup("ObjectPooler: pool \"%.*s\" lost its template", static_cast<int>(tag.size()), tag.data());
     eng::Engine& engine = GetEngine();
     if (eng::SceneObject* effect = queue.FrontLeftBehind()) engine.Destroy(*effect);
-    eng::SceneObject& used = *queue.Front();
-    if (!used.FindDescendant("Banknote")) engine.Destroy(used);   // both pieces were cut again: an empty husk
+    if (eng::SceneObject* used = queue.Front(); used && !used->FindDescendant("Banknote"))
+        engine.Destroy(*used);   // both pieces are gone: an empty husk
     eng::SceneObject& fresh = engine.Instantiate(*queue.templateObject);
     fresh.SetActive(false);
     queue.ReplaceFront(fresh);
     return fresh;
+}
+
+bool ObjectPooler::InPile(const PoolQueue& queue) {
+    const eng::SceneObject& note = *queue.Front();
+    const eng::SceneObject* effect = queue.FrontLeftBehind();
+    if (!effect || effect->IsBeingDestroyed()) return false;
+    for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"}) {
+        const eng::SceneObject* piece = note.FindChild(path);
+        if (!piece || piece->IsBeingDestroyed()) return false;
+    }
+    return true;
 }
 
 bool ObjectPooler::RestoreSpent(PoolQueue& queue) {

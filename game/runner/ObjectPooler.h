@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/render/Material.h"
 #include "game/runner/Pool.h"
 #include "game/runner/PoolQueue.h"
@@ -52,6 +52,9 @@ private:
     // brought back (its pieces then start over through their pooled-object callback).
     eng::SceneObject& TakeOneUseCopy(PoolQueue& queue, std::string_view tag, bool& restored);
     bool RestoreSpent(PoolQueue& queue);
+    // Whether the front copy, used and not restorable, still has both its pieces and its cut
+    // effect, some of them in play: it can serve again once they are gone.
+    static bool InPile(const PoolQueue& queue);
     void BuildPools();
 };
 

@@ -2,9 +2,13 @@
 // when they start.
 #include "game/runner/PileBorder.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Stats.h"
 #include "engine/physics/Collider.h"
 #include "game/frame/GManager.h"
+#include "game/runner/Bomb.h"
 
 namespace game::PileBorder {
 
@@ -14,8 +18,23 @@ void Retire(eng::SceneObject& piece) {
     piece.ForgetReferences();
 }
 
+namespace {
+
+static_assert(KeptEntries >= Bound + static_cast<std::size_t>(Bomb::Lifetime / Bomb::DeleteInterval) + 1,
+              "room is made only where neither the bound nor a bomb's removal looks");
+
+void MakeRoom(std::vector<eng::Ref<eng::SceneObject>>& list) {
+    if (list.size() < list.capacity() || list.size() <= KeptEntries) return;
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(KeptEntries);
+    list.erase(std::remove_if(from, list.end(), [](const eng::Ref<eng::SceneObject>& entry) { return !entry; }),
+               list.end());
+}
+
+}  // namespace
+
 eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::BoxCollider> collider) {
     // A piece cut again stays in the list and keeps counting toward the bound.
+    MakeRoom(gManager.slicedMoneyList);
     gManager.slicedMoneyList.emplace_back(&piece);
     eng::Stats::Add("pilePieces");
     if (gManager.slicedMoneyList.size() >= Bound) {

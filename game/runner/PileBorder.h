@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/routines/Routine.h"
 
 namespace eng {
@@ -23,6 +23,9 @@ constexpr float DropOutDelay = 3.0f;     // seconds after the piece starts
 // lowest edge of the view, where nothing comes back from.
 constexpr float FallLimit = -40.0f;
 constexpr float FallCheckInterval = 0.5f;   // seconds between looks at a piece's height
+// Entries the list keeps as they are, empty ones too, when it is full and makes room: far more
+// than the bound and than the entries a bomb's removal can reach in its 5 s, 0.1 s apart.
+constexpr std::size_t KeptEntries = 256;
 
 // Takes a piece out of play for good, as far as anything else can tell: hidden, out of the
 // physics world, every reference to it empty (its pile entry too, which still counts). The
@@ -32,7 +35,10 @@ void Retire(eng::SceneObject& piece);
 inline bool IsRetired(const eng::SceneObject& piece) { return !piece.IsActiveSelf(); }
 
 // Appends piece to the pile; a piece that makes the pile Bound or longer drops out later, and
-// any piece is retired once it is below FallLimit. Runs as long as the piece lives.
+// any piece is retired once it is below FallLimit. Runs as long as the piece lives. A full list
+// makes room first by forgetting empty entries past the first KeptEntries: the list is then
+// still far past the bound, so what the count decides (a new piece drops out, a bomb's removal
+// never reaches the end) is as before, and a long run of cuts between bombs never allocates.
 eng::Routine Join(GManager& gManager, eng::SceneObject& piece, eng::Ref<eng::BoxCollider> collider);
 
 }  // namespace PileBorder

@@ -2,7 +2,7 @@
 // and throwing and deleting platforms.
 #include "game/runner/PlatformManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"

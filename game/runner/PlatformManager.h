@@ -5,10 +5,10 @@
 // loose one takes it into the chain right behind itself and pays one unit into the bank.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/physics/ParentConstraint.h"
 #include "engine/routines/Routine.h"
 #include "engine/tween/TweenSystem.h"

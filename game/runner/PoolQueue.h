@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace game {
 

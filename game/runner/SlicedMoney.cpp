@@ -1,8 +1,8 @@
 // A sliced note's piece: its collider routines, the widening, the pile and the second cut.
 #include "game/runner/SlicedMoney.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/Collider.h"

@@ -2,7 +2,7 @@
 // and can be cut once more for the note's value.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 #include "game/runner/IPooledObject.h"

@@ -1,8 +1,8 @@
 // A second-cut note's piece: it joins the pile and nothing more.
 #include "game/runner/SlicedTwo.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"
 #include "game/frame/GManager.h"

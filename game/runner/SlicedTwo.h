@@ -1,7 +1,7 @@
 // A piece of a second-cut note: it only joins the pile; the blade cannot cut it.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
 #include "game/runner/IPooledObject.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterMover.h"

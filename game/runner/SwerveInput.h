@@ -2,7 +2,7 @@
 // mover, or through smoothing of the local position for an object that rides a path.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 

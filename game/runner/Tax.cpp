@@ -1,7 +1,7 @@
 // The tax note's launch and its cut: the halves, their push apart, and the penalty.
 #include "game/runner/Tax.h"
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +13,7 @@
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/runner/BladeAIHand.h"
+#include "game/runner/MoneySpawner.h"
 
 namespace game {
 namespace {
@@ -42,10 +43,25 @@ void FindHalves(const eng::SceneObject& cut, Half (&halves)[2]) {
 
 }  // namespace
 
+void Tax::OnCreate() {
+    // The look the halves wear is this note's own, made now so that a cut allocates nothing.
+    if (auto* look = Owner().GetComponent<eng::MeshRenderer>()) look->Material();
+    eng::Stats::Declare("cut.Tax");
+}
+
 void Tax::OnStart() {
-    eng::SceneObject& note = Owner();
-    rb = note.GetComponent<eng::Rigidbody>();
+    rb = Owner().GetComponent<eng::Rigidbody>();
     eng::Require(rb, "no rigid body; the note is not launched");
+    Launch();
+}
+
+void Tax::OnObjectSpawn() {
+    cut_ = false;
+    if (rb) Launch();
+}
+
+void Tax::Launch() {
+    eng::SceneObject& note = Owner();
     rb->AddForce(note.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
 }
 
@@ -54,7 +70,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     eng::SceneObject& note = Owner();
     // Gone at the end of this frame: a second contact before then (another step, another
     // collider of the blade) must not cut it again.
-    if (note.IsBeingDestroyed()) return;
+    if (cut_ || note.IsBeingDestroyed()) return;
 
     // Everything the cut needs, checked before anything changes: a cut that cannot finish
     // leaves the note flying and the money as it was.
@@ -75,13 +91,22 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     if (n.x * n.x + n.y * n.y < 1e-12f) n = eng::Vec3(0.0f, 1.0f, 0.0f);
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
-    eng::SceneObject& cut = engine.Instantiate(*cutTemplate, position, rotation);
+    MoneySpawner* spawner = madeBy.Get();
+    if (spawner && !spawner->TakesHazardsBack()) spawner = nullptr;
+    eng::SceneObject& cut = spawner ? spawner->TakeTaxHalves(*cutTemplate, position, rotation)
+                                    : engine.Instantiate(*cutTemplate, position, rotation);
     FindHalves(cut, halves);
     const eng::MaterialPtr material = look->Material();
     for (Half& half : halves) half.renderer->SetMaterial(material);
     for (Half& half : halves) half.body->AddExplosionForce(BurstForce, position, BurstRadius);
-    engine.Destroy(cut, HalvesLifetime);
-    engine.Destroy(note);
+    cut_ = true;
+    if (spawner) {
+        spawner->TakeBackHazard(cut, HalvesLifetime);
+        spawner->TakeBackHazard(note, 0.0f);
+    } else {
+        engine.Destroy(cut, HalvesLifetime);
+        engine.Destroy(note);
+    }
 
     // Never below 0: a run's money under the penalty is taken whole.
     const float money = moneyManager->currentMoney;

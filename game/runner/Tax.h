@@ -2,9 +2,10 @@
 // halves in its own look and takes 200 from the run's money (never below 0).
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
+#include "game/runner/IPooledObject.h"
 
 namespace eng {
 class Rigidbody;
@@ -12,7 +13,9 @@ class Rigidbody;
 
 namespace game {
 
-class Tax : public eng::Cloneable<Tax> {
+class MoneySpawner;
+
+class Tax : public eng::Cloneable<Tax>, public IPooledObject {
 public:
     // What a cut takes from the run's money.
     static constexpr float Penalty = 200.0f;
@@ -27,10 +30,21 @@ public:
     eng::Ref<eng::SceneObject> moneySlicedTemplate;
     float startForce = 650.0f;     // launch strength; the impulse is startForce x fixed step
     eng::Ref<eng::Rigidbody> rb;   // the note's own body, taken when it starts
+    // The spawner that gave this copy out and takes it (and its halves) back; empty for a copy
+    // made otherwise, which is destroyed instead.
+    eng::Ref<MoneySpawner> madeBy;
+
+    // The copy given out again: launched as when it first started.
+    void OnObjectSpawn() override;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
+
+private:
+    void Launch();
+    bool cut_ = false;   // cut in this flight: it goes at the end of the frame
 };
 
 }  // namespace game

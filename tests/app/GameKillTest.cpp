@@ -13,79 +13,25 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/app/AppTestFolder.h"
-
-extern char** environ;
+#include "tests/app/KillRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app::test::AppTestFolder;
+using app::test::Read;
+using app::test::Settings;
 
-struct Setting {
-    eng::SettingsStore::Kind kind;
-    double value;  // ints and floats compare as numbers; strings are not kept by the game
-};
-using Settings = std::map<std::string, Setting>;
-
-Settings Read(const eng::SettingsStore& store) {
-    Settings out;
-    store.ForEach([&](std::string_view key, eng::SettingsStore::Kind kind, int32_t i, float f, std::string_view) {
-        out[std::string(key)] = {kind, kind == eng::SettingsStore::Kind::Int ? static_cast<double>(i) : f};
-    });
-    return out;
-}
-
-// What a file looks like from outside: a write or a replace changes it.
-struct FileState {
-    bool exists = false;
-    off_t size = 0;
-    ino_t inode = 0;
-    long long modified = 0;
-    bool operator==(const FileState&) const = default;
-};
-
-FileState StateOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, st.st_size, st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
-// Starts the bot on the store and kills it after delay, counted from its start or, with
-// fromFirstWrite, from the moment the store first changes: a slow start (a sanitizer build, a
-// loaded machine) then cannot eat the whole delay. False when it could not start.
+// Starts the bot on the store and kills it after delay (see RunAndKill).
 bool PlayAndKill(const std::string& store, uint64_t seed, std::chrono::microseconds delay, bool fromFirstWrite) {
-    const FileState before = StateOf(store);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string seedText = std::to_string(seed);
-    std::string storeArg = store;
-    const char* argv[] = {PF_PAPERFALL, "--headless", "--bot", "--frames", "100000000", "--seed", seedText.c_str(),
-                          "--settings", storeArg.c_str(), nullptr};
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, PF_PAPERFALL, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (fromFirstWrite && StateOf(store) == before && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return true;
+    return app::test::RunAndKill({"--headless", "--bot", "--frames", "100000000", "--seed", std::to_string(seed),
+                                  "--settings", store},
+                                 delay, fromFirstWrite ? store : std::string());
 }
 
 TEST(GameKill, NoKeyEverGoesBackwardsAcrossSigkills) {

@@ -16,6 +16,12 @@
 // Broadphase groups keep pairs to what can matter (see MaskOf); a near callback keeps Bullet's
 // narrowphase away from pairs with a trigger or a mover, which the world tests itself, once per
 // physics step, with GJK on the shapes (swept for continuous bodies).
+//
+// Collision layers ride on the same filter words: a proxy's group holds its kind (Group, the low
+// byte) and the layers of its colliders (one bit each above it); its mask holds the kinds and
+// the layers it may pair with (Meet or Ignore). The broadphase's filter (LayerFilter in
+// WorldImpl.cpp) wants both parts to agree. Each Bullet object's user index 2 holds the layers
+// its layers meet, which the near callback and the trigger pass read to skip ignored pairs.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -26,7 +32,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
@@ -47,7 +53,43 @@ enum Group : int {
 };
 constexpr int TriggerGroups = GTriggerStatic | GTriggerMoving | GMover;
 constexpr int SolidGroups = GStatic | GKinematic | GDynamic;
+constexpr int KindBits = 0xFF;
+constexpr int LayerShift = 8;
 int MaskOf(int group);
+// The layers (a set, one bit per layer) in a proxy's group word.
+inline int LayersOf(int filterWord) { return (filterWord >> LayerShift) & 0xFFFF; }
+
+struct LayerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// What an object's pose was when the world last took it, to see whether code moved it since: its
+// local transform for an object at the top of the tree (compared without any matrix work), its
+// world matrix for a child.
+struct PoseStamp {
+    const SceneObject* parent = nullptr;
+    bool taken = false;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{0.0f};
+    Mat4 world{0.0f};
+    bool Matches(const SceneObject& o) const {
+        if (!taken || o.Parent() != parent) return false;
+        if (!parent) return o.LocalPosition() == position && o.LocalRotation() == rotation && o.LocalScale() == scale;
+        return o.LocalToWorld() == world;
+    }
+    void Take(const SceneObject& o) {
+        taken = true;
+        parent = o.Parent();
+        if (parent) {
+            world = o.LocalToWorld();
+        } else {
+            position = o.LocalPosition();
+            rotation = o.LocalRotation();
+            scale = o.LocalScale();
+        }
+    }
+};
 
 enum class ProxyKind : int { None = 0, Collider = 1, Body = 2, Mover = 3 };
 
@@ -70,6 +112,7 @@ struct ColliderRec {
     MoverRec* mover = nullptr;          // a mover on the object or above (when no body)
     ColliderMode mode = ColliderMode::Unbuilt;
     bool trigger = false;              // as built
+    uint8_t layer = 0;                 // as built
     bool dirty = false;                 // queued for a rebuild
     bool shapeDirty = true;
     std::unique_ptr<btConvexShape> shape;
@@ -78,7 +121,7 @@ struct ColliderRec {
     btCollisionObject object;
     bool inWorld = false;
     int group = 0;
-    Mat4 lastMatrix{0.0f};
+    PoseStamp stamp;                    // of its object, when the world last placed it
     // Continuous bodies' followers: the shape swept along the step's path.
     std::unique_ptr<btConvexHullShape> sweepSegment;
     std::unique_ptr<btMinkowskiSumShape> sweep;
@@ -100,7 +143,7 @@ struct BodyRec {
     bool inWorld = false;
     bool kinematic = false;                // as built
     int group = 0;
-    Mat4 lastMatrix{0.0f};
+    PoseStamp stamp;                       // of its object, when the world last placed it or wrote it
     Vec3 lastScale{1.0f};
     btTransform prevPose = btTransform::getIdentity();   // at the previous trigger pass
     btTransform kinFrom = btTransform::getIdentity(), kinTo = btTransform::getIdentity();
@@ -114,6 +157,7 @@ struct MoverRec {
     SceneObject* owner = nullptr;
     std::unique_ptr<btCapsuleShape> shape;
     float builtRadius = 0.0f, builtHeight = 0.0f;
+    uint8_t layer = 0;                  // as built
     btCollisionObject ghost;
     bool inWorld = false;
     bool dirty = false;
@@ -144,6 +188,7 @@ struct Entry {
     const btConvexShape* shape = nullptr;
     btTransform pose;
     bool trigger = false;
+    int layer = 0;
     const void* identity = nullptr;   // entries of one body / one mover never pair
 };
 
@@ -164,6 +209,7 @@ public:
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ColliderChanged(Collider& c);
+    void ColliderFlagsChanged(Collider& c);
     void AddMover(CharacterMover& m);
     void RemoveMover(CharacterMover& m);
     void MoverChanged(CharacterMover& m);
@@ -171,6 +217,15 @@ public:
     void RemoveConstraint(ParentConstraint& p);
     void AdoptLiveComponents();
     void DetachAll();
+
+    // --- Collision layers.
+    void SetLayerPair(int a, int b, LayerPair pair);
+    LayerPair GetLayerPair(int a, int b) const;
+    // The filter words of a proxy of that kind (Group) whose colliders are on these layers.
+    int FilterGroup(int kind, int layers) const { return kind | (layers << LayerShift); }
+    int FilterMask(int kind, int layers) const;
+    // The layers that any of these layers meets.
+    int MeetsOf(int layers) const;
 
     // --- Body state, for Rigidbody.
     btRigidBody* LiveBody(const Rigidbody& rb) const;
@@ -193,6 +248,11 @@ public:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
     btCompoundShape emptyShape_;
+    LayerFilter layerFilter_;
+    // Per layer, the layers it meets, and those it may share a broadphase pair with.
+    uint16_t layerMeets_[LayerCount];
+    uint16_t layerPairs_[LayerCount];
+    bool anyIgnored_ = false;   // some pair of layers is set to Ignore
 
 private:
     uint32_t NextSerial() { return ++serial_ == 0 ? ++serial_ : serial_; }
@@ -208,6 +268,8 @@ private:
     bool PlaceColliders(BodyRec* b, Vec3 scale, const btTransform& inverse);
     void SortColliders(BodyRec* b, bool anySolid);
     btCollisionShape* AssembleShape(BodyRec* b);
+    bool CompoundStillFits(const BodyRec* b) const;
+    void MarkAllDirty();
     void SetMotion(BodyRec* b, btCollisionShape* shape);
     void InsertBody(BodyRec* b);
     void PlaceFollowers(BodyRec* b, const btTransform& pose);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/platform/web/BrowserInput.h"
 
 namespace eng {

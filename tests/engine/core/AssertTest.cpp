@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assert.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
 #include "tests/support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Physics.h"
 #include "tests/support/TestWorld.h"
 

@@ -1,7 +1,7 @@
 // Buttons: a press fires on release over the same button, once; listeners, colour sets and groups.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 

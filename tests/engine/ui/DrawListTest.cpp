@@ -54,6 +54,30 @@ TEST(DrawList, ParentsBeforeChildrenAndCanvasesBySortOrder) {
     EXPECT_EQ(over.Batches()[0].quadCount, 3u);
 }
 
+// Headless frames that nobody draws build nothing; the list asked for afterwards (a screenshot
+// of the last frame) shows that frame, with its button colours and texts.
+TEST(DrawList, AskedForAfterUndrawnFramesItShowsTheLastFrame) {
+    UiWorld ui;
+    SceneObject& o = ui.AddRect("Buy", {0.5f, 0.5f}, {0, 0}, {300, 120});
+    UiImage& image = o.AddComponent<UiImage>();
+    Button& button = o.AddComponent<Button>();
+    button.colors.normal = Color(1, 0, 0, 1);
+    button.colors.pressed = Color(0, 0, 1, 1);
+    Label& label = ui.AddRect("Count", {0.5f, 0.5f}, {0, 300}, {600, 120}).AddComponent<Label>();
+    label.style.fontSize = 48.0f;
+    for (int i = 0; i < 5; ++i) {
+        label.SetNumber(i == 4 ? 1 : 111111);
+        ui.world.Tick();
+    }
+    EXPECT_EQ(ui.ui.DrawList().Frame(), ui.world.engine().GetTime().frameCount);
+    EXPECT_EQ(ui.ui.DrawList().QuadCount(), 2u);   // the button and the one glyph of "1"
+    ui.world.touches().Press(0, ui.Screen({0, 0}));
+    ui.world.Tick();
+    ui.world.Tick();
+    EXPECT_EQ(image.color, button.colors.pressed);
+    EXPECT_EQ(ui.ui.DrawList().Vertices()[0].color, (Rgba8{0, 0, 255, 255}));
+}
+
 TEST(DrawList, CanvasInsideACanvasIsDrawnOnceAsPartOfTheOuterOne) {
     UiWorld ui({1080, 2340});
     SceneObject& panel = ui.AddRect("Panel", {0, 0}, {0, 0}, {400, 400});

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiFixture.h"
 

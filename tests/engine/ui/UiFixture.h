@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"

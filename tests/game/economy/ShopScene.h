@@ -1,13 +1,12 @@
 // A runner scene around the upgrade shop: the money manager, the spawner, the automatic blade,
-// the player's blade with its knife, and the shipped shop in "Canvas/UpgradeButtons".
+// the level's own blade with its knife, and the shipped shop in "Canvas/UpgradeButtons".
 // Scenes reload from the same store, as a new level or launch would.
 #pragma once
 
 #include <functional>
 
+#include "content/runner/BladeContent.h"
 #include "content/runner/UpgradeShopContent.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,11 +40,7 @@ public:
             camObject.SetTag("MainCamera");
             camObject.SetPosition(eng::Vec3(0, 0, -10));
             camObject.AddComponent<eng::Camera>().SetOrthographic(true);
-            eng::SceneObject& bladeObject = e.CreateObject("Blade");
-            bladeObject.AddComponent<eng::Rigidbody>();
-            bladeObject.AddComponent<eng::CapsuleCollider>().SetTrigger(true);
-            blade = &bladeObject.AddComponent<Blade>();
-            e.CreateObject("Knife2", &bladeObject).AddComponent<game::Knife>();
+            blade = &content::BuildPlayerBlade(e, nullptr, nullptr);
 
             eng::SceneObject& canvas = e.CreateObject("Canvas");
             canvas.AddComponent<eng::Canvas>();

@@ -1,7 +1,8 @@
 // The run controller: targets by level, the offer, the transition and the stepwise transfer.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "content/level/RunControllerContent.h"
+#include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -21,27 +22,12 @@ struct RunWorld {
         world.LoadScene([&](eng::Engine& e, eng::Scene&) {
             money = &e.CreateObject("MoneyBar").AddComponent<MoneyManager>();
             spawner = &e.CreateObject("MoneySpawner").AddComponent<MoneySpawner>();
-            eng::SceneObject& canvas = e.CreateObject("Canvas");
-            e.CreateObject("UpgradeButtons", &canvas);
-            eng::SceneObject& g = e.CreateObject("GManager");
-            gm = &g.AddComponent<GManager>();
+            // The level's own run controller, in a level whose runner is only its camera.
+            content::RunnerLevel runner;
+            runner.camera = &e.CreateObject("RunnerCamera").AddComponent<eng::Camera>();
+            content::RunnerInterface noInterface;
+            gm = &content::BuildRunController(e, runner, noInterface);
             gm->targetMoney = sceneTarget;
-            gm->targetMoneyText = &e.CreateObject("TargetText", &canvas).AddComponent<eng::Label>();
-            gm->goalText = &e.CreateObject("GoalText", &canvas);
-            gm->idleTransition = &e.CreateObject("IdleTransition", &canvas);
-            gm->idleTransition->SetActive(false);
-            gm->idleTransitionButton = &e.CreateObject("Button", gm->idleTransition.Get()).AddComponent<eng::Button>();
-            gm->loadingScreen = &e.CreateObject("Loading", &canvas);
-            gm->loadingScreen->SetActive(false);
-            gm->nextLevelButton = &e.CreateObject("NextLevel", &canvas);
-            gm->nextLevelButton->SetActive(false);
-            gm->mainCamera = &e.CreateObject("RunnerCamera");
-            eng::SceneObject& idleCam = e.CreateObject("IdleCamera");
-            gm->cam = &idleCam.AddComponent<eng::Camera>();
-            gm->cam->SetOrthographic(true);
-            gm->idle1 = &e.CreateObject("Idle1");
-            gm->idle2 = &e.CreateObject("Idle2");
-            gm->idle3 = &e.CreateObject("Idle3");
         });
         spawner->isGameStart = true;   // the start tap, unless a test holds it back
         world.Tick();

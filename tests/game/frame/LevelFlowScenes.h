@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/frame/LevelManager.h"
 #include "game/frame/LogManager.h"
 #include "game/frame/NextLevelButton.h"

@@ -1,12 +1,12 @@
-// A minimal level interface for the screen tests: a full-screen canvas holding the UIManager and
-// its five named children, a money spawner and a money manager, plus a counter of event calls.
+// The screens of a level for the screen tests: the level's own interface with its UIManager and
+// money manager, a money spawner, and a counter of event calls.
 #pragma once
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "content/level/RunnerInterface.h"
+#include "engine/frame/Engine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
@@ -44,40 +44,14 @@ struct ScreensOptions {
     bool withFailScreen = true;
 };
 
-inline eng::SceneObject& AddScreenObject(eng::Engine& e, const char* name, eng::SceneObject& parent, bool active) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Stretch();
-    o.AddComponent<eng::CanvasGroup>();
-    o.SetActive(active);
-    return o;
-}
-
-inline eng::Button& AddButton(eng::Engine& e, eng::SceneObject& parent) {
-    eng::SceneObject& o = e.CreateObject("Button", &parent);
-    o.AddComponent<eng::UiRect>().Stretch();
-    o.AddComponent<eng::UiImage>();
-    return o.AddComponent<eng::Button>();
-}
-
-inline void BuildScreens(eng::Engine& e, const ScreensOptions& options = {}) {
-    eng::SceneObject& ui = e.CreateObject("UI");
-    ui.AddComponent<eng::Canvas>();
-    ui.AddComponent<UIManager>().isCpiVideo = options.isCpiVideo;
-
-    eng::SceneObject& bar = AddScreenObject(e, "LevelBar", ui, true);
-    e.CreateObject("Pill", &bar).AddComponent<eng::Label>().SetText("LVL ?");
-
-    eng::SceneObject& start = AddScreenObject(e, "FullscreenButton", ui, false);
-    start.AddComponent<eng::UiImage>();
-    start.AddComponent<eng::Button>();
-
-    AddButton(e, AddScreenObject(e, "FullscreenSuccess", ui, false));
-    if (options.withFailScreen) AddButton(e, AddScreenObject(e, "FullscreenFail", ui, false));
-    AddScreenObject(e, "IdleToRunnerLoading", ui, false);
-
+// The level's own interface, a money spawner for its start button and the event counter. A
+// level without its fail screen has the screen taken out from under the manager before it looks.
+inline content::RunnerInterface BuildScreens(eng::Engine& e, const ScreensOptions& options = {}) {
     e.CreateObject("Spawner").AddComponent<MoneySpawner>();
-    e.CreateObject("Money").AddComponent<MoneyManager>().moneyPoolCount = 0;
+    content::RunnerInterface ui = content::BuildRunnerInterface(e, nullptr, options.isCpiVideo);
+    if (!options.withFailScreen) ui.root->FindChild("FullscreenFail")->SetParent(nullptr);
     e.CreateObject("Counter").AddComponent<EventCounter>();
+    return ui;
 }
 
 }  // namespace game::test

@@ -32,6 +32,8 @@ protected:
         world.touches().Release(1, at);
         world.Tick();
     }
+    // A tap in the middle of a screen's button, where a finger presses it.
+    void Tap(const eng::Button& button) { Tap(button.Owner().GetComponent<eng::UiRect>()->ScreenRect().Center()); }
     MoneySpawner& Spawner() { return *world.engine().FindFirstObjectOfType<MoneySpawner>(); }
 
     eng::test::TestWorld world;
@@ -114,8 +116,8 @@ TEST_F(Screens, ContinueEmptiesTheRunsMoneyShowsTheLoadingScreenAndWorksOnce) {
     Load();
     manager->SuccesGame();
     world.Tick();
-    Tap();
-    Tap();
+    Tap(*manager->tapToContinue);
+    Tap(*manager->tapToContinue);
     EXPECT_EQ(counter->next, 1);
     EXPECT_TRUE(manager->idleToRunnerLoadingScreen->IsActiveSelf());
     EXPECT_EQ(MoneyManager::Instance()->currentMoney, 0.0f);
@@ -126,8 +128,8 @@ TEST_F(Screens, RetryWorksOnce) {
     Load();
     manager->FailGame();
     world.Tick();
-    Tap();
-    Tap();
+    Tap(*manager->tapToRetryBtn);
+    Tap(*manager->tapToRetryBtn);
     EXPECT_EQ(counter->retry, 1);
     EXPECT_EQ(counter->next, 0);
 }
@@ -152,7 +154,9 @@ TEST_F(Screens, AfterASceneChangeOnlyTheNewScenesHandlersRun) {
 TEST_F(Screens, AMissingScreenIsOneLogLineAndTheStartIsCutShort) {
     Load({.withFailScreen = false});
     EXPECT_TRUE(world.log().Contains("no child \"FullscreenFail\"")) << "the line names the missing child";
-    EXPECT_FALSE(manager->tapToStartBtn->Owner().IsActiveSelf()) << "the level cannot be started";
+    Tap();
+    EXPECT_EQ(counter->start, 0) << "the level cannot be started";
+    EXPECT_FALSE(Spawner().isGameStart);
     manager->FailGame();   // no screen to show: logged, the event still goes out
     EXPECT_EQ(counter->fail, 1);
 }

@@ -7,7 +7,7 @@
 
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"

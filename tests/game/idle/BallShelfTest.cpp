@@ -54,7 +54,7 @@ TEST(BallDistributorManager, ABallFliesAboveTheAnchorAndThenKeepsItsHeight) {
 TEST(IdleCharacter, StandingAtTheShelfStacksAtMostOneBallPerPaceUpToSix) {
     IdleWorld w(Shelf(8));
     w.Start();
-    w.PlaceAt(Vec3(0.0f, 0.0f, 20.0f));
+    w.PlaceAt(w.ShelfStand());
     double last = -1.0;
     std::size_t count = 0;
     for (int i = 0; i < 60 * 4; ++i) {
@@ -95,7 +95,7 @@ TEST(BallDistributorManager, OneTakenBallComesBackEverySixSeconds) {
 TEST(BallMovement, TheStackSwaysBehindAWalkingCharacterUpperBallsLaggingMore) {
     IdleWorld w(Shelf(4));
     w.Start();
-    w.PlaceAt(Vec3(0.0f, 0.0f, 20.0f));
+    w.PlaceAt(w.ShelfStand());
     w.world.RunFor(1.4f);
     ASSERT_GE(w.character->stackingBallList.size(), 3u);
     w.world.RunFor(0.5f);

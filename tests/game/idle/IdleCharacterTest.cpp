@@ -73,7 +73,7 @@ TEST(JoystickControl, TheHeightIsPinnedAfterEveryFrame) {
 
 TEST(JoystickControl, WithoutAJoystickItWaitsAndOpensTheHintWhenOneShows) {
     IdleWorld w;
-    SceneObject* stick = w.world.engine().FindByName("JoystickArea");
+    SceneObject* stick = w.joystick;
     stick->SetActive(false);
     w.Start();
     w.world.RunFor(1.0f);

@@ -1,17 +1,25 @@
-// A tiny idle world for the idle components' tests: the bank, the tutorial panels, a joystick
-// over the whole screen, the character "Player" with its mover, both idle components, an
-// animator and its stack anchor, the paying effect's template, and the zones and shelf a
-// test asks for. Reload() starts the same scene again on the same store (a relaunch).
+// A small idle world for the idle components' tests: the bank and the hint's panel on a small
+// interface, and as the level builds them the joystick over the whole screen, the character
+// "Player" (mover, idle components, animator, stack anchor, paying effect) and the zones,
+// shelf and pick-ups a test asks for, under an idle camera. Reload() starts the same scene
+// again on the same store (a relaunch).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "content/idle/BallShelfContent.h"
+#include "content/idle/IdleCharacterContent.h"
+#include "content/idle/IdleInterfaceContent.h"
+#include "content/idle/PayZoneContent.h"
+#include "content/idle/PickUpContent.h"
+#include "content/level/RunnerInterface.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
@@ -83,7 +91,6 @@ public:
 
     // Screen pixels where the finger goes down for steering.
     static constexpr Vec2 StickOrigin{540.0f, 700.0f};
-    static constexpr float Throw = 150.0f;   // screen pixels of a full throw
     // Holds the stick at a direction (x right = world +x, y up = world +z), each axis -1..1.
     void Steer(Vec2 direction) {
         if (!held_) {
@@ -91,7 +98,7 @@ public:
             world.Tick();
             held_ = true;
         }
-        world.touches().MoveTo(1, StickOrigin + direction * Throw);
+        world.touches().MoveTo(1, StickOrigin + direction * throw_);
     }
     void Release() {
         if (!held_) return;
@@ -100,6 +107,8 @@ public:
     }
     // Teleports the character (it keeps its height rule) and lets the physics see it there.
     void PlaceAt(Vec3 p) { player->SetPosition(Vec3(p.x, PlayerHeight, p.z)); }
+    // Where the character stands to take balls: the middle of the shelf's area.
+    Vec3 ShelfStand() const { return shelfArea->Position(); }
 
     float Bank() const { return MoneyManager::Instance()->money; }
     void SetBank(float money) {
@@ -127,6 +136,8 @@ public:
 
     eng::test::TestWorld world;
     eng::UiSystem ui{world.engine()};
+    eng::Camera* camera = nullptr;
+    SceneObject* joystick = nullptr;   // tagged "Joystick"
     SceneObject* player = nullptr;
     IdleCharacter* character = nullptr;
     JoystickControl* control = nullptr;
@@ -149,6 +160,7 @@ private:
     void Build(eng::Engine& e) {
         held_ = false;
         pickUps.clear();
+        // The bank and the one hint the idle world opens, on a small interface of their own.
         SceneObject& interface = e.CreateObject("Interface");
         interface.AddComponent<eng::Canvas>();
         SceneObject& bank = Rect(e, "Money", interface);
@@ -160,109 +172,59 @@ private:
         tutorials = &panels.AddComponent<TutorialManager>();
         Rect(e, TutorialTypes::DragAndMove, panels).SetActive(false);
 
-        SceneObject& stick = Rect(e, "JoystickArea", interface);
-        stick.SetTag(Tags::Joystick);
-        eng::Joystick& joystick = stick.AddComponent<eng::Joystick>();
-        SceneObject& ring = e.CreateObject("Background", &stick);
-        ring.AddComponent<eng::UiRect>().Pin({0.5f, 0.5f}, {0, 0}, {300, 300});
-        ring.AddComponent<eng::UiImage>().raycastTarget = false;
-        joystick.background = ring.GetComponent<eng::UiRect>();
+        // The level's own joystick, shown as the move into the idle world shows it.
+        content::RunnerInterface noRunner;
+        SceneObject& stick = content::BuildIdleInterface(e, noRunner);
+        stick.SetActive(true);
+        joystick = stick.FindChild("Joystick");
+        // A full throw is the ring's radius (the 1080 x 1920 screen draws the interface 1:1).
+        throw_ = joystick->GetComponent<eng::Joystick>()->background->size.x * 0.5f;
 
-        SceneObject& effect = e.CreateTemplate("PayingEffect");
-        effect.AddComponent<MoneyInstantiateSystem>();
-        SceneObject& note = e.CreateObject("PathMoney", &effect);
-        note.SetActive(false);
-        SceneObject& point = e.CreateObject("PathInstantiatePoint", &effect);
-        point.SetLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
-        effectTemplate = &effect;
+        // The idle camera behind and above, looking down at the floor the signs stand on.
+        SceneObject& cameraObject = e.CreateObject("IdleCamera");
+        cameraObject.SetPosition(Vec3(0.0f, 12.0f, -12.0f));
+        cameraObject.SetRotation(eng::EulerDegrees(45.0f, 0.0f, 0.0f));
+        camera = &cameraObject.AddComponent<eng::Camera>();
 
-        player = &e.CreateObject(Tags::Player);
-        player->SetTag(Tags::Player);
-        player->SetPosition(Vec3(0.0f, PlayerHeight, 0.0f));
-        auto& mover = player->AddComponent<eng::CharacterMover>();
-        mover.SetRadius(0.4f);
-        mover.SetHeight(1.8f);
-        mover.SetCenter(Vec3(0.0f, 0.9f - PlayerHeight, 0.0f));
-        animator = &player->AddComponent<eng::Animator>();
-        animator->AddBool("Walk");
-        animator->AddBool("Idle", true);
-        character = &player->AddComponent<IdleCharacter>();
-        character->moneyInstantiateSystem = &effect;
-        control = &player->AddComponent<JoystickControl>();
+        SceneObject& flat = e.CreateObject("IdleWorld");
+        character = &content::BuildIdleCharacter(e, flat, Vec3(0.0f), *camera);
+        player = &character->Owner();
+        animator = player->GetComponent<eng::Animator>();
+        control = player->GetComponent<JoystickControl>();
         control->movSpeed = setup_.movSpeed;
-        control->SetEnabled(false);
-        anchor = &e.CreateObject("MoneyStackPoint", player);
-        anchor->SetLocalPosition(Vec3(0.0f, -1.2f, -0.4f));
-        anchor->SetLocalScale(Vec3(0.05f));
-        fullText = &e.CreateObject("FullText", player);
-        character->fullText = fullText;
+        anchor = player->FindChild("MoneyStackPoint");
+        fullText = character->fullText.Get();
+        effectTemplate = character->moneyInstantiateSystem.Get();
 
-        for (const ZoneSpec& z : setup_.zones) BuildZone(e, z);
+        for (const ZoneSpec& z : setup_.zones) BuildZone(e, flat, z);
 
         shelf = nullptr;
+        shelfArea = nullptr;
         if (setup_.shelfBalls > 0) {
-            SceneObject& s = e.CreateObject("Shelf");
-            s.SetPosition(setup_.shelfAt);
-            shelf = &s.AddComponent<BallDistributorManager>();
-            for (int i = 0; i < setup_.shelfBalls; ++i) {
-                SceneObject& ball = e.CreateObject("Ball" + std::to_string(i), &s);
-                ball.SetLocalPosition(Vec3(static_cast<float>(i) * 0.5f, 1.0f, 1.5f));
-                shelf->rafBalls.emplace_back(ball);
-            }
-            shelfArea = &e.CreateObject("ShelfArea", &s);
-            shelfArea->SetTag(Tags::RafBallArea);
-            auto& box = shelfArea->AddComponent<eng::BoxCollider>();
-            box.SetTrigger(true);
-            box.SetSize(Vec3(3.0f, 1.0f, 3.0f));
-            box.SetCenter(Vec3(0.0f, 0.5f, 0.0f));
+            SceneObject& s = content::BuildBallShelf(e, flat, setup_.shelfAt, setup_.shelfBalls);
+            shelf = s.GetComponent<BallDistributorManager>();
+            shelfArea = s.FindChild("RafBallArea");
         }
 
-        for (std::size_t i = 0; i < setup_.pickUps.size(); ++i) {
-            SceneObject& p = e.CreateObject("PickUp" + std::to_string(i));
-            p.SetTag(Tags::Money);
-            p.SetPosition(setup_.pickUps[i]);
-            auto& box = p.AddComponent<eng::BoxCollider>();
-            box.SetTrigger(true);
-            box.SetSize(Vec3(0.6f, 0.6f, 0.6f));
-            box.SetCenter(Vec3(0.0f, 0.3f, 0.0f));
-            pickUps.push_back(&p);
-        }
+        for (std::size_t i = 0; i < setup_.pickUps.size(); ++i)
+            pickUps.push_back(
+                &content::BuildMoneyPickUp(e, flat, ("PickUp" + std::to_string(i)).c_str(), setup_.pickUps[i]));
     }
 
-    void BuildZone(eng::Engine& e, const ZoneSpec& z) {
-        SceneObject& zone = e.CreateObject(z.name);
-        zone.SetPosition(z.at);
-        auto& box = zone.AddComponent<eng::BoxCollider>();
-        box.SetTrigger(true);
-        box.SetSize(Vec3(2.0f, 1.0f, 2.0f));
-        box.SetCenter(Vec3(0.0f, 0.5f, 0.0f));
-        SceneObject& canvas = e.CreateObject("Canvas", &zone);
-        e.CreateObject("Image", &canvas).AddComponent<eng::UiImage>().fillAmount = 0.0f;
-        e.CreateObject("PriceText", &canvas).AddComponent<eng::Label>();
-        e.CreateObject("NotEnough", &canvas).SetActive(false);
-        e.CreateObject("NewArea", &zone).SetActive(false);
+    void BuildZone(eng::Engine& e, SceneObject& flat, const ZoneSpec& z) {
+        content::PayZoneSetup zone{.name = z.name.c_str(), .at = z.at, .price = z.price};
         switch (z.kind) {
-            case ZoneKind::Area:
-                zone.SetTag(z.tag.empty() ? Tags::NewArea : z.tag);
-                zone.AddComponent<BuyNewArea>().needMoneyCount = z.price;
-                break;
-            case ZoneKind::Upgrade:
-                zone.SetTag(z.tag.empty() ? Tags::UpgradeSpeed : z.tag);
-                zone.AddComponent<UpgradeArea>().needMoneyCount = z.price;
-                break;
-            case ZoneKind::Part:
-                if (!z.tag.empty()) zone.SetTag(z.tag);
-                zone.AddComponent<BuyNewThing>().cost = z.price;
-                break;
+            case ZoneKind::Area: zone.kind = content::PayZoneKind::NewArea; break;
+            case ZoneKind::Upgrade: zone.kind = content::PayZoneKind::UpgradeSpeed; break;
+            case ZoneKind::Part: zone.kind = content::PayZoneKind::PartPayment; break;
         }
-        if (z.kind != ZoneKind::Part) {
-            auto& bg = e.CreateObject("ImageBg", &canvas).AddComponent<eng::UiImage>();
-            bg.color = eng::Color(0.2f, 0.6f, 0.3f, 100.0f / 255.0f);
-        }
+        SceneObject& made = content::BuildPayZone(e, flat, zone, *camera);
+        if (!z.tag.empty()) made.SetTag(z.tag);
     }
 
     IdleSetup setup_;
     bool held_ = false;
+    float throw_ = 0.0f;   // screen pixels of a full throw
 };
 
 }  // namespace game::test

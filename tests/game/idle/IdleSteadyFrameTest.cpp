@@ -15,7 +15,7 @@ TEST(IdleSteadyFrame, WalkingPayingAndCarryingAllocateNothing) {
                  .shelfAt = Vec3(0.0f, 0.0f, 12.0f)});
     w.SetBank(1000000.0f);
     w.Start();
-    w.PlaceAt(Vec3(0.0f, 0.0f, 12.0f));
+    w.PlaceAt(w.ShelfStand());
     w.world.RunFor(2.5f);
     ASSERT_EQ(w.character->stackingBallList.size(), 6u);
     // Warm up every path once: walking, turning about, the part zone's instalments.

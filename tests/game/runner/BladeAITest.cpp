@@ -1,7 +1,7 @@
 // The automatic blade's interval, its height rule and the stored upgrade; the hand's cut.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
 #include "game/runner/BladeAI.h"

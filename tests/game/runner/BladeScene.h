@@ -1,11 +1,12 @@
-// A tiny runner scene around the player's blade: an orthographic camera, the blade with its
-// knife, trails, combo display and blur animator, plus helpers to press, move and touch.
+// A tiny runner scene around the player's blade: an orthographic camera, the level's own blade
+// with its knife, trails, combo display and blur, stand-ins for a note, a tax note and a bomb,
+// plus helpers to press, move and touch.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "content/runner/BladeContent.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
@@ -27,24 +28,11 @@ public:
             cam.SetOrthographic(true);
             cam.orthographicSize = 5.0f;
 
-            bladeObject = &e.CreateObject("Blade");
-            bladeObject->SetTag(Tags::Blade);
-            bladeObject->AddComponent<eng::Rigidbody>();
-            capsule = &bladeObject->AddComponent<eng::CapsuleCollider>();
-            capsule->SetTrigger(true);
-            blade = &bladeObject->AddComponent<Blade>();
-            eng::SceneObject& knifeObject = e.CreateObject("Knife2", bladeObject);
-            knifeObject.AddComponent<Knife>();
-            blade->bladeTrail = &e.CreateObject("BladeTrail", bladeObject);
-            blade->knifeTrail = &e.CreateObject("KnifeTrail", bladeObject);
-            blade->knifeTrail->SetActive(false);
-            blade->comboUI = &e.CreateObject("ComboUI");
-            e.CreateObject("Text", blade->comboUI.Get()).AddComponent<eng::Label>();
-            blade->comboUI->SetActive(false);
-            eng::SceneObject& flash = e.CreateObject("BlurFlash");
-            auto& animator = flash.AddComponent<eng::Animator>();
-            animator.AddBool("blur");
-            blade->blurAnim = &animator;
+            blade = &content::BuildPlayerBlade(e, nullptr, nullptr);
+            bladeObject = &blade->Owner();
+            capsule = bladeObject->GetComponent<eng::CapsuleCollider>();
+            // Blank until the blade writes the count, so the first combo's text is the blade's own.
+            blade->comboUI->FindChild("Text")->GetComponent<eng::Label>()->SetText("");
 
             note = &e.CreateObject("Note");
             note->SetTag(Tags::FiftyDollar);

@@ -1,18 +1,19 @@
 // A small runner scene for the tax note and the bomb: a physics world, the money manager, a
-// run controller for its pile, a shaking camera, a blade stand-in, and plain hazard templates
-// built as a level builds them. Hazards are copied from the templates as the spawner does.
+// run controller for its pile, a shaking camera, a blade stand-in, and the level's own hazard
+// templates, with a fault of the cut tax note when a test asks for one. Hazards are copied
+// from the templates as the spawner does.
 #pragma once
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "content/runner/HazardTemplates.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/Shapes.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
@@ -81,7 +82,6 @@ public:
     eng::SceneObject* taxTemplate = nullptr;
     eng::SceneObject* taxSliced = nullptr;
     eng::SceneObject* bombTemplate = nullptr;
-    eng::MaterialPtr taxLook;
 
 private:
     void Build(eng::Engine& e, const HazardSetup& setup) {
@@ -100,39 +100,14 @@ private:
         blade->SetTag(Tags::Blade);
         blade->SetPosition(eng::Vec3(0.0f, 50.0f, 0.0f));
 
-        taxSliced = &e.CreateTemplate("TaxSliced");
-        for (const char* side : {"LeftBanknote", "RightBanknote"}) {
-            const bool left = side[0] == 'L';
-            if (!left && !setup.rightHalf) continue;
-            eng::SceneObject& piece = e.CreateObject("Banknote", &e.CreateObject(side, taxSliced));
-            // Each half's origin in the middle of its half, along the cut note's forward.
-            piece.SetLocalPosition(eng::Vec3(0.0f, 0.0f, left ? -0.5f : 0.5f));
-            piece.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad(), nullptr);
-            if (!left || setup.leftHalfBody) piece.AddComponent<eng::Rigidbody>().SetMass(0.1f);
-        }
-        taxLook = std::make_shared<eng::Material>(eng::Color::Hex(0xE5484D));
-        taxTemplate = &e.CreateTemplate("TaxMoney");
-        taxTemplate->SetTag(Tags::Tax);
-        taxTemplate->AddComponent<eng::Rigidbody>().SetMass(0.8f);
-        auto& box = taxTemplate->AddComponent<eng::BoxCollider>();
-        box.SetTrigger(true);
-        box.SetSize(eng::Vec3(2.0f, 1.0f, 0.5f));
-        taxTemplate->AddComponent<eng::MeshRenderer>(eng::Shapes::Quad(), taxLook);
-        taxTemplate->AddComponent<Tax>().moneySlicedTemplate = taxSliced;
-
-        bombTemplate = &e.CreateTemplate("Bomb");
-        bombTemplate->SetTag(Tags::Bomb);
-        bombTemplate->AddComponent<eng::Rigidbody>().SetMass(0.85f);
-        auto& sphere = bombTemplate->AddComponent<eng::SphereCollider>();
-        sphere.SetTrigger(true);
-        sphere.SetRadius(0.65f);
-        bombTemplate->AddComponent<eng::MeshRenderer>(eng::Shapes::Sphere(0.6f), nullptr);
-        bombTemplate->AddComponent<Bomb>();
-        e.CreateObject(Bomb::FireballName, bombTemplate).AddComponent<eng::ParticleEffect>();
-        auto& spark = e.CreateObject("Spark", bombTemplate).AddComponent<eng::ParticleEffect>().settings;
-        spark.loop = true;
-        spark.emissionRate = 30.0f;
-        spark.playOnStart = true;
+        const content::HazardTemplates hazards = content::BuildHazardTemplates(e);
+        taxTemplate = hazards.tax;
+        taxSliced = hazards.taxSliced;
+        bombTemplate = hazards.bomb;
+        // The faults go by the end of the first frame, before any hazard is made.
+        if (!setup.rightHalf) e.Destroy(*taxSliced->FindChild("RightBanknote"));
+        if (!setup.leftHalfBody)
+            e.Destroy(*taxSliced->FindChild("LeftBanknote/Banknote")->GetComponent<eng::Rigidbody>());
     }
 };
 

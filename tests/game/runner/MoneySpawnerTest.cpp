@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Stats.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/runner/Bomb.h"
 #include "game/runner/MoneySpawner.h"
 #include "tests/game/runner/RunnerFixture.h"
 
@@ -258,6 +260,88 @@ TEST(MoneySpawner, TaxNotesAndBombsComeEveryTenToFourteenSecondsUntilFinish) {
         EXPECT_EQ(eng::Stats::Get("spawned.Bomb") - bombs, 1) << seed;
         EXPECT_EQ(w.world.engine().Routines().RunningCount(), 0u);
     }
+}
+
+// Hazards come from copies made when the spawner starts and taken in turn: the third bomb is the
+// first copy back, shown and launched anew, while a reference kept from its first flight reads
+// as gone.
+TEST(MoneySpawner, AHazardsCopyComesBackAsNewOnItsNextTurn) {
+    RunnerWorld w;
+    w.scene.bombTemplate->AddComponent<eng::Rigidbody>().SetUseGravity(false);
+    w.scene.bombTemplate->AddComponent<Bomb>();
+    w.OpenGate();
+    std::vector<eng::SceneObject*> bombs;
+    eng::Ref<eng::SceneObject> firstFlight;
+    double firstShown = -1.0;
+    while (bombs.size() < 3 && w.world.engine().GetTime().time < 60.0) {
+        w.world.Tick();
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() == "Bomb(Clone)" && (bombs.empty() || bombs.back() != &o)) {
+                bombs.push_back(&o);
+                if (bombs.size() == 1) {
+                    firstFlight = &o;
+                    firstShown = w.world.engine().GetTime().time;
+                }
+            }
+            return false;
+        });
+    }
+    ASSERT_EQ(bombs.size(), 3u);
+    EXPECT_NE(bombs[1], bombs[0]);
+    EXPECT_EQ(bombs[2], bombs[0]) << "the first copy serves again";
+    EXPECT_FALSE(firstFlight) << "its first flight ended as a destroy ends it";
+    EXPECT_GT(w.world.engine().GetTime().time - firstShown, 20.0);
+    EXPECT_TRUE(bombs[2]->IsActiveInHierarchy());
+    w.world.RunFor(0.3f);
+    EXPECT_GT(bombs[2]->GetComponent<eng::Rigidbody>()->Velocity().y, 1.0f) << "launched anew";
+}
+
+// The run's goal switches the spawner off while its routines go on: a hazard out at that moment
+// still goes 5 s after it came, and the next ones come and go as fresh copies.
+TEST(MoneySpawner, HazardsOutWhenTheSpawnerIsSwitchedOffStillGoOnTime) {
+    RunnerWorld w;
+    w.OpenGate();
+    eng::Ref<eng::SceneObject> bomb;
+    double shown = -1.0;
+    while (!bomb && w.world.engine().GetTime().time < 20.0) {
+        w.world.Tick();
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() == "Bomb(Clone)") bomb = &o;
+            return bomb;
+        });
+        shown = w.world.engine().GetTime().time;
+    }
+    ASSERT_TRUE(bomb);
+    w.world.RunFor(1.0f);
+    w.scene.spawner->SetEnabled(false);
+    while (bomb && w.world.engine().GetTime().time - shown < 6.0) w.world.Tick();
+    EXPECT_FALSE(bomb);
+    EXPECT_NEAR(w.world.engine().GetTime().time - shown, 5.0, 2 * Frame);
+    // The next ones, while it is off.
+    struct Flight {
+        eng::Ref<eng::SceneObject> bomb;
+        double shown;
+    };
+    std::vector<Flight> flights;
+    std::vector<double> lives;
+    while (w.world.engine().GetTime().time - shown < 35.0) {
+        w.world.Tick();
+        const double now = w.world.engine().GetTime().time;
+        for (Flight& f : flights)
+            if (f.shown >= 0.0 && !f.bomb) {
+                lives.push_back(now - f.shown);
+                f.shown = -1.0;
+            }
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() != "Bomb(Clone)") return false;
+            bool known = false;
+            for (const Flight& f : flights) known = known || f.bomb.Get() == &o;
+            if (!known) flights.push_back(Flight{&o, now});
+            return false;
+        });
+    }
+    ASSERT_GE(lives.size(), 1u) << "its routine goes on";
+    for (double life : lives) EXPECT_NEAR(life, 5.0, 2 * Frame);
 }
 
 TEST(MoneySpawner, AnEmptySpawnPointListStopsOnlyWhatNeedsIt) {

@@ -3,15 +3,16 @@
 
 #include <memory>
 
+#include "content/runner/MoneyTemplates.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/Shapes.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/GManager.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
@@ -26,8 +27,9 @@ namespace {
 
 constexpr float Frame = eng::test::TestWorld::FrameTime;
 
-// A level's money half in miniature: real banknotes of every denomination, a cut-note pool,
-// a money manager, and a blade stand-in (kinematic, trigger) parked out of the way.
+// A level's money half in miniature: the level's banknotes of every denomination and its cut
+// note in small pools, a money manager, the run controller's pile, and a blade stand-in
+// (kinematic, trigger) parked out of the way.
 class NoteWorld {
 public:
     explicit NoteWorld(int slicedCopies = 4, bool withSlicedPool = true) {
@@ -62,32 +64,14 @@ public:
 
 private:
     void Build(eng::Engine& e, int slicedCopies, bool withSlicedPool) {
-        auto material = std::make_shared<eng::Material>();
+        const content::MoneyTemplates notes = content::BuildMoneyTemplates(e);
         pooler = &e.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
-        for (const char* tag : DenominationTags) {
-            eng::SceneObject& note = e.CreateTemplate(tag);
-            note.SetTag(tag);
-            note.AddComponent<eng::Rigidbody>().SetKinematic(true);
-            auto& box = note.AddComponent<eng::BoxCollider>();
-            box.SetTrigger(true);
-            box.SetSize(eng::Vec3(2.0f, 1.0f, 0.5f));
-            note.AddComponent<Money>();
-            e.CreateObject("MoneyNewModel", &note).AddComponent<eng::MeshRenderer>(eng::Shapes::Quad(), material);
-            e.CreateObject("Hand", &note).SetActive(false);
-            pooler->pools.push_back(Pool{tag, &note, 3});
-        }
-        eng::SceneObject& sliced = e.CreateTemplate("Sliced");
-        for (const char* side : {"RightBanknote", "LeftBanknote"}) {
-            eng::SceneObject& piece = e.CreateObject("Banknote", &e.CreateObject(side, &sliced));
-            piece.AddComponent<eng::MeshRenderer>(eng::Shapes::Quad(), nullptr);
-            piece.AddComponent<eng::Rigidbody>().SetUseGravity(false);
-            piece.SetLocalPosition(eng::Vec3(side[0] == 'R' ? 0.5f : -0.5f, 0.0f, 0.0f));
-        }
-        eng::SceneObject& cut = e.CreateObject("MoneyCut", &sliced);
-        e.CreateObject("MoneyCut", &cut).AddComponent<eng::ParticleEffect>();
-        e.CreateObject("MoneyExplosionDecalGreen", &cut).AddComponent<eng::ParticleEffect>();
-        slicedTemplate = &sliced;
-        if (withSlicedPool) pooler->pools.push_back(Pool{"Sliced", &sliced, slicedCopies});
+        for (std::size_t i = 0; i < notes.banknotes.size(); ++i)
+            pooler->pools.push_back(Pool{DenominationTags[i], notes.banknotes[i], 3});
+        slicedTemplate = notes.sliced;
+        if (withSlicedPool) pooler->pools.push_back(Pool{"Sliced", notes.sliced, slicedCopies});
+        // The cut pieces list themselves in the run controller's pile.
+        e.CreateObject("GManager").AddComponent<GManager>().SetEnabled(false);
 
         spawner = &e.CreateObject("MoneySpawner").AddComponent<MoneySpawner>();
         moneyManager = &e.CreateObject("MoneyManager").AddComponent<MoneyManager>();
@@ -111,10 +95,10 @@ TEST(Money, AHandOutLaunchesTheNoteAlongItsSpawnPointsUpAxis) {
     EXPECT_TRUE(NoteWorld::Model(note).IsEnabled());
     EXPECT_TRUE(money.boxCollider->IsEnabled());
     w.world.Tick(2);   // at least one physics step
-    // An impulse of 650 x 0.02 = 13 on a unit mass, minus at most a frame of gravity.
+    // An impulse of 650 x 0.02 = 13 on the note's mass, minus at most a frame of gravity.
     eng::Vec3 v = money.rb->Velocity();
     eng::Vec3 up = eng::EulerDegrees(0.0f, 0.0f, 10.0f) * eng::Vec3(0, 1, 0);
-    EXPECT_NEAR(glm::dot(v, up), 13.0f, 0.5f);
+    EXPECT_NEAR(glm::dot(v, up), 13.0f / money.rb->Mass(), 0.5f);
     EXPECT_LT(v.x, -1.0f) << "leans with its spawn point";
     w.world.Tick(10);
     EXPECT_GT(note.Position().y, -9.0f + 1.0f) << "on its way up";
@@ -251,7 +235,8 @@ TEST(Money, ACopyHandedOutAgainLivesSixSecondsFromItsNewHandOut) {
     w.world.RunFor(1.0f);
     EXPECT_TRUE(note.IsActiveSelf()) << "neither the old expiry nor the cut's hide ends the new flight";
     EXPECT_TRUE(NoteWorld::Model(note).IsEnabled());
-    EXPECT_NEAR(note.GetComponent<Money>()->rb->Velocity().y, 13.0f - 9.81f * 1.0f, 0.6f) << "a fresh launch";
+    const Money& money = *note.GetComponent<Money>();
+    EXPECT_NEAR(money.rb->Velocity().y, 13.0f / money.rb->Mass() - 9.81f * 1.0f, 0.6f) << "a fresh launch";
     w.world.RunFor(5.2f);
     EXPECT_FALSE(note.IsActiveSelf());
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/runner/MoneyThrower.h"
 #include "game/runner/TransformDoorManager.h"
 #include "tests/support/TestWorld.h"

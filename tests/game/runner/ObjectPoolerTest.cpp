@@ -1,7 +1,7 @@
 // The ring-queue pools: building, hand-out order, recycling, failures.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/core/Stats.h"
 #include "game/frame/Denominations.h"
 #include "game/runner/ObjectPooler.h"

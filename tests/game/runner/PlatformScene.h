@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"

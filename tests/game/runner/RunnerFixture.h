@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/IPooledObject.h"

@@ -1,7 +1,8 @@
 // The cut pieces: collider timing, widening, the pile bound of 90 and the second cut.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "content/runner/MoneyTemplates.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,35 +12,13 @@
 #include "game/frame/Tags.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/runner/ObjectPooler.h"
+#include "game/runner/PileBorder.h"
 #include "game/runner/SlicedMoney.h"
 #include "game/runner/SlicedTwo.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::test {
 namespace {
-
-template <class Piece>
-void AddPiece(eng::SceneObject& piece, bool colliderOff) {
-    auto& box = piece.AddComponent<eng::BoxCollider>();
-    box.SetSize(eng::Vec3(1.0f, 0.1f, 0.5f));
-    if (colliderOff) box.SetEnabled(false);
-    piece.AddComponent<Piece>();
-}
-
-// A sliced or second-cut note: two pieces and the cut effect, as the pooler expects them.
-eng::SceneObject& MakeNoteTemplate(eng::Engine& e, const char* name) {
-    eng::SceneObject& root = e.CreateTemplate(name);
-    for (const char* side : {"RightBanknote", "LeftBanknote"}) {
-        eng::SceneObject& half = e.CreateObject(side, &root);
-        eng::SceneObject& piece = e.CreateObject("Banknote", &half);
-        piece.AddComponent<eng::MeshRenderer>();
-        piece.AddComponent<eng::Rigidbody>().SetUseGravity(false);
-    }
-    eng::SceneObject& cut = e.CreateObject("MoneyCut", &root);
-    e.CreateObject("MoneyCut", &cut).AddComponent<eng::ParticleEffect>();
-    e.CreateObject("MoneyExplosionDecalGreen", &cut).AddComponent<eng::ParticleEffect>();
-    return root;
-}
 
 struct PileWorld {
     explicit PileWorld(int twoCopies = 4) {
@@ -49,15 +28,12 @@ struct PileWorld {
             gManager->SetEnabled(false);   // only its pile is used here
             e.CreateObject("MoneySpawner").AddComponent<MoneySpawner>().SetEnabled(false);
             auto& pooler = e.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
-            eng::SceneObject& two = MakeNoteTemplate(e, "SlicedMoneyTwo");
-            for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
-                AddPiece<SlicedTwo>(*two.FindChild(path), false);
-            pooler.pools.push_back(Pool{"SlicedMoneyTwo", &two, twoCopies});
+            const content::MoneyTemplates notes = content::BuildMoneyTemplates(e);
+            pooler.pools.push_back(Pool{"SlicedMoneyTwo", notes.slicedTwo, twoCopies});
             this->pooler = &pooler;
-            twoTemplate = &two;
-            piece = &e.CreateTemplate("Piece");
-            piece->AddComponent<eng::MeshRenderer>();
-            AddPiece<SlicedMoney>(*piece, true);
+            twoTemplate = notes.slicedTwo;
+            // A first cut's piece on its own: the right half of the level's cut note.
+            piece = notes.sliced->FindChild("RightBanknote/Banknote");
             blade = &e.CreateObject("Blade");
             blade->SetTag(Tags::Blade);
         });
@@ -107,6 +83,31 @@ TEST(SlicedMoney, TheNinetiethPieceAndLaterDropOutThreeSecondsAfterTheyStart) {
     EXPECT_FALSE(PileWorld::Box(*pieces[89]).IsTrigger());
     w.world.RunFor(0.2f);
     for (int i = 0; i < 92; ++i) EXPECT_EQ(PileWorld::Box(*pieces[i]).IsTrigger(), i >= 89) << "entry " << i + 1;
+}
+
+// A list filled to its room by a long run of cuts between bombs forgets only empty entries past
+// the first KeptEntries: it keeps its storage, the rest of it in order, and a new piece still
+// drops out.
+TEST(SlicedPieces, AFullPileListMakesRoomFromItsLongGoneEntries) {
+    PileWorld w;
+    auto& list = w.gManager->slicedMoneyList;
+    eng::SceneObject& kept = w.NewPiece();
+    w.world.Tick();
+    ASSERT_EQ(list.size(), 1u);
+    eng::SceneObject& late = w.world.Spawn("StillFalling");
+    while (list.size() < list.capacity()) list.emplace_back(list.size() == 300 ? &late : nullptr);
+    const std::size_t room = list.capacity();
+
+    eng::SceneObject& piece = w.NewPiece();
+    w.world.Tick();
+    EXPECT_EQ(list.capacity(), room) << "no new storage";
+    ASSERT_EQ(list.size(), PileBorder::KeptEntries + 2);
+    EXPECT_EQ(list[0].Get(), &kept);
+    for (std::size_t i = 1; i < PileBorder::KeptEntries; ++i) EXPECT_FALSE(list[i]) << "kept as it was: " << i;
+    EXPECT_EQ(list[PileBorder::KeptEntries].Get(), &late);
+    EXPECT_EQ(list.back().Get(), &piece);
+    w.world.RunFor(3.1f);
+    EXPECT_TRUE(PileWorld::Box(piece).IsTrigger()) << "past the bound: it drops out";
 }
 
 TEST(SlicedPieces, APieceBelowThePlayAreaIsTakenOutOfPlayAndItsEntryStillCounts) {
@@ -165,6 +166,33 @@ TEST(SlicedPieces, AUsedNoteWhosePiecesAreGoneIsRestoredAndServesAgain) {
     EXPECT_EQ(w.gManager->slicedMoneyList.size(), 4u) << "both pieces joined the pile anew";
     EXPECT_TRUE(w.gManager->slicedMoneyList[2]);
     EXPECT_TRUE(w.gManager->slicedMoneyList[3]);
+}
+
+// The ring passes over a used note whose pieces still lie in the pile to the next one free; only
+// when every note is in use does a fresh copy take a slot, and the pile keeps its pieces.
+TEST(SlicedPieces, TheRingPassesOverANoteWhosePiecesLieInThePile) {
+    PileWorld w(/*twoCopies=*/2);
+    const PoolQueue& queue = w.pooler->poolDictionary.find("SlicedMoneyTwo")->second;
+    eng::SceneObject* first = queue.At(0);
+    eng::SceneObject* second = queue.At(1);
+    auto handOut = [&] {
+        return w.pooler->SpawnSlicedMoneyTwo(nullptr, eng::IdentityQuat(), "SlicedMoneyTwo", eng::Vec3(0.0f), eng::Vec3(0.0f));
+    };
+    EXPECT_EQ(handOut(), first);
+    EXPECT_EQ(handOut(), second);
+    w.world.RunFor(0.5f);
+    for (const char* path : {"RightBanknote/Banknote", "LeftBanknote/Banknote"})
+        second->FindChild(path)->SetPosition(eng::Vec3(0.0f, -80.0f, 0.0f));   // the second's pieces fall away
+    w.world.RunFor(0.6f);
+
+    EXPECT_EQ(handOut(), second) << "the first's pieces lie in the pile: the second serves again";
+    EXPECT_TRUE(first->FindChild("RightBanknote/Banknote")->IsActiveInHierarchy()) << "the pile keeps its pieces";
+    EXPECT_EQ(queue.Count(), 2u);
+    eng::SceneObject* fresh = handOut();
+    EXPECT_NE(fresh, first) << "both in use: a fresh copy";
+    EXPECT_NE(fresh, second);
+    EXPECT_TRUE(first->FindChild("LeftBanknote/Banknote")->IsActiveInHierarchy());
+    EXPECT_TRUE(second->FindChild("LeftBanknote/Banknote")->IsActiveInHierarchy());
 }
 
 TEST(SlicedMoney, SecondCutAddsTheValueOnceAndStaysCounted) {

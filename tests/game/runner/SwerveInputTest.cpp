@@ -2,7 +2,7 @@
 // clamping and the turn back to straight.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/frame/Engine.h"
 #include "engine/physics/CharacterMover.h"
 #include "game/runner/SwerveInput.h"
 #include "tests/support/TestWorld.h"

@@ -2,9 +2,12 @@
 // below 0, one cut only, the blade only, and a broken cut template.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioSystem.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/guidance/SoundType.h"
+#include "game/runner/MoneySpawner.h"
 #include "tests/game/runner/HazardScene.h"
 
 namespace game::test {
@@ -71,14 +74,20 @@ TEST(Tax, ACutSplitsItIntoTwoHalvesInItsLookThatBurstApartAndGoThreeSecondsLater
         EXPECT_EQ(renderer->Material().get(), tax.GetComponent<eng::MeshRenderer>()->Material().get())
             << "dressed in the note's own look";
     }
+    const float rightOut = glm::length(right.Position() - taxAt);
+    ASSERT_GT(rightOut, 0.1f);
+    ASSERT_LT(rightOut, Tax::BurstRadius);
     w.world.Tick(2);
     // The push drives each half away from the cut, along the line to the blade.
     const float leftSpeed = glm::dot(left.GetComponent<eng::Rigidbody>()->Velocity(), eng::Vec3(1, 0, 0));
     const float rightSpeed = glm::dot(right.GetComponent<eng::Rigidbody>()->Velocity(), eng::Vec3(1, 0, 0));
     EXPECT_LT(leftSpeed, -0.5f);
     EXPECT_GT(rightSpeed, 0.5f);
-    // An explosion force of 50 over one 0.02 s step, half strength half a unit out, on 0.1 units of mass.
-    EXPECT_NEAR(rightSpeed, 50.0f * 0.5f * 0.02f / 0.1f, 0.05f);
+    // An explosion force of 50 over one 0.02 s step, fading to nothing 1 unit out, on the half's
+    // mass (its drag takes a little of it).
+    const float expected = Tax::BurstForce * (1.0f - rightOut / Tax::BurstRadius) * 0.02f /
+                           right.GetComponent<eng::Rigidbody>()->Mass();
+    EXPECT_NEAR(rightSpeed, expected, expected * 0.02f);
 
     w.world.RunFor(2.8f);
     EXPECT_EQ(w.LiveCopies("TaxSliced"), 1);
@@ -111,6 +120,55 @@ TEST(Tax, ItIsCutOnceEvenWhenTheBladeTouchesItTwiceBeforeItIsGone) {
     EXPECT_FLOAT_EQ(w.money->currentMoney, 800.0f);
     EXPECT_EQ(w.Failures(), failures + 1);
     EXPECT_EQ(w.LiveCopies("TaxSliced"), 1);
+}
+
+// A tax note from the spawner's copies: its cut dresses halves the spawner keeps, the note goes
+// at the end of the frame as a destroyed one would, and the same copies fly and are cut again.
+TEST(Tax, TheSpawnersCopiesAreCutTakenBackAndCutAgainWithoutNewCopies) {
+    HazardWorld w;
+    w.SetRunMoney(1000.0f);
+    eng::SceneObject& point = w.world.Spawn("SpawnPoint");
+    point.SetPosition(eng::Vec3(0.0f, -5.0f, 0.0f));
+    auto& spawner = w.world.Spawn("MoneySpawner").AddComponent<MoneySpawner>();
+    spawner.taxTemplate = w.taxTemplate;
+    spawner.spawnPoints.push_back(&point);
+    w.world.Tick();   // the spawner starts and makes its copies
+    auto copies = [&] {
+        int n = 0;
+        const eng::Scene& scene = w.world.engine().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            n += scene.Root(i).Name() == "TaxMoney(Clone)" || scene.Root(i).Name() == "TaxSliced(Clone)";
+        return n;
+    };
+    const int made = copies();
+    EXPECT_EQ(made, 4) << "two notes and two pairs of halves, before play";
+    spawner.StartRoutine(spawner.SpawnTax());
+
+    std::vector<eng::SceneObject*> cutNotes;
+    while (cutNotes.size() < 3 && w.world.engine().GetTime().time < 60.0) {
+        w.world.Tick();
+        eng::SceneObject* tax = nullptr;
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() == "TaxMoney(Clone)") tax = &o;
+            return tax != nullptr;
+        });
+        if (!tax) continue;
+        w.blade->SetPosition(tax->Position() + eng::Vec3(3.0f, 0.0f, 0.0f));
+        w.Cut(*tax);
+        w.Cut(*tax);   // a second contact in the same frame cuts nothing
+        EXPECT_TRUE(tax->IsActiveInHierarchy()) << "still there until the frame ends";
+        EXPECT_EQ(w.LiveCopies("TaxSliced"), 1);
+        eng::Ref<eng::SceneObject> flight(tax);
+        w.world.Tick();
+        EXPECT_FALSE(flight) << "gone as a destroyed note is";
+        cutNotes.push_back(tax);
+    }
+    ASSERT_EQ(cutNotes.size(), 3u);
+    EXPECT_EQ(cutNotes[2], cutNotes[0]) << "the first copy flies again";
+    EXPECT_FLOAT_EQ(w.money->currentMoney, 400.0f) << "each flight cut once";
+    EXPECT_EQ(copies(), made) << "play made no new copies";
+    w.world.RunFor(3.1f);
+    EXPECT_EQ(w.LiveCopies("TaxSliced"), 0) << "the halves go 3 s after the cut";
 }
 
 TEST(Hazards, OnlyTheBladeSetsThemOff) {

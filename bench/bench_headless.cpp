@@ -1,0 +1,121 @@
+// How many times faster than real time the game runs headless, as paperfall --headless runs it
+// (session start-up included, a fresh store each run): the expert bot's 36 000 frames (ten
+// minutes of play) and the recorded first run's 9000 frames. Each is played --repeat times
+// (3 by default) and the median wall time is printed, with the speed against 60 frames a
+// second. The first run's report is checked against the kept one, so a faster run that plays
+// differently shows here too.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/common/Bot.h"
+#include "app/common/GameSession.h"
+#include "app/common/Report.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/HeadlessHost.h"
+
+namespace {
+
+constexpr double FramesPerSecond = 60.0;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+struct Played {
+    double seconds = 0.0;
+    std::string report;
+};
+
+// One headless run on a store of its own under folder; script may be empty.
+Played PlayOnce(const std::filesystem::path& folder, const std::string& script, bool withBot, uint64_t frames) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto start = std::chrono::steady_clock::now();
+    app::AppOptions options;
+    options.headless = true;
+    options.bot = withBot;
+    options.seed = 1;
+    options.settingsPath = (folder / "settings.store").string();
+    eng::InputScript input;
+    std::string error;
+    if (!input.Parse(script, error)) {
+        std::fprintf(stderr, "bench_headless: the input does not parse: %s\n", error.c_str());
+        std::exit(1);
+    }
+    Played played;
+    {
+        app::GameSession session(options);
+        if (!session.Start(error)) {
+            std::fprintf(stderr, "bench_headless: %s\n", error.c_str());
+            std::exit(1);
+        }
+        eng::HeadlessHost host(session.Engine(), session.Touches());
+        host.SetScript(&input);
+        std::optional<app::Bot> bot;
+        if (withBot) {
+            bot.emplace(session.Engine(), session.Touches(), app::Bot::Style::Expert());
+            host.SetHook([&](uint64_t frame) {
+                bot->AfterFrame(frame);
+                return true;
+            });
+        }
+        const uint64_t ran = host.Run(frames);
+        played.report = app::BuildReport(session, ran);
+    }
+    played.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove_all(folder);
+    return played;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int repeat = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: bench_headless [--repeat N]\n");
+            return 2;
+        }
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("paperfall-bench-headless-" + std::to_string(::getpid()));
+    const std::string firstRun = ReadText(std::string(PF_APP_TESTS) + "/level1-first-run.input");
+    const std::string kept = ReadText(std::string(PF_APP_TESTS) + "/golden/level1-first-run.report.json");
+
+    constexpr uint64_t BotFrames = 36000, FirstRunFrames = 9000;
+    std::vector<double> bot, first;
+    bool sameReport = true;
+    for (int i = 0; i < repeat; ++i) {
+        bot.push_back(PlayOnce(folder, "", true, BotFrames).seconds);
+        const Played run = PlayOnce(folder, firstRun, false, FirstRunFrames);
+        first.push_back(run.seconds);
+        sameReport = sameReport && run.report == kept;
+    }
+    const double botSeconds = Median(bot), firstSeconds = Median(first);
+    std::printf("bot_36000_frames_s: %.3f\n", botSeconds);
+    std::printf("bot_speed_x: %.1f\n", BotFrames / FramesPerSecond / botSeconds);
+    std::printf("first_run_9000_frames_s: %.3f\n", firstSeconds);
+    std::printf("first_run_speed_x: %.1f\n", FirstRunFrames / FramesPerSecond / firstSeconds);
+    std::printf("first_run_report_as_kept: %s\n", sameReport ? "yes" : "no");
+    return sameReport ? 0 : 1;
+}
