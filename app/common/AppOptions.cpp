@@ -132,13 +132,16 @@ const std::vector<Flag>& Flags() {
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.headless = true; }},
         {"--bot-like-a-person", nullptr, "headless: the bot plays as a new player does (late, rough, short swipes)",
          [](AppOptions& o, std::string_view, std::string&) { return o.bot = o.botLikeAPerson = o.headless = true; }},
-        {"--autoplay", nullptr, "headless: the game plays itself level after level, runner and idle world, by touches",
-         [](AppOptions& o, std::string_view, std::string&) { return o.autoplay = o.headless = true; }},
-        {"--levels", "N", "with --autoplay: levels to play (default 1); one JSON line each",
+        {"--autoplay", nullptr,
+         "the game plays itself level after level, runner and idle world, by touches: with --headless it prints a "
+         "line a level; in the window it is a demo (attract mode) until a click hands the game to you",
+         [](AppOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
+        {"--levels", "N", "with --autoplay: levels to play (default 1, in the window until a click); one JSON line each",
          [](AppOptions& o, std::string_view v, std::string& e) {
              uint64_t n = 0;
              if (ParseU64(v, n) && n > 0 && n <= 100000) {
                  o.levels = static_cast<int>(n);
+                 o.levelsGiven = true;
                  return true;
              }
              e = "--levels needs a whole number from 1 to 100000, got '" + eng::PrintableExcerpt(v, 60) + "'";
@@ -150,11 +153,13 @@ const std::vector<Flag>& Flags() {
              o.replayPath = v;
              return o.headless = true;
          }},
-        {"--record", "FILE", "with --bot: write the bot's touches to FILE as a touch script for --input",
+        {"--record", "FILE",
+         "headless, with --bot: write the bot's touches to FILE as a touch script for --input; with --autoplay: its "
+         "recording for --replay",
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (v.empty()) return NoEmpty("--record", e);
              o.recordPath = v;
-             return true;
+             return o.headless = true;
          }},
         {"--report", nullptr, "headless: print a JSON report of the run at the end",
          [](AppOptions& o, std::string_view, std::string&) { return o.report = true; }},

@@ -17,8 +17,9 @@ struct AppOptions {
     bool report = false;
     bool bot = false;                   // headless: a bot plays
     bool botLikeAPerson = false;        // the bot reacts late, aims roughly and swipes short, as a new player does
-    bool autoplay = false;              // headless: the whole game plays itself, levels in a row
+    bool autoplay = false;              // the whole game plays itself, levels in a row (in the window: a demo)
     int levels = 1;                     // with --autoplay: how many
+    bool levelsGiven = false;           // --levels was on the command line
     std::string replayPath;             // headless: an autoplay's recording, played back
     std::string recordPath;             // with --bot: the bot's touches, written as a touch script
     uint64_t seed = 1;

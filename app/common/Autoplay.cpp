@@ -242,10 +242,17 @@ bool Autoplay::AfterFrame(uint64_t frame) {
     return true;
 }
 
+// A finger taps the middle of what shows of the object: a sign at the screen's edge may stand
+// half off it.
 bool Autoplay::TapObject(const eng::SceneObject& o) {
     const auto* rect = o.GetComponent<eng::UiRect>();
     if (!rect) return false;
-    bot_.Press(rect->ScreenRect().Center());
+    const eng::PixelRect r = rect->ScreenRect();
+    const eng::Vec2 screen = bot_.Screen();
+    const eng::Vec2 low(std::max(r.min.x, 1.0f), std::max(r.min.y, 1.0f));
+    const eng::Vec2 high(std::min(r.max.x, screen.x - 1.0f), std::min(r.max.y, screen.y - 1.0f));
+    if (low.x > high.x || low.y > high.y) return false;
+    bot_.Press((low + high) * 0.5f);
     tapPending_ = true;
     return true;
 }
@@ -528,7 +535,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
     const bool arrived = FlatDistance(here, goalAt_) < reach;
     if (++goalFrames_ > GoalLimit) {
         eng::Log::Line("autoplay: gave up on '%s' after %d s", goalObject_->Name().c_str(), GoalLimit / 60);
-        skipped_.push_back(goalObject_);
+        skipped_.push_back(goalObject_.Get());
         LetGo();
         goal_ = Goal::None;
         return;
@@ -538,7 +545,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             if (++stillFrames_ > StillLimit) {
                 eng::Log::Line("autoplay: '%s' is out of reach from (%.1f, %.1f)", goalObject_->Name().c_str(),
                                static_cast<double>(Local(here).x), static_cast<double>(Local(here).z));
-                skipped_.push_back(goalObject_);
+                skipped_.push_back(goalObject_.Get());
                 LetGo();
                 goal_ = Goal::None;
                 return;
@@ -562,7 +569,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
         case Goal::Zone:
             if (standing_ >= ZoneStand) {
                 if (Bank() < zoneBank_) ZonePaid();
-                else skipped_.push_back(goalObject_);
+                else skipped_.push_back(goalObject_.Get());
                 goal_ = Goal::None;
             }
             break;
@@ -570,7 +577,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             auto* part = goalObject_->GetComponent<game::BuyNewThing>();
             if (!part || part->openPart >= part->cost || standing_ >= PartZoneStand) {
                 if (part && part->openPart >= part->cost) ZonePaid();
-                else skipped_.push_back(goalObject_);
+                else skipped_.push_back(goalObject_.Get());
                 goal_ = Goal::None;
             }
             break;
@@ -595,7 +602,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             }
             // The tap opened no panel: the sign is out of sight or hidden.
             if (standing_ > 10 + PopIn) {
-                skipped_.push_back(goalObject_);
+                skipped_.push_back(goalObject_.Get());
                 goal_ = Goal::None;
             }
             break;

@@ -37,6 +37,7 @@ public:
     // The per-level lines are written here as each level completes (nullptr: kept only).
     void PrintTo(std::FILE* out) { out_ = out; }
     void RecordInto(std::string* script) { bot_.RecordInto(script); }
+    void RecordInto(RecordingWriter* writer) { bot_.RecordInto(writer); }
 
     int LevelsCompleted() const { return completed_; }
     bool Stuck() const { return stuck_; }
@@ -87,7 +88,7 @@ private:
 
     // The idle half's current goal and the finger on the stick.
     Goal goal_ = Goal::None;
-    eng::SceneObject* goalObject_ = nullptr;
+    eng::Ref<eng::SceneObject> goalObject_;   // empty once the goal is destroyed (a pick-up taken)
     eng::Vec3 goalAt_{0.0f};
     bool holding_ = false;
     eng::Vec2 thumb_{0.0f};        // where the thumb went down on the stick

@@ -1,6 +1,8 @@
 // The headless player.
 #include "app/common/Bot.h"
 
+#include "app/common/RecordingWriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -79,8 +81,9 @@ int Bot::Rest() { return style_.restFrames + (style_.restJitter > 0 ? random_.Ra
 // where such a fraction lands, the way a script's reader turns it into pixels, so that a replay
 // of what it recorded is the same run to the last bit.
 eng::Vec2 Bot::OnScriptGrid(eng::Vec2 at, char (&text)[40]) const {
-    std::snprintf(text, sizeof text, "%.6f %.6f", static_cast<double>(at.x / screen_.x),
-                  static_cast<double>(at.y / screen_.y));
+    // A finger is on the screen: a swipe's end beyond its edge stops at the edge.
+    std::snprintf(text, sizeof text, "%.6f %.6f", static_cast<double>(std::clamp(at.x / screen_.x, 0.0f, 1.0f)),
+                  static_cast<double>(std::clamp(at.y / screen_.y, 0.0f, 1.0f)));
     char* end = nullptr;
     const float fx = std::strtof(text, &end);
     const float fy = std::strtof(end, nullptr);
@@ -88,6 +91,11 @@ eng::Vec2 Bot::OnScriptGrid(eng::Vec2 at, char (&text)[40]) const {
 }
 
 void Bot::Record(const char* action, const char* position) {
+    if (writer_) {
+        if (action[0] == 'd') writer_->Down(frame_ + 1, position);
+        else if (action[0] == 'm') writer_->Move(frame_ + 1, position);
+        else writer_->Up(frame_ + 1);
+    }
     if (!record_) return;
     // The touch is sampled by the next frame.
     char line[96];
@@ -132,6 +140,7 @@ void Bot::Tap(eng::Vec2 at) {
 
 void Bot::AfterFrame(uint64_t frame) {
     frame_ = frame;
+    screen_ = touches_.ScreenSize();   // a window may have been resized
     if (tapping_) {
         Release();
         tapping_ = false;

@@ -16,6 +16,8 @@
 
 namespace app {
 
+class RecordingWriter;
+
 class Bot {
 public:
     // How the bot plays. The expert sees at once, aims true and sweeps the whole screen when it
@@ -43,12 +45,17 @@ public:
     // Writes every touch the bot makes as lines of a touch script (down/move/up with the frame
     // that samples them), so that the run can be replayed with --input. Off until called.
     void RecordInto(std::string* script) { record_ = script; }
+    // The same touches as a recording's compact body instead (one finger).
+    void RecordInto(RecordingWriter* writer) { writer_ = writer; }
 
     // The next level's runner: the start tap again, after the scene has settled.
     void NewLevel();
     // The autoplay's idle half touches through the same primitives, so that what it does is
     // recorded with the runner's touches. Frame tells the bot the frame just run.
-    void Frame(uint64_t frame) { frame_ = frame; }
+    void Frame(uint64_t frame) {
+        frame_ = frame;
+        screen_ = touches_.ScreenSize();
+    }
     void Press(eng::Vec2 at);
     void MoveTo(eng::Vec2 at);
     void Release();
@@ -95,6 +102,7 @@ private:
     uint64_t purchases_ = 0;
     uint64_t frame_ = 0;             // the frame just run
     std::string* record_ = nullptr;
+    RecordingWriter* writer_ = nullptr;
 };
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
 #include "app/common/Recording.h"
+#include "app/common/RecordingPlayer.h"
+#include "app/common/RecordingWriter.h"
 #include "app/common/Report.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
@@ -22,9 +24,9 @@ namespace {
 ScreenshotFn screenshotter = nullptr;
 constexpr float AudioOutSeconds = 20.0f;   // what --audio-out keeps of the run's sound
 
-// Frames the autoplay may take: a later level's runner takes hours of game time (level 6 about
-// two and a half), and a level stuck for two minutes ends the run long before this. At most the
-// last frame a recording's touches can name.
+// Frames the autoplay may take: a day of game time a level, far beyond what one needs (level
+// 20's runner takes about a quarter of an hour), since a level stuck for two minutes ends the
+// run long before. At most the last frame a recording can name.
 uint64_t AutoplayFrameCap(int levels) {
     return std::min<uint64_t>(static_cast<uint64_t>(levels) * 24 * 60 * 60 * 60, eng::InputScript::MaxFrame);
 }
@@ -52,10 +54,6 @@ int RunHeadless(const AppOptions& given) {
         std::string error;
         if (!LoadRecording(options.replayPath, replay, error)) {
             std::fprintf(stderr, "paperfall: %s\n", error.c_str());
-            return 2;
-        }
-        if (!script.Parse(replay.touches, error)) {
-            std::fprintf(stderr, "paperfall: the recording %s is damaged: %s\n", options.replayPath.c_str(), error.c_str());
             return 2;
         }
         options.seed = replay.seed;
@@ -99,11 +97,23 @@ int RunHeadless(const AppOptions& given) {
         });
     }
     std::optional<Autoplay> autoplay;
+    RecordingWriter writer;
     if (options.autoplay) {
         autoplay.emplace(session.Engine(), session.Touches(), options.levels, options.seed);
         autoplay->PrintTo(stdout);
-        if (!options.recordPath.empty()) autoplay->RecordInto(&recorded);
+        if (!options.recordPath.empty()) autoplay->RecordInto(&writer);
         host.SetHook([&](uint64_t frame) { return autoplay->AfterFrame(frame); });
+    }
+    // A recording plays event by event: the touches sampled by the next frame are fed after
+    // each frame, as the autoplay made them.
+    std::optional<RecordingPlayer> player;
+    if (!options.replayPath.empty()) {
+        player.emplace(replay.touches);
+        player->Feed(session.Engine().GetTime().frameCount + 1, session.Touches());
+        host.SetHook([&](uint64_t frame) {
+            player->Feed(frame + 1, session.Touches());
+            return true;
+        });
     }
     // The autoplay runs until its levels are played; --frames caps it.
     uint64_t frames = options.frames.value_or(options.autoplay ? AutoplayFrameCap(options.levels) : 600);
@@ -118,7 +128,8 @@ int RunHeadless(const AppOptions& given) {
     }
     if (!options.recordPath.empty()) {
         std::FILE* f = std::fopen(options.recordPath.c_str(), "wb");
-        if (autoplay) recorded = RecordingText({GameVersion, options.seed, ran, options.levels, recorded});
+        if (autoplay)
+            recorded = RecordingText({GameVersion, options.seed, ran, options.levels, writer.Events(), writer.Body()});
         bool written = f && std::fwrite(recorded.data(), 1, recorded.size(), f) == recorded.size();
         if (f && std::fclose(f) != 0) written = false;
         if (!written) {

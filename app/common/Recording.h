@@ -1,6 +1,7 @@
 // A whole autoplay's touches in a file, with what a replay needs to be the same run: the game's
-// version, the seed and the frames run, and a checksum of the touches so that a damaged file is
-// refused rather than played into a different game.
+// version, the seed, the frames run and the number of touches, and a checksum of the touches so
+// that a damaged file is refused rather than played into a different game. The touches are a
+// body of short lines (RecordingWriter), played one by one as the frames come (RecordingPlayer).
 #pragma once
 
 #include <cstdint>
@@ -9,20 +10,23 @@
 namespace app {
 
 // Changes whenever what the same touches make of a run may change (play, content, scenes).
-constexpr const char* GameVersion = "paperfall-1";
+constexpr const char* GameVersion = "paperfall-2";
 
 struct Recording {
     std::string version;
     uint64_t seed = 1;
     uint64_t frames = 0;
     int levels = 0;
-    std::string touches;   // a touch script, as --input reads it
+    uint64_t events = 0;   // the touches in the body
+    std::string touches;   // the body: RecordingWriter's lines
 };
 
 // The file's text: two header lines, then the touches.
 std::string RecordingText(const Recording& recording);
-// Reads and checks a recording: the header, this game's version and the touches' checksum.
-// On any fault returns false with one line in error.
+// Reads and checks a recording: the header, this game's version, the touches' checksum and
+// every touch (their number, and none past the frames run). On any fault returns false with one
+// line in error. A file over MaxFileBytes is refused unread.
+constexpr uint64_t MaxRecordingBytes = uint64_t{256} << 20;
 bool LoadRecording(const std::string& path, Recording& recording, std::string& error);
 
 }  // namespace app

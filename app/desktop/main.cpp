@@ -2,7 +2,11 @@
 // (and when no window can be opened). --screenshot renders the last headless frame offscreen.
 #include <cstdio>
 
+#include <memory>
+
 #include "app/common/AppOptions.h"
+#include "app/common/Autoplay.h"
+#include "app/common/DemoStoreMedium.h"
 #include "app/common/GameSession.h"
 #include "app/common/HeadlessMain.h"
 #include "engine/audio/AudioSystem.h"
@@ -58,6 +62,44 @@ bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reaso
     return true;   // the session closes the store as it goes out of scope
 }
 
+// Attract mode: the game plays itself in the window, from a new player's first level on a store
+// of its own that keeps nothing, until the player clicks. That click is the demo's alone (it
+// presses nothing in the game); the demo's window closes and the player's own game opens on
+// the player's save. Returns false (with the reason) when no window could be opened; handedOver
+// tells whether the player clicked, rather than closing the window.
+bool RunAttract(const app::AppOptions& options, int& exitCode, std::string& reason, bool& handedOver) {
+    handedOver = false;
+    app::GameSession session(options, nullptr, nullptr, std::make_unique<app::DemoStoreMedium>());
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+        exitCode = 2;
+        return true;
+    }
+    eng::WindowHost window(session.Engine(), session.Touches());
+    if (!window.Open(options.width, options.height, "Paperfall", reason)) return false;
+    eng::OpenAlOutput speakers;
+    eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
+    if (audio) audio->UseOutput(speakers);
+    // Without --levels the demo plays on until the player comes.
+    const int levels = options.levelsGiven ? options.levels : 100000;
+    app::Autoplay autoplay(session.Engine(), session.Touches(), levels, options.seed);
+    window.SetPressHandler([&] {
+        handedOver = true;
+        return true;
+    });
+    eng::Log::Line("attract mode: the game plays itself until a click");
+    window.Run(options.frames.value_or(0), [&](uint64_t frame) {
+        if (!autoplay.AfterFrame(frame)) window.Stop();
+    });
+    if (handedOver) eng::Log::Line("attract mode: a click after %d levels; the game is the player's", autoplay.LevelsCompleted());
+    else if (autoplay.Stuck() || autoplay.LevelsCompleted() >= levels) handedOver = true;   // the demo is over: the game is the player's
+    if (audio) audio->UseHeadlessOutput();
+    window.Close();
+    exitCode = 0;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +117,18 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         int code = 0;
         std::string reason;
+        bool handedOver = false;
+        if (options.autoplay) {
+            if (!RunAttract(options, code, reason, handedOver)) {
+                std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());
+                options.headless = true;
+                return app::RunHeadless(options);
+            }
+            if (!handedOver || code != 0) return code;
+            // The player's own game, as a plain start.
+            options.autoplay = false;
+            options.frames.reset();
+        }
         if (RunWindow(options, code, reason)) return code;
         std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());
         options.headless = true;

@@ -1,13 +1,15 @@
 // A component: the unit of behaviour on a scene object, with the lifecycle calls the engine
-// makes in its fixed frame order (see Engine.h). Game classes derive through Cloneable so
+// makes in its fixed frame order (engine/frame/FrameOrder.h). Game classes derive through Cloneable so
 // that copying a template copies them with their field values.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Object.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/routines/Routine.h"
 
 namespace eng {
@@ -46,6 +48,13 @@ public:
     std::string TypeName() const;
     // "Parent/Child/TypeName", for log lines.
     std::string LogName() const override;
+    // The id of the component's own class (0 for a class not made through Cloneable).
+    virtual ComponentTypeId TypeId() const { return 0; }
+    // TypeId, asked once and kept.
+    ComponentTypeId KeptTypeId() const {
+        if (typeId_ == 0) typeId_ = TypeId();
+        return typeId_;
+    }
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Called on a fresh copy after its whole template subtree was copied. Every Ref it holds
     // (fields, lists, captured in handlers) that pointed inside the template already points at
@@ -85,6 +94,7 @@ private:
     bool pendingStart_ = false;
     bool destroyed_ = false;
     int32_t updateSlot_ = -1;     // index in the engine's list of started, live components
+    mutable ComponentTypeId typeId_ = 0;   // 0: not asked yet
 };
 
 // Gives Derived the copy used by template instantiation: a member-wise copy of its fields.
@@ -95,6 +105,27 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    ComponentTypeId TypeId() const override { return ComponentTypeIdOf<Derived>(); }
 };
+
+// component as a T (its own class, a base or an interface of it), or nullptr: what
+// dynamic_cast answers, found by type id once for each pair of types.
+template <class T>
+T* ComponentAs(Component& component) {
+    using Query = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Query, Component>) {
+        return &component;
+    } else {
+        const ComponentTypeId concrete = component.KeptTypeId(), query = ComponentTypeIdOf<Query>();
+        const component_types::Answer known = component_types::Known(concrete, query);
+        if (known == component_types::Answer::No) return nullptr;
+        if constexpr (requires(Component* c) { static_cast<T*>(c); }) {
+            if (known == component_types::Answer::Yes) return static_cast<T*>(&component);
+        }
+        T* cast = dynamic_cast<T*>(&component);
+        if (known == component_types::Answer::Unknown) component_types::Remember(concrete, query, cast != nullptr);
+        return cast;
+    }
+}
 
 }  // namespace eng

@@ -52,31 +52,65 @@ Mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 SceneObject::LocalToWorld() const {
-    return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void SceneObject::MarkSubtreeStale() {
+    worldStale_ = true;
+    inverseStale_ = true;
+    // A stale child's subtree is stale already.
+    for (const auto& child : children_)
+        if (!child->worldStale_) child->MarkSubtreeStale();
+}
+
+void SceneObject::RefreshWorld() const {
+    if (parent_) {
+        if (parent_->worldStale_) parent_->RefreshWorld();
+        world_ = parent_->world_ * LocalMatrix();
+        worldRotation_ = parent_->Rotation() * localRotation_;
+        worldScale_ = parent_->LossyScale() * localScale_;
+    } else {
+        world_ = LocalMatrix();
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+    inverseStale_ = true;
+}
+
+const Mat4& SceneObject::WorldToLocal() const {
+    if (worldStale_) RefreshWorld();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
 }
 
 Vec3 SceneObject::Position() const {
     return parent_ ? Vec3(parent_->LocalToWorld() * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
-Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat SceneObject::Rotation() const {
+    if (worldStale_) RefreshWorld();
+    return worldRotation_;
+}
 
-Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 SceneObject::LossyScale() const {
+    if (worldStale_) RefreshWorld();
+    return worldScale_;
+}
 
 void SceneObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->LocalToWorld()) * Vec4(world, 1.0f)) : world;
+    localPosition_ = parent_ ? Vec3(parent_->WorldToLocal() * Vec4(world, 1.0f)) : world;
+    MarkWorldStale();
 }
 
 void SceneObject::SetRotation(Quat world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    MarkWorldStale();
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
 
-Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.0f));
-}
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
 
 SceneObject& SceneObject::Root() {
     SceneObject* o = this;
@@ -91,6 +125,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
             std::unique_ptr<SceneObject> self = std::move(*it);
             list.erase(it);
             parent_ = nullptr;
+            MarkWorldStale();
             return self;
         }
     return nullptr;
@@ -108,6 +143,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent) {
         parent->children_.push_back(std::move(self));
         parent_ = parent;
+        MarkWorldStale();
         if (parent->scene_ != scene_) SetSceneOfTree(*this, parent->scene_);
     } else {
         (isTemplate_ ? scene_->templates_ : scene_->roots_).push_back(std::move(self));
@@ -117,6 +153,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         SetRotation(worldRotation);
         Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1.0f);
         localScale_ = worldScale / glm::max(parentScale, Vec3(1e-6f));
+        MarkWorldStale();
     }
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : !isTemplate_);
 }

@@ -39,19 +39,32 @@ public:
     // True from Engine::Destroy until the object is gone at the end of the frame.
     bool IsBeingDestroyed() const { return beingDestroyed_; }
 
-    // Transform. Positions in world units, rotations as quaternions.
+    // Transform. Positions in world units, rotations as quaternions. The world placement is
+    // kept between reads and worked out again only after this object or one above it moved.
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkWorldStale();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        MarkWorldStale();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkWorldStale();
+    }
     Vec3 Position() const;
     Quat Rotation() const;
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const {
+        if (worldStale_) RefreshWorld();
+        return world_;
+    }
     Mat4 LocalMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -90,7 +103,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_)
+                if (T* t = ComponentAs<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -105,7 +119,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_)
+                if (T* t = ComponentAs<T>(*c)) out.push_back(t);
         for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     std::size_t ComponentCount() const { return components_.size(); }
@@ -119,6 +134,13 @@ private:
     friend class Scene;
 
     void Attach(std::unique_ptr<Component> component);
+    // This object's kept world placement, and that of everything below it, is out of date.
+    void MarkWorldStale() {
+        if (!worldStale_) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void RefreshWorld() const;
+    const Mat4& WorldToLocal() const;
     static void SetSceneOfTree(SceneObject& o, Scene* scene);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<SceneObject> DetachFromParent();
@@ -133,6 +155,15 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // The world placement kept between reads: worked out from the parent's in the same order of
+    // operations as from scratch, so a kept value is exactly the value it stands for. While an
+    // object is stale, so is everything below it.
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 worldInverse_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
@@ -154,7 +185,7 @@ public:
         const SceneObject& from = original->Owner();
         for (; index < from.ComponentCount(); ++index)
             if (&from.ComponentAt(index) == original) break;
-        return index < copy->ComponentCount() ? dynamic_cast<T*>(&copy->ComponentAt(index)) : nullptr;
+        return index < copy->ComponentCount() ? ComponentAs<T>(copy->ComponentAt(index)) : nullptr;
     }
     // The copy of a scene object or component inside the copied subtree, or object itself.
     Object* CopyOf(Object* object) const;

@@ -74,9 +74,21 @@ void MoneySpawner::OnAfterFrame(float) {
     takeBackCount_ = out;
 }
 
+void MoneySpawner::OnDisable() {
+    // Nothing takes the copies back any more: each ends with the destroy it stood for.
+    const double now = GetEngine().GetTime().time;
+    for (std::size_t i = 0; i < takeBackCount_; ++i) {
+        TakeBack& t = takeBacks_[i];
+        if (eng::SceneObject* copy = t.copy.Get())
+            GetEngine().Destroy(*copy, t.at > now ? static_cast<float>(t.at - now) : 0.0f);
+        t = TakeBack{};
+    }
+    takeBackCount_ = 0;
+}
+
 void MoneySpawner::TakeBackHazard(eng::SceneObject& copy, float seconds) {
-    if (takeBackCount_ == TakeBackCapacity) {
-        // Never in play; a destroy ends the copy all the same.
+    if (!TakesHazardsBack() || takeBackCount_ == TakeBackCapacity) {
+        // The spawner is off (or, never in play, full): a destroy ends the copy all the same.
         GetEngine().Destroy(copy, seconds);
         return;
     }
@@ -220,16 +232,20 @@ eng::Routine MoneySpawner::SpawnHazard(bool bomb) {
             eng::FailSetup("no %s", bomb ? "bombTemplate" : "taxTemplate");
         eng::SceneObject& point = bomb ? RandomPoint(bombSpawnPoints, "bombSpawnPoints")
                                        : RandomPoint(spawnPoints, "spawnPoints");
-        // Copies taken in turn: play makes no new hazards.
-        bool served = false;
-        eng::SceneObject& copy =
-            (bomb ? bombCopies_ : taxCopies_).Take(engine, *templ, point.Position(), point.Rotation(), served);
-        if (auto* tax = copy.GetComponent<Tax>()) tax->madeBy = this;
-        if (auto* b = copy.GetComponent<Bomb>()) b->madeBy = this;
-        if (served)
-            if (auto* pooled = copy.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
         Vibrations::Soft();
-        TakeBackHazard(copy, 5.0f);
+        if (!TakesHazardsBack()) {
+            engine.Destroy(engine.Instantiate(*templ, point.Position(), point.Rotation()), 5.0f);
+        } else {
+            // Copies taken in turn: play makes no new hazards.
+            bool served = false;
+            eng::SceneObject& copy =
+                (bomb ? bombCopies_ : taxCopies_).Take(engine, *templ, point.Position(), point.Rotation(), served);
+            if (auto* tax = copy.GetComponent<Tax>()) tax->madeBy = this;
+            if (auto* b = copy.GetComponent<Bomb>()) b->madeBy = this;
+            if (served)
+                if (auto* pooled = copy.GetComponent<IPooledObject>()) pooled->OnObjectSpawn();
+            TakeBackHazard(copy, 5.0f);
+        }
         eng::Stats::Add(bomb ? "spawned.Bomb" : "spawned.Tax");
     }
 }

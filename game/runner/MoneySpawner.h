@@ -64,9 +64,14 @@ public:
     eng::Routine OneAndThreeSpawn();
     eng::Routine TwoAndTwoSpawn();
 
+    // Whether hazards come from this spawner's copies and go back to them: while it is enabled.
+    // A disabled spawner (the run's goal is reached) gives out and destroys fresh copies, as
+    // its routines go on.
+    bool TakesHazardsBack() const { return IsActiveAndEnabled(); }
     // Takes back a tax note, bomb or cut tax note's halves that this spawner gave out, seconds
     // from now (0: at the end of this frame), as a destroy with that delay would take it: its copy
-    // waits for its next turn. Anything else is destroyed then.
+    // waits for its next turn. Anything else, or anything while the spawner is disabled, is
+    // destroyed then.
     void TakeBackHazard(eng::SceneObject& copy, float seconds);
     // The halves of a cut tax note, from the copies kept for them, at position and rotation.
     eng::SceneObject& TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position, eng::Quat rotation);
@@ -76,6 +81,7 @@ protected:
     void OnStart() override;
     void OnFrame(float dt) override;
     void OnAfterFrame(float dt) override;
+    void OnDisable() override;
 
 private:
     // Launches one note of moneyTag from a random spawn point.

@@ -92,6 +92,7 @@ void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {
     const eng::Quat rotation = eng::LookRotation(eng::Vec3(n.x, n.y, 0.0f));
 
     MoneySpawner* spawner = madeBy.Get();
+    if (spawner && !spawner->TakesHazardsBack()) spawner = nullptr;
     eng::SceneObject& cut = spawner ? spawner->TakeTaxHalves(*cutTemplate, position, rotation)
                                     : engine.Instantiate(*cutTemplate, position, rotation);
     FindHalves(cut, halves);

@@ -10,8 +10,9 @@
 #include "app/common/Autoplay.h"
 #include "app/common/GameSession.h"
 #include "app/common/Recording.h"
+#include "app/common/RecordingPlayer.h"
+#include "app/common/RecordingWriter.h"
 #include "app/common/Report.h"
-#include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct AutoplayRun {
     int32_t level = 0, idleArea = 0;
     float bank = 0.0f;
     int32_t couch = 0;
-    std::string report, touches;
+    std::string report;
+    app::RecordingWriter touches;
     uint64_t frames = 0;
 };
 
@@ -95,10 +97,16 @@ TEST(Autoplay, PlaysTheFirstLevelsThroughRunnerAndIdleWorld) {
         app::GameSession session(options);
         std::string error;
         ASSERT_TRUE(session.Start(error)) << error;
-        eng::InputScript script;
-        ASSERT_TRUE(script.Parse(run.touches, error)) << error;
+        uint64_t events = 0, last = 0;
+        ASSERT_TRUE(app::RecordingPlayer::Check(run.touches.Body(), events, last, error)) << error;
+        EXPECT_EQ(events, run.touches.Events());
+        app::RecordingPlayer player(run.touches.Body());
         eng::HeadlessHost host(session.Engine(), session.Touches());
-        host.SetScript(&script);
+        player.Feed(1, session.Touches());
+        host.SetHook([&](uint64_t frame) {
+            player.Feed(frame + 1, session.Touches());
+            return true;
+        });
         const uint64_t ran = host.Run(run.frames);
         EXPECT_EQ(app::BuildReport(session, ran), run.report);
     }

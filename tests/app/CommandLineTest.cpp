@@ -90,3 +90,33 @@ TEST(CommandLine, TheReportIsValidUtf8AndPrintsWholeMoneyExactly) {
 }
 
 }  // namespace
+
+// The autoplay's --record and --replay as a shell runs them: the replay prints the report the
+// run printed, and a damaged file is refused with one line before anything plays.
+TEST(CommandLine, AnAutoplaysRecordingReplaysToTheSameReportAndADamagedOneIsRefused) {
+    AppTestFolder folder("cli-replay");
+    const std::string recording = folder / "run.rec";
+    const Ran played = RunPaperfall("--headless --autoplay --levels 1 --seed 3 --settings " + folder / "a.store" +
+                                    " --record " + recording + " --report");
+    ASSERT_EQ(played.code, 0) << played.output;
+    // The level's line comes first, then the report.
+    ASSERT_EQ(played.output.rfind("{\"level\": 1,", 0), 0u) << played.output;
+    const std::string report = played.output.substr(played.output.find("\n{\n") + 1);
+    const Ran replayed = RunPaperfall("--replay " + recording + " --settings " + folder / "b.store" + " --report");
+    EXPECT_EQ(replayed.code, 0) << replayed.output;
+    EXPECT_EQ(replayed.output, report);
+
+    std::string text = app::test::ReadText(recording);
+    text[text.size() - 3] = text[text.size() - 3] == '1' ? '2' : '1';
+    {
+        std::FILE* f = std::fopen(recording.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    const Ran refused = RunPaperfall("--replay " + recording + " --settings " + folder / "c.store" + " --report");
+    EXPECT_EQ(refused.code, 2) << refused.output;
+    EXPECT_EQ(refused.output, "paperfall: the recording " + recording +
+                                  " is damaged: its touches do not match their checksum\n");
+    EXPECT_FALSE(fs::exists(folder / "c.store"));
+}

@@ -27,6 +27,8 @@ struct WindowHost::Impl {
     std::unique_ptr<RenderSystem> renderer;
     bool glfwStarted = false;
     MouseTouch mouse;
+    std::function<bool()> pressHandler;
+    bool stopRequested = false;   // the press handler took a press
 
     Impl(Engine& e, TouchTracker& t) : engine(e), touches(t), mouse(t) {}
 
@@ -71,6 +73,12 @@ bool WindowHost::Open(int width, int height, const std::string& title, std::stri
     glfwSetMouseButtonCallback(s.window, [](GLFWwindow* w, int button, int action, int) {
         if (button != GLFW_MOUSE_BUTTON_LEFT || action == GLFW_REPEAT) return;
         auto* impl = static_cast<Impl*>(glfwGetWindowUserPointer(w));
+        if (action == GLFW_PRESS && !impl->stopRequested && impl->pressHandler && impl->pressHandler()) {
+            impl->stopRequested = true;
+            return;
+        }
+        // The release of a press that was taken stays away from the game too.
+        if (impl->stopRequested) return;
         impl->mouse.ButtonChanged(action == GLFW_PRESS, impl->MouseInPixels());
     });
     glfwMakeContextCurrent(s.window);
@@ -91,7 +99,8 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
     if (!s.window) return 0;
     uint64_t frames = 0;
     double last = glfwGetTime();
-    while (!glfwWindowShouldClose(s.window) && (maxFrames == 0 || frames < maxFrames)) {
+    s.stopRequested = false;
+    while (!glfwWindowShouldClose(s.window) && !s.stopRequested && (maxFrames == 0 || frames < maxFrames)) {
         glfwPollEvents();
         int fw = 1, fh = 1;
         glfwGetFramebufferSize(s.window, &fw, &fh);
@@ -126,6 +135,10 @@ Vec2 WindowHost::CursorToScreen(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSi
 }
 
 RenderSystem* WindowHost::Renderer() { return impl_->renderer.get(); }
+
+void WindowHost::SetPressHandler(std::function<bool()> handler) { impl_->pressHandler = std::move(handler); }
+
+void WindowHost::Stop() { impl_->stopRequested = true; }
 
 void WindowHost::Close() {
     Impl& s = *impl_;

@@ -31,6 +31,12 @@ public:
     // afterFrame runs after each frame with the frame's number (screenshots, tests).
     uint64_t Run(uint64_t maxFrames = 0, std::function<void(uint64_t)> afterFrame = nullptr);
     RenderSystem* Renderer();
+    // Called when the player presses the mouse button, before the press reaches the game. A
+    // handler that returns true takes the press for itself (it never reaches the game) and
+    // ends Run() after the frame under way: a demo playing on screen hands over this way.
+    void SetPressHandler(std::function<bool()> handler);
+    // Ends Run() after the frame under way (from afterFrame, say).
+    void Stop();
     // A cursor position in window units (origin top left, y down) as framebuffer pixels with
     // the origin at the bottom left, y up: what the touch tracker takes.
     static Vec2 CursorToScreen(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize);

@@ -296,6 +296,54 @@ TEST(MoneySpawner, AHazardsCopyComesBackAsNewOnItsNextTurn) {
     EXPECT_GT(bombs[2]->GetComponent<eng::Rigidbody>()->Velocity().y, 1.0f) << "launched anew";
 }
 
+// The run's goal switches the spawner off while its routines go on: a hazard out at that moment
+// still goes 5 s after it came, and the next ones come and go as fresh copies.
+TEST(MoneySpawner, HazardsOutWhenTheSpawnerIsSwitchedOffStillGoOnTime) {
+    RunnerWorld w;
+    w.OpenGate();
+    eng::Ref<eng::SceneObject> bomb;
+    double shown = -1.0;
+    while (!bomb && w.world.engine().GetTime().time < 20.0) {
+        w.world.Tick();
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() == "Bomb(Clone)") bomb = &o;
+            return bomb;
+        });
+        shown = w.world.engine().GetTime().time;
+    }
+    ASSERT_TRUE(bomb);
+    w.world.RunFor(1.0f);
+    w.scene.spawner->SetEnabled(false);
+    while (bomb && w.world.engine().GetTime().time - shown < 6.0) w.world.Tick();
+    EXPECT_FALSE(bomb);
+    EXPECT_NEAR(w.world.engine().GetTime().time - shown, 5.0, 2 * Frame);
+    // The next ones, while it is off.
+    struct Flight {
+        eng::Ref<eng::SceneObject> bomb;
+        double shown;
+    };
+    std::vector<Flight> flights;
+    std::vector<double> lives;
+    while (w.world.engine().GetTime().time - shown < 35.0) {
+        w.world.Tick();
+        const double now = w.world.engine().GetTime().time;
+        for (Flight& f : flights)
+            if (f.shown >= 0.0 && !f.bomb) {
+                lives.push_back(now - f.shown);
+                f.shown = -1.0;
+            }
+        w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
+            if (o.Name() != "Bomb(Clone)") return false;
+            bool known = false;
+            for (const Flight& f : flights) known = known || f.bomb.Get() == &o;
+            if (!known) flights.push_back(Flight{&o, now});
+            return false;
+        });
+    }
+    ASSERT_GE(lives.size(), 1u) << "its routine goes on";
+    for (double life : lives) EXPECT_NEAR(life, 5.0, 2 * Frame);
+}
+
 TEST(MoneySpawner, AnEmptySpawnPointListStopsOnlyWhatNeedsIt) {
     RunnerWorld w(RunnerSetup{.spawnPointCount = 0, .bombPointCount = 1});
     w.OpenGate();
