@@ -535,7 +535,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
     const bool arrived = FlatDistance(here, goalAt_) < reach;
     if (++goalFrames_ > GoalLimit) {
         eng::Log::Line("autoplay: gave up on '%s' after %d s", goalObject_->Name().c_str(), GoalLimit / 60);
-        skipped_.push_back(goalObject_);
+        skipped_.push_back(goalObject_.Get());
         LetGo();
         goal_ = Goal::None;
         return;
@@ -545,7 +545,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             if (++stillFrames_ > StillLimit) {
                 eng::Log::Line("autoplay: '%s' is out of reach from (%.1f, %.1f)", goalObject_->Name().c_str(),
                                static_cast<double>(Local(here).x), static_cast<double>(Local(here).z));
-                skipped_.push_back(goalObject_);
+                skipped_.push_back(goalObject_.Get());
                 LetGo();
                 goal_ = Goal::None;
                 return;
@@ -569,7 +569,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
         case Goal::Zone:
             if (standing_ >= ZoneStand) {
                 if (Bank() < zoneBank_) ZonePaid();
-                else skipped_.push_back(goalObject_);
+                else skipped_.push_back(goalObject_.Get());
                 goal_ = Goal::None;
             }
             break;
@@ -577,7 +577,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             auto* part = goalObject_->GetComponent<game::BuyNewThing>();
             if (!part || part->openPart >= part->cost || standing_ >= PartZoneStand) {
                 if (part && part->openPart >= part->cost) ZonePaid();
-                else skipped_.push_back(goalObject_);
+                else skipped_.push_back(goalObject_.Get());
                 goal_ = Goal::None;
             }
             break;
@@ -602,7 +602,7 @@ void Autoplay::PlayIdle(uint64_t frame) {
             }
             // The tap opened no panel: the sign is out of sight or hidden.
             if (standing_ > 10 + PopIn) {
-                skipped_.push_back(goalObject_);
+                skipped_.push_back(goalObject_.Get());
                 goal_ = Goal::None;
             }
             break;

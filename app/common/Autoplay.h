@@ -88,7 +88,7 @@ private:
 
     // The idle half's current goal and the finger on the stick.
     Goal goal_ = Goal::None;
-    eng::SceneObject* goalObject_ = nullptr;
+    eng::Ref<eng::SceneObject> goalObject_;   // empty once the goal is destroyed (a pick-up taken)
     eng::Vec3 goalAt_{0.0f};
     bool holding_ = false;
     eng::Vec2 thumb_{0.0f};        // where the thumb went down on the stick

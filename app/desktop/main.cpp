@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::SetScreenshotter(OffscreenScreenshot);
+    // The GL driver loads while the game starts and plays its frames.
+    if (options.headless && !options.screenshotPath.empty()) eng::OffscreenHost::LoadDriverAhead();
     if (!options.headless) {
         int code = 0;
         std::string reason;

@@ -9,6 +9,7 @@
 
 #include "content/art/Models.h"
 #include "content/art/NoteFaces.h"
+#include "content/demo/StackPlatform.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
 #include "engine/physics/Physics.h"
@@ -37,7 +38,6 @@ constexpr float TrackHalfWidth = 5.0f;
 constexpr float LeadHalfRange = 4.5f;     // the lead's x stays within this
 constexpr float RunSpeed = 6.0f;          // world units per second along +z
 constexpr float SteerPerScreen = 11.0f;   // world units of x per screen width of drag
-constexpr Vec3 PlatformBox{0.9f, 0.4f, 0.9f};
 constexpr int PlatformCount = 16;
 constexpr float TileLength = 20.0f;
 constexpr int TileCount = 5;
@@ -269,26 +269,11 @@ eng::SceneObject& Look(eng::Engine& e, eng::SceneObject& parent, const char* nam
     return o;
 }
 
-// What a platform of the stack is made of: a kinematic body with a trigger box, a parent
-// constraint that drives y and z (x is the sideways follow's), and the platform's manager.
-void StackParts(eng::SceneObject& o) {
-    auto& body = o.AddComponent<eng::Rigidbody>();
-    body.SetKinematic(true);
-    auto& box = o.AddComponent<eng::BoxCollider>();
-    box.SetSize(PlatformBox);
-    box.SetCenter(Vec3(0.0f, PlatformBox.y * 0.5f, 0.0f));
-    box.SetTrigger(true);
-    auto& constraint = o.AddComponent<eng::ParentConstraint>();
-    constraint.translationAxis = eng::Axis::Y | eng::Axis::Z;
-    constraint.SetEnabled(false);
-    o.AddComponent<game::PlatformManager>();
-}
-
 eng::SceneObject& LoosePlatform(eng::Engine& e, int index, Vec3 at) {
     eng::SceneObject& o = e.CreateObject("Platform" + std::to_string(index));
     o.SetTag(game::Tags::Platform);
     o.SetPosition(at);
-    StackParts(o);
+    AddStackPlatformParts(o);
     o.GetComponent<game::PlatformManager>()->SetEnabled(false);
     const Color c = PlatformColors[static_cast<std::size_t>(index) % std::size(PlatformColors)];
     Look(e, o, "Look", eng::Shapes::RoundedBox({0.86f, 0.26f, 0.86f}, 0.08f), c, {0.0f, 0.13f, 0.0f});
@@ -301,7 +286,7 @@ eng::SceneObject& Lead(eng::Engine& e, eng::SceneObject& runner) {
     // The chain trails along the lead's +z, so the lead faces back down the track.
     lead.SetLocalRotation(eng::EulerDegrees(0.0f, 180.0f, 0.0f));
     lead.AddComponent<game::MainPlatformManager>();
-    StackParts(lead);
+    AddStackPlatformParts(lead);
     eng::SceneObject& model = e.CreateObject("Model", &lead);
     model.SetLocalRotation(eng::EulerDegrees(0.0f, 180.0f, 0.0f));
     model.SetLocalPosition(Vec3(0.0f, 0.26f, 0.0f));

@@ -108,6 +108,17 @@ int MaskOf(int group) {
     }
 }
 
+// Each contact point is one contact constraint and up to two friction ones; a resting thin piece
+// holds about four points on each of its few neighbours.
+void ReservedSolver::Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+    m_kinematicBodyUniqueIdToSolverBodyTable.reserve(4 * bodies);
+}
+
 btTransform PoseOf(const SceneObject& o) {
     Quat q = glm::normalize(o.Rotation());
     return btTransform(ToBt(q), ToBt(o.Position()));
@@ -117,12 +128,14 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     : owner_(owner),
       engine_(engine),
       settings_(settings),
+      triggerPairs_(settings.expectedTriggerPairs),
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       emptyShape_(false) {
     UseRecycledBulletMemory();
     for (int l = 0; l < LayerCount; ++l) layerMeets_[l] = layerPairs_[l] = 0xFFFF;
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter_);
+    broadphase_.getOverlappingPairCache()->setInternalGhostPairCallback(&triggerPairs_);
     world_.setGravity(ToBt(settings_.gravity));
     world_.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_.getSolverInfo();
@@ -143,6 +156,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     constraintOrder_.reserve(64);
     dirtyColliders_.reserve(256);
     dirtyBodies_.reserve(256);
+    forcesPending_.reserve(256);
     dirtyMovers_.reserve(8);
     deadBodies_.reserve(64);
     deadColliders_.reserve(64);
@@ -167,11 +181,13 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
 // on the recycled lists. A second world finds them there and takes nothing new.
 void WorldImpl::Prime(int bodies) {
     const std::size_t n = static_cast<std::size_t>(std::clamp(bodies, 0, 4096));
+    solver_.Reserve(static_cast<int>(n), static_cast<int>(8 * n));
     bodyStore_.reserve(n);
     colliderStore_.reserve(n);
     spareBodies_.reserve(n);
     spareColliders_.reserve(n);
     dirtyBodies_.reserve(n);
+    forcesPending_.reserve(n);
     dirtyColliders_.reserve(n);
     bodies_.reserve(n);
     standalone_.reserve(n);
@@ -227,6 +243,8 @@ void WorldImpl::DetachAll() {
     movers_.clear();
     pairs_.clear();
     scan_.clear();
+    for (BodyRec* b : forcesPending_) b->forcesQueued = false;
+    forcesPending_.clear();
 }
 
 void WorldImpl::AdoptLiveComponents() {

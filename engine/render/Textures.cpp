@@ -45,6 +45,13 @@ void Blend(Image& img, int x, int y, Color c, float a) {
     if (!img.Contains(x, y) || a <= 0.0f) return;
     uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
     float sa = std::clamp(a * c.a, 0.0f, 1.0f), da = p[3] / 255.0f;
+    if (sa == 1.0f) {   // fully covered by an opaque colour: what the mix below gives, without it
+        p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[3] = 255;
+        return;
+    }
     float oa = sa + da * (1.0f - sa);
     auto mix = [&](float src, uint8_t dst) {
         float d = dst / 255.0f;
@@ -102,6 +109,8 @@ bool DrawText(Image& image, std::string_view text, float cx, float cy, float pix
     float capHeight = (ascent * 0.72f) * scale;   // digits are about cap height
     float baselineTop = (h - cy) + capHeight * 0.5f;   // baseline in top-down rows
     float penX = cx - width * 0.5f;
+    // The rows and columns the glyphs cover: only those (and the outline around them) are painted.
+    int minX = w, minY = h, maxX = -1, maxY = -1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         int cp = static_cast<unsigned char>(text[i]);
         int gw = 0, gh = 0, xoff = 0, yoff = 0;
@@ -114,6 +123,10 @@ bool DrawText(Image& image, std::string_view text, float cx, float cy, float pix
                 if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
                 float& c = cover[static_cast<std::size_t>(ty) * w + tx];
                 c = std::min(1.0f, c + bmp[y * gw + x] / 255.0f);
+                minX = std::min(minX, tx);
+                maxX = std::max(maxX, tx);
+                minY = std::min(minY, ty);
+                maxY = std::max(maxY, ty);
             }
         stbtt_FreeBitmap(bmp, nullptr);
         int adv, lsb;
@@ -121,10 +134,16 @@ bool DrawText(Image& image, std::string_view text, float cx, float cy, float pix
         penX += adv * scale;
         if (i + 1 < text.size()) penX += scale * stbtt_GetCodepointKernAdvance(&font.info, cp, static_cast<unsigned char>(text[i + 1]));
     }
+    if (maxX < 0) {   // nothing inside the image
+        image.MarkChanged();
+        return true;
+    }
     if (outlinePx > 0) {
+        const int x0 = std::max(minX - outlinePx, 0), x1 = std::min(maxX + outlinePx, w - 1);
+        const int y0 = std::max(minY - outlinePx, 0), y1 = std::min(maxY + outlinePx, h - 1);
         std::vector<float> ring(cover.size(), 0.0f);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
                 float m = 0.0f;
                 for (int dy = -outlinePx; dy <= outlinePx && m < 1.0f; ++dy)
                     for (int dx = -outlinePx; dx <= outlinePx; ++dx) {
@@ -135,11 +154,11 @@ bool DrawText(Image& image, std::string_view text, float cx, float cy, float pix
                     }
                 ring[static_cast<std::size_t>(y) * w + x] = m;
             }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) Blend(image, x, h - 1 - y, outline, ring[static_cast<std::size_t>(y) * w + x]);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) Blend(image, x, h - 1 - y, outline, ring[static_cast<std::size_t>(y) * w + x]);
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Blend(image, x, h - 1 - y, fill, cover[static_cast<std::size_t>(y) * w + x]);
+    for (int y = minY; y <= maxY; ++y)
+        for (int x = minX; x <= maxX; ++x) Blend(image, x, h - 1 - y, fill, cover[static_cast<std::size_t>(y) * w + x]);
     image.MarkChanged();
     return true;
 }

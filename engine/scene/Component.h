@@ -1,5 +1,5 @@
 // A component: the unit of behaviour on a scene object, with the lifecycle calls the engine
-// makes in its fixed frame order (see Engine.h). Game classes derive through Cloneable so
+// makes in its fixed frame order (engine/frame/FrameOrder.h). Game classes derive through Cloneable so
 // that copying a template copies them with their field values.
 #pragma once
 
@@ -50,6 +50,11 @@ public:
     std::string LogName() const override;
     // The id of the component's own class (0 for a class not made through Cloneable).
     virtual ComponentTypeId TypeId() const { return 0; }
+    // TypeId, asked once and kept.
+    ComponentTypeId KeptTypeId() const {
+        if (typeId_ == 0) typeId_ = TypeId();
+        return typeId_;
+    }
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Called on a fresh copy after its whole template subtree was copied. Every Ref it holds
     // (fields, lists, captured in handlers) that pointed inside the template already points at
@@ -89,6 +94,7 @@ private:
     bool pendingStart_ = false;
     bool destroyed_ = false;
     int32_t updateSlot_ = -1;     // index in the engine's list of started, live components
+    mutable ComponentTypeId typeId_ = 0;   // 0: not asked yet
 };
 
 // Gives Derived the copy used by template instantiation: a member-wise copy of its fields.
@@ -110,7 +116,7 @@ T* ComponentAs(Component& component) {
     if constexpr (std::is_same_v<Query, Component>) {
         return &component;
     } else {
-        const ComponentTypeId concrete = component.TypeId(), query = ComponentTypeIdOf<Query>();
+        const ComponentTypeId concrete = component.KeptTypeId(), query = ComponentTypeIdOf<Query>();
         const component_types::Answer known = component_types::Known(concrete, query);
         if (known == component_types::Answer::No) return nullptr;
         if constexpr (requires(Component* c) { static_cast<T*>(c); }) {

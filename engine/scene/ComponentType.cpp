@@ -7,8 +7,6 @@ namespace eng::component_types {
 namespace {
 
 std::atomic<ComponentTypeId> lastId{0};
-// [concrete][query], ids from 1; zero-filled, so every pair starts unknown.
-Answer answers[MaxTypes][MaxTypes];
 
 bool InTable(ComponentTypeId concrete, ComponentTypeId query) {
     return concrete > 0 && concrete <= MaxTypes && query > 0 && query <= MaxTypes;
@@ -16,11 +14,9 @@ bool InTable(ComponentTypeId concrete, ComponentTypeId query) {
 
 }  // namespace
 
-ComponentTypeId NextId() { return ++lastId; }
+Answer answers[MaxTypes][MaxTypes];
 
-Answer Known(ComponentTypeId concrete, ComponentTypeId query) {
-    return InTable(concrete, query) ? answers[concrete - 1][query - 1] : Answer::Unknown;
-}
+ComponentTypeId NextId() { return ++lastId; }
 
 void Remember(ComponentTypeId concrete, ComponentTypeId query, bool isA) {
     if (InTable(concrete, query)) answers[concrete - 1][query - 1] = isA ? Answer::Yes : Answer::No;

@@ -18,9 +18,14 @@ inline constexpr ComponentTypeId MaxTypes = 512;
 
 enum class Answer : uint8_t { Unknown, Yes, No };
 
+// [concrete - 1][query - 1]; zero-filled, so every pair starts unknown. Read through Known.
+extern Answer answers[MaxTypes][MaxTypes];
+
 ComponentTypeId NextId();
 // Whether a component of type concrete is a query, as far as already found.
-Answer Known(ComponentTypeId concrete, ComponentTypeId query);
+inline Answer Known(ComponentTypeId concrete, ComponentTypeId query) {
+    return concrete - 1 < MaxTypes && query - 1 < MaxTypes ? answers[concrete - 1][query - 1] : Answer::Unknown;
+}
 void Remember(ComponentTypeId concrete, ComponentTypeId query, bool isA);
 
 }  // namespace component_types

@@ -1,10 +1,12 @@
 // A small scene for the platform stack: a lead tagged "Player" under a parent that the wave
-// swells, a bank without labels, and a template of a loose platform (kinematic body, trigger
-// box, parent constraint driving y and z). The lead faces -z, so the chain trails toward -z.
+// swells, a bank without labels, and a template of a loose platform, both made of the demo's
+// stack parts (kinematic body, trigger box, parent constraint driving y and z, manager). The
+// lead faces -z, so the chain trails toward -z.
 #pragma once
 
 #include <vector>
 
+#include "content/demo/StackPlatform.h"
 #include "engine/frame/Engine.h"
 #include "engine/physics/Physics.h"
 #include "game/economy/MoneyManager.h"
@@ -15,7 +17,7 @@
 
 namespace game::test {
 
-inline constexpr eng::Vec3 PlatformSize{0.8f, 0.3f, 0.8f};
+inline constexpr eng::Vec3 PlatformSize = content::StackPlatformBox;
 
 class PlatformWorld {
 public:
@@ -26,7 +28,7 @@ public:
             bank.moneyPoolCount = 0;
             platformTemplate = &e.CreateTemplate("Platform");
             platformTemplate->SetTag(Tags::Platform);
-            Dress(*platformTemplate);
+            content::AddStackPlatformParts(*platformTemplate);
             platformTemplate->GetComponent<PlatformManager>()->SetEnabled(false);
             if (!withLead) return;
             root = &e.CreateObject("Runner");
@@ -34,7 +36,7 @@ public:
             lead->SetTag(Tags::Player);
             lead->SetLocalRotation(eng::EulerDegrees(0.0f, 180.0f, 0.0f));
             chain = &lead->AddComponent<MainPlatformManager>();
-            Dress(*lead);
+            content::AddStackPlatformParts(*lead);
         });
     }
 
@@ -63,18 +65,6 @@ public:
     eng::SceneObject* lead = nullptr;
     MainPlatformManager* chain = nullptr;
 
-private:
-    static void Dress(eng::SceneObject& o) {
-        auto& body = o.AddComponent<eng::Rigidbody>();
-        body.SetKinematic(true);
-        auto& box = o.AddComponent<eng::BoxCollider>();
-        box.SetSize(PlatformSize);
-        box.SetTrigger(true);
-        auto& constraint = o.AddComponent<eng::ParentConstraint>();
-        constraint.translationAxis = eng::Axis::Y | eng::Axis::Z;   // x is the sideways follow's
-        constraint.SetEnabled(false);
-        o.AddComponent<PlatformManager>();
-    }
 };
 
 }  // namespace game::test
