@@ -1,193 +1,197 @@
-// Renders the runner's busiest moment offscreen with Mesa's software renderer: 300 banknotes
-// and cut pieces of nine looks (each with its own material instance, as in play), a blade
-// trail, a cut burst and the interface (top bar, counters, four shop buttons), at 540 x 960
-// for 600 frames. Prints the median frame time, frames per second, draw calls per frame and
-// heap allocations per frame after warm-up.
+// Draws real play offscreen with Mesa's software renderer, every frame at 540 x 960 (or
+// --width/--height): the shipped game wired as the headless run wires it, and the expert bot
+// playing it. Two runs:
+//   first_run  a new player's store: the start tap, the tutorial, the waves, the goal reached and
+//              the move into the idle world, for 90 s (--first-run-seconds N);
+//   runner     the tutorial over, four notes a wave, every denomination drawn and the level's
+//              goal lifted, so the bot cuts for 5 minutes (--runner-minutes N) with the pile
+//              full and pieces falling off the table.
+// Prints per run the draw calls per frame (mean, max), the frame time (the game's step and its
+// drawing, to the GPU's finish; median and p95, and the frames per second they give), the
+// drawing alone, the meshes drawn and culled, and heap allocations per frame (operator new)
+// after the first second, the whole frame's and the drawing's (the GL driver's own included:
+// Mesa compiles a shader variant the first time a new state draws). Run it on two cores as a phone has them:
+//   taskset -c 0,1 env LP_NUM_THREADS=2 build/bin/bench_render
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
 #include <vector>
 
-#include "content/art/NoteFaces.h"
-#include "engine/frame/Engine.h"
+#include "app/common/AppOptions.h"
+#include "app/common/Bot.h"
+#include "app/common/GameSession.h"
 #include "engine/platform/desktop/OffscreenHost.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ModelParts.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Shapes.h"
-#include "engine/render/Trail.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiRect.h"
-#include "engine/ui/UiSystem.h"
+#include "game/frame/GManager.h"
 #include "tests/support/HeapCount.h"
 
 namespace {
 
-constexpr int Width = 540, Height = 960;
-constexpr int Notes = 150, Pieces = 150;
-constexpr int WarmUp = 60, Frames = 600;
+constexpr float Dt = 1.0f / 60.0f;
+constexpr int WarmUpFrames = 60;   // the first second: scene load, first uploads
 
-// Flies its note on a fixed arc and spins it, as the launched notes do.
-class Flyer : public eng::Cloneable<Flyer> {
-public:
-    eng::Vec3 start{0.0f}, velocity{0.0f};
-    float spin = 90.0f, t = 0.0f;
-
-protected:
-    void OnFrame(float dt) override {
-        t += dt;
-        if (t > 2.4f) t -= 2.4f;
-        eng::Vec3 p = start + velocity * t + eng::Vec3(0, -4.9f, 0) * t * t;
-        Owner().SetPosition(p);
-        Owner().SetRotation(eng::EulerDegrees(spin * t * 0.5f, spin * t, 0));
-    }
+struct RunFigures {
+    std::vector<double> frameMs, renderMs;
+    std::vector<int> drawCalls;
+    double instances = 0.0, culled = 0.0;
+    uint64_t allocations = 0, renderAllocations = 0;
 };
 
-void Rect(eng::Engine& e, eng::SceneObject& parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
-          eng::Color color, const char* text = nullptr) {
-    eng::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<eng::UiRect>().Pin(anchor, pos, size);
-    o.AddComponent<eng::UiImage>().color = color;
-    if (text) {
-        eng::SceneObject& t = e.CreateObject("Text", &o);
-        t.AddComponent<eng::UiRect>().Pin({0.5f, 0.5f}, {0, 0}, size);
-        auto& label = t.AddComponent<eng::Label>();
-        label.style.fontSize = 56.0f;
-        label.outlineWidth = 3.0f;
-        label.SetText(text);
-    }
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    std::size_t i = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+    return values[std::min(i, values.size() - 1)];
 }
 
-void Build(eng::Engine& e, eng::Scene&) {
-    using eng::Color;
-    eng::SceneObject& cam = e.CreateObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.SetPosition({0, 0, -10});
-    auto& camera = cam.AddComponent<eng::Camera>();
-    camera.SetOrthographic(true);
-    camera.orthographicSize = 8.0f;
-    camera.clearMode = eng::ClearMode::VerticalGradient;
-    e.CreateObject("Sun").AddComponent<eng::Light>();
+void Print(const char* run, int seconds, const RunFigures& f) {
+    const double n = static_cast<double>(std::max<std::size_t>(f.drawCalls.size(), 1));
+    double calls = 0.0;
+    for (int c : f.drawCalls) calls += c;
+    const double median = Percentile(f.frameMs, 0.5), p95 = Percentile(f.frameMs, 0.95);
+    std::printf("%s_seconds: %d\n", run, seconds);
+    std::printf("%s_draw_calls_mean: %.1f\n", run, calls / n);
+    std::printf("%s_draw_calls_max: %d\n", run, f.drawCalls.empty() ? 0 : *std::max_element(f.drawCalls.begin(), f.drawCalls.end()));
+    std::printf("%s_mesh_instances_per_frame: %.1f\n", run, f.instances / n);
+    std::printf("%s_meshes_culled_per_frame: %.1f\n", run, f.culled / n);
+    std::printf("%s_frame_ms_median: %.3f\n", run, median);
+    std::printf("%s_frame_ms_p95: %.3f\n", run, p95);
+    std::printf("%s_fps_median: %.1f\n", run, median > 0.0 ? 1000.0 / median : 0.0);
+    std::printf("%s_fps_p95: %.1f\n", run, p95 > 0.0 ? 1000.0 / p95 : 0.0);
+    std::printf("%s_render_ms_median: %.3f\n", run, Percentile(f.renderMs, 0.5));
+    std::printf("%s_render_ms_p95: %.3f\n", run, Percentile(f.renderMs, 0.95));
+    std::printf("%s_allocations_per_frame: %.3f\n", run, static_cast<double>(f.allocations) / n);
+    std::printf("%s_render_allocations_per_frame: %.3f\n", run, static_cast<double>(f.renderAllocations) / n);
+}
 
-    const int values[9] = {1, 2, 5, 10, 50, 100, 200, 500, 1000};
-    const uint32_t tints[9] = {0x9CC29A, 0x5CC2B5, 0x6FA8F5, 0xA98BEA, 0xF2A65A, 0x7BC67E, 0xF29AC2, 0xE9C46A, 0xD4A017};
-    std::vector<eng::MaterialPtr> looks;
-    for (int i = 0; i < 9; ++i) {
-        Color paper = Color::Hex(tints[i]);
-        auto m = eng::TexturedMaterial(content::NoteFaces::Banknote(values[i], paper, Color::Lerp(paper, Color::Black(), 0.4f)));
-        m->doubleSided = true;
-        looks.push_back(m);
+// One run: a session on a store of its own in a fresh folder, the bot, every frame drawn.
+bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost& host,
+          RunFigures& figures) {
+    char folder[] = "/tmp/bench_render.XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::fprintf(stderr, "bench_render: cannot make a folder under /tmp\n");
+        return false;
     }
-    eng::MeshPtr note = eng::Shapes::Quad({1.6f, 0.8f});
-    eng::MeshPtr halves[2] = {eng::Shapes::QuadHalf({1.6f, 0.8f}, 0), eng::Shapes::QuadHalf({1.6f, 0.8f}, 1)};
-    for (int i = 0; i < Notes + Pieces; ++i) {
-        bool piece = i >= Notes;
-        eng::SceneObject& o = e.CreateObject(piece ? "Piece" : "Note");
-        auto& r = o.AddComponent<eng::MeshRenderer>(piece ? halves[i % 2] : note, looks[static_cast<std::size_t>(i % 9)]);
-        r.Material();   // its own instance, as a launched note has
-        auto& f = o.AddComponent<Flyer>();
-        f.start = {-4.0f + 8.0f * static_cast<float>((i * 37) % 100) / 100.0f, piece ? -7.0f : -9.0f, 0.01f * i};
-        f.velocity = {std::sin(i * 1.3f) * 1.5f, 9.0f + (i % 7) * 0.6f, 0};
-        f.t = static_cast<float>(i % 24) * 0.1f;
-        f.spin = 60.0f + (i % 5) * 30.0f;
+    bool ok = true;
+    {
+        app::AppOptions options;
+        options.headless = true;
+        options.width = width;
+        options.height = height;
+        options.settingsPath = std::string(folder) + "/settings.store";
+        if (longRunner) {
+            std::string error;
+            for (const char* entry : {"TutorialShowed=2", "UpgradeMoneyCount=4", "MoneyUpgrade=8"}) {
+                app::FreshStoreEntry e;
+                if (!app::ParseFreshStoreEntry(entry, e, error)) {
+                    std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+                    return false;
+                }
+                options.freshStore.push_back(e);
+            }
+        }
+        app::GameSession session(options);
+        std::string error;
+        eng::RenderSystem renderer(session.Engine());
+        if (!session.Start(error) || !renderer.Initialize(error)) {
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+            ok = false;
+        } else {
+            renderer.SetTarget(width, height, host.Framebuffer());
+            static bool described = false;
+            if (!described) std::printf("context: %s\n", renderer.ContextDescription().c_str());
+            described = true;
+            app::Bot bot(session.Engine(), session.Touches());
+            bool lifted = false;
+            for (int i = 0; i < frames; ++i) {
+                const uint64_t frame = session.Engine().GetTime().frameCount + 1;
+                const uint64_t allocationsBefore = eng::test::HeapAllocations();
+                const auto t0 = std::chrono::steady_clock::now();
+                session.Engine().Tick(Dt);
+                const auto t1 = std::chrono::steady_clock::now();
+                const uint64_t renderAllocationsBefore = eng::test::HeapAllocations();
+                renderer.Render();
+                renderer.Finish();
+                const auto t2 = std::chrono::steady_clock::now();
+                const uint64_t allocations = eng::test::HeapAllocations() - allocationsBefore;
+                const uint64_t renderAllocations = eng::test::HeapAllocations() - renderAllocationsBefore;
+                bot.AfterFrame(frame);
+                if (longRunner && !lifted)
+                    if (auto* controller = session.Engine().FindFirstObjectOfType<game::GManager>()) {
+                        controller->targetMoney = std::numeric_limits<int32_t>::max();
+                        lifted = true;
+                    }
+                if (i < WarmUpFrames) continue;
+                const eng::RenderStats& s = renderer.LastFrameStats();
+                figures.frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+                figures.renderMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+                figures.drawCalls.push_back(s.drawCalls);
+                figures.instances += s.instances;
+                figures.culled += s.culled;
+                figures.allocations += allocations;
+                figures.renderAllocations += renderAllocations;
+            }
+            renderer.Shutdown();
+        }
     }
-    eng::SceneObject& blade = e.CreateObject("Blade");
-    blade.AddComponent<eng::Trail>();
-    auto& fx = e.CreateObject("CutBurst").AddComponent<eng::ParticleEffect>();
-    fx.settings.burstCount = 40;
-    fx.settings.loop = true;
-    fx.settings.duration = 0.5f;
-    fx.settings.playOnStart = true;
-    fx.settings.colorA = Color::Hex(0x7BC67E);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return ok;
+}
 
-    eng::SceneObject& canvas = e.CreateObject("Canvas");
-    canvas.AddComponent<eng::Canvas>();
-    Rect(e, canvas, "LevelBar", {0.5f, 1.0f}, {0, -120}, {360, 110}, Color::Hex(0x34C759), "LVL 3");
-    Rect(e, canvas, "Money", {0.0f, 1.0f}, {220, -120}, {360, 110}, Color(0, 0, 0, 0.25f), "1250");
-    Rect(e, canvas, "Target", {1.0f, 1.0f}, {-220, -120}, {360, 110}, Color(0, 0, 0, 0.25f), "5000");
-    const char* shop[4] = {"+1 NOTE", "+VALUE", "AUTO", "SPEED"};
-    for (int i = 0; i < 4; ++i)
-        Rect(e, canvas, "Upgrade", {0.5f, 0.0f}, {-405.0f + 270.0f * i, 180}, {250, 220}, Color::Hex(0x34C759), shop[i]);
+int Number(const char* text, int low, int high, const char* flag) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < low || v > high) {
+        std::fprintf(stderr, "bench_render: %s takes a number from %d to %d\n", flag, low, high);
+        std::exit(2);
+    }
+    return static_cast<int>(v);
 }
 
 }  // namespace
 
-int main() {
-    eng::SettingsStore store;
-    store.OpenInMemory();
-    eng::TouchTracker touches;
-    touches.SetScreenSize({Width, Height});
-    eng::EngineServices services;
-    services.store = &store;
-    services.input = &touches;
-    eng::Engine engine(services);
-    eng::UiSystem ui(engine);
+int main(int argc, char** argv) {
+    int firstRunSeconds = 90, runnerMinutes = 5, width = 540, height = 960;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--first-run-seconds") == 0 && hasValue) {
+            firstRunSeconds = Number(argv[++i], 0, 3600, "--first-run-seconds");
+        } else if (std::strcmp(argv[i], "--runner-minutes") == 0 && hasValue) {
+            runnerMinutes = Number(argv[++i], 0, 60, "--runner-minutes");
+        } else if (std::strcmp(argv[i], "--width") == 0 && hasValue) {
+            width = Number(argv[++i], 64, 4096, "--width");
+        } else if (std::strcmp(argv[i], "--height") == 0 && hasValue) {
+            height = Number(argv[++i], 64, 4096, "--height");
+        } else {
+            std::fprintf(stderr,
+                         "usage: bench_render [--first-run-seconds N] [--runner-minutes N] [--width W] [--height H]\n"
+                         "  (0 skips a run; defaults 90 s and 5 minutes at 540 x 960)\n");
+            return 2;
+        }
+    }
     eng::OffscreenHost host;
     std::string error;
-    if (!host.Open(Width, Height, error)) {
+    if (!host.Open(width, height, error)) {
         std::fprintf(stderr, "bench_render: %s\n", error.c_str());
         return 1;
     }
-    eng::RenderSystem renderer(engine);
-    if (!renderer.Initialize(error)) {
-        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-        return 1;
+    std::printf("resolution: %dx%d\n", width, height);
+    if (firstRunSeconds > 0) {
+        RunFigures f;
+        if (!Play(firstRunSeconds * 60 + WarmUpFrames, false, width, height, host, f)) return 1;
+        Print("first_run", firstRunSeconds, f);
     }
-    renderer.SetTarget(Width, Height, host.Framebuffer());
-    engine.AddSubsystem(renderer);
-    engine.AddScene("bench", Build);
-    engine.LoadSceneNow(0);
-
-    // The blade sweeps to and fro across the screen while the finger is down.
-    auto frame = [&](int i) {
-        float x = 270.0f + 220.0f * std::sin(i * 0.09f);
-        if (i == 0) touches.Press(0, {x, 480.0f});
-        else touches.MoveTo(0, {x, 480.0f + 100.0f * std::cos(i * 0.05f)});
-        if (auto* blade = engine.FindByName("Blade")) blade->SetPosition({(x - 270.0f) / 60.0f, 0, -0.5f});
-        engine.Tick(1.0f / 60.0f);
-        renderer.Finish();
-    };
-    for (int i = 0; i < WarmUp; ++i) frame(i);
-    std::vector<double> ms;
-    ms.reserve(Frames);
-    long drawCalls = 0, instances = 0, uiQuads = 0;
-    int maxDrawCalls = 0;
-    uint64_t allocationsBefore = eng::test::HeapAllocations();
-    for (int i = 0; i < Frames; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        frame(WarmUp + i);
-        auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        const eng::RenderStats& s = renderer.LastFrameStats();
-        drawCalls += s.drawCalls;
-        maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
-        instances += s.instances;
-        uiQuads += s.uiQuads;
+    if (runnerMinutes > 0) {
+        RunFigures f;
+        if (!Play(runnerMinutes * 3600 + WarmUpFrames, true, width, height, host, f)) return 1;
+        Print("runner", runnerMinutes * 60, f);
     }
-    uint64_t allocationsDuring = eng::test::HeapAllocations() - allocationsBefore;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    double median = sorted[sorted.size() / 2], p95 = sorted[sorted.size() * 95 / 100];
-    std::printf("context: %s\n", renderer.ContextDescription().c_str());
-    std::printf("resolution: %dx%d\n", Width, Height);
-    std::printf("frames: %d\n", Frames);
-    std::printf("mesh_instances_per_frame: %.1f\n", static_cast<double>(instances) / Frames);
-    std::printf("ui_quads_per_frame: %.1f\n", static_cast<double>(uiQuads) / Frames);
-    std::printf("median_frame_ms: %.3f\n", median);
-    std::printf("p95_frame_ms: %.3f\n", p95);
-    std::printf("median_fps: %.1f\n", 1000.0 / median);
-    std::printf("draw_calls_per_frame: %.1f\n", static_cast<double>(drawCalls) / Frames);
-    std::printf("max_draw_calls_per_frame: %d\n", maxDrawCalls);
-    std::printf("allocations_per_frame: %.2f\n", static_cast<double>(allocationsDuring) / Frames);
-    renderer.Shutdown();
-    engine.RemoveSubsystem(renderer);
     return 0;
 }

@@ -20,7 +20,7 @@ public:
 
     // A rounded rectangle from (x0, y0) to (x1, y1) with corner radius r.
     void Box(float x0, float y0, float x1, float y1, float r, Color c) {
-        Fill(c, [=](float x, float y) {
+        Fill(c, Around(x0, y0, x1, y1), [=](float x, float y) {
             const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
             const float hx = (x1 - x0) * 0.5f - r, hy = (y1 - y0) * 0.5f - r;
             const float dx = std::max(std::abs(x - cx) - hx, 0.0f), dy = std::max(std::abs(y - cy) - hy, 0.0f);
@@ -28,11 +28,12 @@ public:
         });
     }
     void Circle(float cx, float cy, float r, Color c) {
-        Fill(c, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+        Fill(c, Around(cx - r, cy - r, cx + r, cy + r), [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
     }
     // A triangle pointing up: base from (x0, y0) to (x1, y0), tip at (tipX, tipY).
     void Triangle(float x0, float x1, float y0, float tipX, float tipY, Color c) {
-        Fill(c, [=](float x, float y) {
+        // Its distance is a bound, smaller than the true one past a sharp tip: the whole picture.
+        Fill(c, Pixels{0, 0, image_.width - 1, image_.height - 1}, [=](float x, float y) {
             auto side = [&](float ax, float ay, float bx, float by) {
                 const float ex = bx - ax, ey = by - ay;
                 return ((x - ax) * ey - (y - ay) * ex) / std::hypot(ex, ey);
@@ -42,10 +43,20 @@ public:
     }
 
 private:
+    struct Pixels {
+        int x0, y0, x1, y1;   // inclusive
+    };
+    // The pixels a shape inside the box can cover: its soft edge reaches half a pixel out, and
+    // a pixel more is kept for rounding.
+    Pixels Around(float x0, float y0, float x1, float y1) const {
+        return {std::max(static_cast<int>(std::floor(x0 - 2.0f)), 0), std::max(static_cast<int>(std::floor(y0 - 2.0f)), 0),
+                std::min(static_cast<int>(std::ceil(x1 + 2.0f)), image_.width - 1),
+                std::min(static_cast<int>(std::ceil(y1 + 2.0f)), image_.height - 1)};
+    }
     template <class Distance>
-    void Fill(Color c, Distance distance) {
-        for (int py = 0; py < image_.height; ++py)
-            for (int px = 0; px < image_.width; ++px) {
+    void Fill(Color c, Pixels area, Distance distance) {
+        for (int py = area.y0; py <= area.y1; ++py)
+            for (int px = area.x0; px <= area.x1; ++px) {
                 const float cover = std::clamp(0.5f - distance(px + 0.5f, py + 0.5f), 0.0f, 1.0f) * c.a;
                 if (cover <= 0.0f) continue;
                 eng::Rgba8 d = image_.GetPixel(px, py);

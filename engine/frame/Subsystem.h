@@ -1,5 +1,5 @@
-// A part of the platform that takes its turns in the frame order (FrameOrder in Engine.h):
-// input, physics steps, constraints, rendering. The engine core knows them only through this
+// A part of the platform that takes its turns in the frame order (engine/frame/FrameOrder.h):
+// input, physics steps, constraints, rendering. The engine knows them only through this
 // interface; subsystems take each turn in the order they were added.
 #pragma once
 

@@ -8,7 +8,7 @@
 // when they are enabled. A component enabled while no world exists does nothing; a world made
 // later adopts the components that are already live.
 //
-// Where it sits in the frame (engine/frame/Engine.h):
+// Where it sits in the frame (engine/frame/FrameOrder.h):
 //   * each physics step, after the components' physics-step calls: structural changes
 //     (components enabled, disabled, switched trigger/solid, kinematic/dynamic, resized) are
 //     applied, objects moved by code are carried to their bodies (kinematic bodies move there

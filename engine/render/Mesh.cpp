@@ -19,6 +19,16 @@ Vec3 Mesh::BoundsMax() const {
     return m;
 }
 
+void Mesh::CachedBounds(Vec3& min, Vec3& max) const {
+    if (boundsVersion_ != version) {
+        boundsMin_ = BoundsMin();
+        boundsMax_ = BoundsMax();
+        boundsVersion_ = version;
+    }
+    min = boundsMin_;
+    max = boundsMax_;
+}
+
 void Mesh::Append(const Mesh& other, const Mat4& transform) {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));

@@ -39,6 +39,8 @@ public:
     // Axis-aligned bounds of the vertices in the mesh's own space (zero when empty).
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;
+    // The same two, worked out once per version: the renderer culls with them every frame.
+    void CachedBounds(Vec3& min, Vec3& max) const;
     // Appends other, moved by the given matrix (normals follow its rotation and scale).
     void Append(const Mesh& other, const Mat4& transform = Mat4(1.0f));
 
@@ -48,6 +50,8 @@ private:
         return ++next;
     }
     uint64_t id_;
+    mutable uint32_t boundsVersion_ = ~0u;
+    mutable Vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

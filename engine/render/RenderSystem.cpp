@@ -1,8 +1,14 @@
-// The renderer. One frame: clear or gradient; opaque meshes, instanced by (mesh, texture, lit,
-// sides, emission); blob shadows; blended meshes back to front; particles and trails; then the
-// interface's draw list. Everything placed on the CPU (sprites, trails, shadows, interface) goes
-// into one streamed vertex buffer uploaded once per frame. Scratch arrays keep their capacity,
-// so a steady scene allocates nothing per frame.
+// The renderer. One frame: clear or gradient; opaque meshes; blob shadows; blended meshes back
+// to front; particles and trails; then the interface's draw list. Mesh renderers wholly outside
+// the camera's view are left out. A small mesh is placed in the world on the CPU, its texture a
+// layer of an array texture of its size, so that neighbours in the drawing order that differ
+// only in mesh and texture (the notes of nine faces, back to front) share one draw call; a big
+// mesh, or one with a big texture, is drawn instanced with the neighbours that share its mesh
+// and texture. Either way the order of the triangles is the sorted order, so batching never
+// changes what is on top. Everything placed on the CPU (sprites, trails, shadows, interface)
+// goes into one streamed vertex buffer uploaded once per frame; the effects' and the
+// interface's quads are regrouped by texture where no overlap forbids it. Scratch arrays keep
+// their capacity, so a steady scene allocates nothing per frame.
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -17,10 +23,13 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
+#include "engine/render/OverlapBatcher.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/TextureLayers.h"
 #include "engine/render/Textures.h"
 #include "engine/render/Trail.h"
 
@@ -29,6 +38,9 @@ namespace {
 
 constexpr int MaxStreamQuads = 32768;        // particles + trail segments + shadows + interface quads
 constexpr uint64_t EvictAfterFrames = 600;   // GPU copies unused this long are freed
+// Meshes of at most this many vertices are placed on the CPU and batched: a note has 8, a floor
+// ring 134; placing them costs less than the draw calls it saves.
+constexpr std::size_t MaxBatchedVertices = 256;
 
 struct SpriteVertex {
     float x, y, z;
@@ -42,6 +54,16 @@ struct InstanceData {
     float color[4];
 };
 static_assert(sizeof(InstanceData) == 80);
+
+// A vertex of a batched mesh, already in world space.
+struct BatchVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+    float r, g, b, a;
+    float layer;
+};
+static_assert(sizeof(BatchVertex) == 52);
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -63,7 +85,18 @@ struct DrawItem {
     const Material* material;   // for the batch's uniforms (lit, emission); any member of the batch
     uint64_t key;               // equal keys draw in one instanced call
     float depth;                // distance along the camera's forward (blended items sort on it)
+    bool culled;                // wholly outside the view
+    int layer;                  // batched: its texture's handle in TextureLayers; -1: instanced
     InstanceData instance;
+};
+
+// A run of draw items that goes out in one draw call: instanced (first instance and count) or
+// batched (first index and count into the batch buffers).
+struct Segment {
+    bool batched;
+    uint32_t first, count;
+    std::size_t item;           // the first item: its mesh and material set the call's state
+    uint32_t arrayTexture;      // batched: the array texture its vertices sample
 };
 
 // A run of streamed quads that share texture, blending and space.
@@ -87,7 +120,33 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
            ToByte(ma.emission.g) == ToByte(mb.emission.g) && ToByte(ma.emission.b) == ToByte(mb.emission.b);
 }
 
+// Batched items share a call when they look alike apart from mesh, texture and colour.
+bool SameLook(const Material& ma, const Material& mb) {
+    return ma.lit == mb.lit && ma.doubleSided == mb.doubleSided && ma.blend == mb.blend &&
+           ToByte(ma.emission.r) == ToByte(mb.emission.r) && ToByte(ma.emission.g) == ToByte(mb.emission.g) &&
+           ToByte(ma.emission.b) == ToByte(mb.emission.b);
+}
+
 uint64_t HashBits(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
+
+// True when the box lo..hi, moved by clipFromLocal, lies wholly beyond one plane of the clip
+// volume (so nothing of it can show). Works in homogeneous clip space: right for orthographic
+// and perspective views, and for corners behind the camera.
+bool OutsideView(const Mat4& clipFromLocal, Vec3 lo, Vec3 hi) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 c = clipFromLocal * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -147,6 +206,13 @@ struct RenderSystem::Impl {
     GLuint meshProgram = 0, spriteProgram = 0;
     GLint meshViewProj = -1, meshTexture = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
           meshLit = -1, meshEmission = -1;
+    // The batch program is built by the first frame that draws meshes.
+    GLuint batchProgram = 0;
+    bool batchFailed = false;
+    GLint batchViewProj = -1, batchTexture = -1, batchLightDir = -1, batchLightColor = -1, batchAmbient = -1,
+          batchLit = -1, batchEmission = -1;
+    GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
+    Vec3 lightDir{0.0f}, lightColor{0.0f}, ambient{0.0f};   // this frame's light, for both mesh programs
     GLint spriteViewProj = -1, spriteTexture = -1;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
@@ -159,6 +225,14 @@ struct RenderSystem::Impl {
     std::vector<uint64_t> evictScratch;
     std::vector<DrawItem> opaque, blended;
     std::vector<InstanceData> instances;
+    std::vector<BatchVertex> batchVertices;
+    std::vector<uint32_t> batchIndices;
+    std::vector<Segment> segments;
+    TextureLayers layers;
+    MipChain mips;
+    OverlapBatcher regroup;
+    std::vector<StreamRun> regroupKeys;   // the looks of the runs being regrouped, by the batcher's key
+    std::vector<SpriteVertex> regroupScratch;
     std::vector<SpriteVertex> stream;
     std::vector<StreamRun> runs;
     std::size_t barrier = 0;   // runs before this index are closed (drawn at another point of the frame)
@@ -215,8 +289,10 @@ struct RenderSystem::Impl {
         }
         glBindTexture(GL_TEXTURE_2D, g.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        mips.Build(*image);
+        for (int level = 0; level < mips.Levels(); ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, mips.Width(level), mips.Height(level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         mips.Pixels(level));
         g.version = image->version;
         ++stats.textureUploads;
         return g.texture;
@@ -241,6 +317,57 @@ struct RenderSystem::Impl {
             glDeleteTextures(1, &textures[id].texture);
             textures.erase(id);
         }
+        layers.Evict(frame, EvictAfterFrames);
+    }
+
+    bool BatchProgram() {
+        if (batchProgram || batchFailed) return batchProgram != 0;
+        std::string error;
+        batchProgram = Link(ShaderPrefix(), shaders::BatchVertex, shaders::BatchFragment, error);
+        if (!batchProgram) {
+            batchFailed = true;
+            Log::Line("renderer: %s; every mesh is drawn instanced", error.c_str());
+            return false;
+        }
+        batchViewProj = glGetUniformLocation(batchProgram, "uViewProj");
+        batchTexture = glGetUniformLocation(batchProgram, "uTexture");
+        batchLightDir = glGetUniformLocation(batchProgram, "uLightDirection");
+        batchLightColor = glGetUniformLocation(batchProgram, "uLightColor");
+        batchAmbient = glGetUniformLocation(batchProgram, "uAmbient");
+        batchLit = glGetUniformLocation(batchProgram, "uLit");
+        batchEmission = glGetUniformLocation(batchProgram, "uEmission");
+        glGenVertexArrays(1, &batchVao);
+        glGenBuffers(1, &batchVbo);
+        glGenBuffers(1, &batchIbo);
+        glBindVertexArray(batchVao);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+        const GLsizei stride = sizeof(BatchVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, u)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, r)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, layer)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
+        glBindVertexArray(0);
+        SetBatchLight();
+        return true;
+    }
+
+    void SetBatchLight() {
+        glUseProgram(batchProgram);
+        glUniform3f(batchLightDir, lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(batchLightColor, lightColor.x, lightColor.y, lightColor.z);
+        glUniform3f(batchAmbient, ambient.x, ambient.y, ambient.z);
+    }
+
+    std::string ShaderPrefix() const {
+        return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\nprecision mediump sampler2DArray;\n"
+                    : "#version 330 core\n";
     }
 
     // --- Streamed quads.
@@ -269,7 +396,7 @@ struct RenderSystem::Impl {
         return SpriteVertex{p.x, p.y, p.z, uv.x, uv.y, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     }
 
-    void CollectMeshes(const Camera& camera) {
+    void CollectMeshes(const Camera& camera, const Mat4& viewProj) {
         opaque.clear();
         blended.clear();
         Vec3 camPos = camera.ViewPosition(), camFwd = camera.ViewRotation() * Vec3(0, 0, 1);
@@ -289,7 +416,11 @@ struct RenderSystem::Impl {
             key = HashBits(key, (m->lit ? 1u : 0u) | (m->doubleSided ? 2u : 0u) | (static_cast<unsigned>(m->blend) << 2));
             key = HashBits(key, (uint64_t(ToByte(m->emission.r)) << 16) | (uint64_t(ToByte(m->emission.g)) << 8) | ToByte(m->emission.b));
             item.key = key;
+            item.layer = -1;
             Mat4 model = r->Owner().LocalToWorld();
+            Vec3 lo, hi;
+            mesh->CachedBounds(lo, hi);
+            item.culled = OutsideView(viewProj * model, lo, hi);
             std::memcpy(item.instance.model, &model[0][0], sizeof item.instance.model);
             Color c = m->color * r->tint;
             item.instance.color[0] = c.r;
@@ -299,8 +430,15 @@ struct RenderSystem::Impl {
             item.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
             (m->blend == BlendMode::Opaque ? opaque : blended).push_back(item);
         }
+        // Sorted with what is culled still in, then culled: items of equal keys or depths keep the
+        // order they had before culling was done, so the picture does not change.
         std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
         std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        for (std::vector<DrawItem>* list : {&opaque, &blended}) {
+            const auto kept = std::remove_if(list->begin(), list->end(), [](const DrawItem& d) { return d.culled; });
+            stats.culled += static_cast<int>(list->end() - kept);
+            list->erase(kept, list->end());
+        }
     }
 
     void CollectShadows(const Camera&) {
@@ -399,6 +537,61 @@ struct RenderSystem::Impl {
         }
     }
 
+    // Where quad q of the stream lands on screen: its corners through toScreen (null: they are
+    // screen positions already). A corner at or behind the camera's plane covers everything.
+    OverlapBatcher::Box ScreenBox(uint32_t q, const Mat4* toScreen) const {
+        OverlapBatcher::Box box{0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const SpriteVertex& v = stream[q * 4 + k];
+            Vec2 p(v.x, v.y);
+            if (toScreen) {
+                const Vec4 c = *toScreen * Vec4(v.x, v.y, v.z, 1.0f);
+                if (!(c.w > 1e-6f)) return OverlapBatcher::Box{-1e30f, -1e30f, 1e30f, 1e30f};
+                p = Vec2(c.x / c.w, c.y / c.w);
+            }
+            box = k == 0 ? OverlapBatcher::Box{p.x, p.y, p.x, p.y}
+                         : OverlapBatcher::Box{std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+        }
+        return box;
+    }
+
+    // Gathers the runs from `from` to the end (the last ones collected) into as few as their
+    // overlaps allow: a quad moves into an earlier run of its texture and blending only past
+    // quads it does not cover (see OverlapBatcher), so the picture stays the same.
+    void RegroupRuns(std::size_t from, const Mat4* toScreen) {
+        if (runs.size() < from + 2) return;
+        regroupKeys.clear();
+        regroup.Begin();
+        for (std::size_t r = from; r < runs.size(); ++r) {
+            const StreamRun& run = runs[r];
+            if (run.quadCount == 0) continue;
+            auto same = [&run](const StreamRun& k) {
+                return k.texture == run.texture && k.blend == run.blend && k.space == run.space && k.depthTest == run.depthTest;
+            };
+            auto found = std::find_if(regroupKeys.begin(), regroupKeys.end(), same);
+            const uint32_t key = static_cast<uint32_t>(found - regroupKeys.begin());
+            if (found == regroupKeys.end()) regroupKeys.push_back(run);
+            for (uint32_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) regroup.Add(key, ScreenBox(q, toScreen));
+        }
+        const std::vector<OverlapBatcher::Batch>& batches = regroup.Batches();
+        if (batches.size() + from >= runs.size()) return;   // nothing to gather
+        // The region's quads are the stream's last ones, in run order: Order() numbers them from its start.
+        const uint32_t firstQuad = runs[from].firstQuad;
+        regroupScratch.assign(stream.begin() + static_cast<std::ptrdiff_t>(firstQuad) * 4, stream.end());
+        const std::vector<uint32_t>& order = regroup.Order();
+        runs.resize(from);
+        uint32_t quad = firstQuad;
+        for (const OverlapBatcher::Batch& b : batches) {
+            StreamRun run = regroupKeys[b.key];
+            run.firstQuad = quad;
+            run.quadCount = b.count;
+            runs.push_back(run);
+            for (uint32_t i = b.first; i < b.first + b.count; ++i, ++quad)
+                std::copy_n(regroupScratch.begin() + static_cast<std::ptrdiff_t>(order[i]) * 4, 4,
+                            stream.begin() + static_cast<std::ptrdiff_t>(quad) * 4);
+        }
+    }
+
     void SetBlend(BlendMode mode) {
         if (mode == BlendMode::Opaque) {
             glDisable(GL_BLEND);
@@ -411,51 +604,126 @@ struct RenderSystem::Impl {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    void DrawMeshItems(const std::vector<DrawItem>& items, const Mat4& viewProj, bool blendedPass) {
-        if (items.empty()) return;
-        instances.clear();
-        for (const DrawItem& d : items) instances.push_back(d.instance);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        std::size_t bytes = instances.size() * sizeof(InstanceData);
-        if (bytes > instanceCapacity) {
-            instanceCapacity = std::max(bytes, instanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    bool Batchable(const DrawItem& d) const {
+        return d.mesh->vertices.size() <= MaxBatchedVertices && TextureLayers::Fits(d.texture);
+    }
 
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
-        glUniform1i(meshTexture, 0);
+    // Places a batched item's vertices in the world and appends them and its triangles.
+    void AppendBatched(const DrawItem& d, float layer) {
+        Mat4 model;
+        std::memcpy(&model[0][0], d.instance.model, sizeof d.instance.model);
+        const glm::mat3 turn(model);
+        const uint32_t base = static_cast<uint32_t>(batchVertices.size());
+        const float* c = d.instance.color;
+        for (const MeshVertex& v : d.mesh->vertices) {
+            const Vec4 p = model * Vec4(v.position, 1.0f);
+            const Vec3 n = turn * v.normal;
+            batchVertices.push_back(BatchVertex{p.x, p.y, p.z, n.x, n.y, n.z, v.uv.x, v.uv.y, c[0], c[1], c[2], c[3], layer});
+        }
+        for (uint32_t i : d.mesh->indices) batchIndices.push_back(base + i);
+    }
+
+    // Splits the sorted items into draw calls: a batched item joins the call before it when that
+    // call is batched, samples the same array texture and looks alike; an instanced item joins
+    // an instanced call of the same mesh, texture and look.
+    void BuildSegments(std::vector<DrawItem>& items) {
+        instances.clear();
+        batchVertices.clear();
+        batchIndices.clear();
+        segments.clear();
+        if (BatchProgram()) {
+            // Every layer first: a full array grows and must then be filled again before drawing.
+            for (DrawItem& d : items) d.layer = Batchable(d) ? layers.Reserve(d.texture, frame) : -1;
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const DrawItem& d = items[i];
+            Segment* last = segments.empty() ? nullptr : &segments.back();
+            if (d.layer >= 0) {
+                bool uploaded = false;
+                const TextureLayers::Place place = layers.Upload(d.layer, d.texture, uploaded);
+                stats.textureUploads += uploaded;
+                const uint32_t firstIndex = static_cast<uint32_t>(batchIndices.size());
+                AppendBatched(d, place.layer);
+                const uint32_t count = static_cast<uint32_t>(batchIndices.size()) - firstIndex;
+                if (last && last->batched && last->arrayTexture == place.texture && SameLook(*items[last->item].material, *d.material))
+                    last->count += count;
+                else
+                    segments.push_back(Segment{true, firstIndex, count, i, place.texture});
+            } else {
+                if (last && !last->batched && SameBatch(items[last->item], d))
+                    ++last->count;
+                else
+                    segments.push_back(Segment{false, static_cast<uint32_t>(instances.size()), 1, i, 0});
+                instances.push_back(d.instance);
+            }
+        }
+    }
+
+    void DrawMeshItems(std::vector<DrawItem>& items, const Mat4& viewProj, bool blendedPass) {
+        if (items.empty()) return;
+        BuildSegments(items);
+        if (!instances.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            std::size_t bytes = instances.size() * sizeof(InstanceData);
+            if (bytes > instanceCapacity) {
+                instanceCapacity = std::max(bytes, instanceCapacity * 2);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+            }
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+        }
+        if (!batchVertices.empty()) {
+            glBindVertexArray(batchVao);
+            glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)), batchVertices.data(),
+                         GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)), batchIndices.data(),
+                         GL_STREAM_DRAW);
+        }
+
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(blendedPass ? GL_FALSE : GL_TRUE);
-        for (std::size_t start = 0; start < items.size();) {
-            std::size_t end = start + 1;
-            while (end < items.size() && SameBatch(items[end], items[start])) ++end;
-            const DrawItem& d = items[start];
+        GLuint bound = 0;
+        for (const Segment& seg : segments) {
+            const DrawItem& d = items[seg.item];
             const Material& m = *d.material;
-            GpuMesh* g = MeshFor(*d.mesh);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
-            glUniform1f(meshLit, m.lit ? 1.0f : 0.0f);
-            glUniform3f(meshEmission, m.emission.r, m.emission.g, m.emission.b);
+            const GLuint program = seg.batched ? batchProgram : meshProgram;
+            if (program != bound) {
+                glUseProgram(program);
+                glUniformMatrix4fv(seg.batched ? batchViewProj : meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
+                glUniform1i(seg.batched ? batchTexture : meshTexture, 0);
+                bound = program;
+            }
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
             else
                 glEnable(GL_CULL_FACE);
             SetBlend(m.blend);
-            glBindVertexArray(g->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-            std::size_t base = start * sizeof(InstanceData);
-            for (int col = 0; col < 4; ++col)
-                glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                      reinterpret_cast<void*>(base + sizeof(float) * 4 * col));
-            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+            if (seg.batched) {
+                glBindTexture(GL_TEXTURE_2D_ARRAY, seg.arrayTexture);
+                glUniform1f(batchLit, m.lit ? 1.0f : 0.0f);
+                glUniform3f(batchEmission, m.emission.r, m.emission.g, m.emission.b);
+                glBindVertexArray(batchVao);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(seg.count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::size_t>(seg.first) * sizeof(uint32_t)));
+            } else {
+                GpuMesh* g = MeshFor(*d.mesh);
+                glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+                glUniform1f(meshLit, m.lit ? 1.0f : 0.0f);
+                glUniform3f(meshEmission, m.emission.r, m.emission.g, m.emission.b);
+                glBindVertexArray(g->vao);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+                std::size_t base = static_cast<std::size_t>(seg.first) * sizeof(InstanceData);
+                for (int col = 0; col < 4; ++col)
+                    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                          reinterpret_cast<void*>(base + sizeof(float) * 4 * col));
+                glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+                glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(seg.count));
+            }
             ++stats.drawCalls;
-            stats.instances += static_cast<int>(end - start);
-            start = end;
         }
+        stats.instances += static_cast<int>(items.size());
         glDepthMask(GL_TRUE);
     }
 
@@ -525,15 +793,17 @@ struct RenderSystem::Impl {
                      V({-1, 1, 0}, {0, 1}, top));
             }
             backgroundRuns = barrier = runs.size();
-            CollectMeshes(*camera);
+            CollectMeshes(*camera, viewProj);
             CollectShadows(*camera);
             if (runs.size() > backgroundRuns && runs.back().quadCount == 0) runs.pop_back();
             shadowEnd = barrier = runs.size();
             CollectParticles(*camera);
             CollectTrails(*camera);
+            RegroupRuns(shadowEnd, &viewProj);
             sceneRunsEnd = barrier = runs.size();
         }
         CollectInterface(screenProj);
+        RegroupRuns(sceneRunsEnd, nullptr);
         for (ParticleEffect* e : render_registry::List<ParticleEffect>()) stats.particles += e->LiveCount();
 
         if (!stream.empty()) {
@@ -547,10 +817,14 @@ struct RenderSystem::Impl {
             Color lc = light ? light->color : Color::Hex(0xFFF4E0);
             float intensity = light ? light->intensity : 1.0f;
             Color amb = light ? light->ambient : Color(0.45f, 0.47f, 0.52f, 1.0f);
+            lightDir = dir;
+            lightColor = Vec3(lc.r * intensity, lc.g * intensity, lc.b * intensity);
+            ambient = Vec3(amb.r, amb.g, amb.b);
             glUseProgram(meshProgram);
-            glUniform3f(meshLightDir, dir.x, dir.y, dir.z);
-            glUniform3f(meshLightColor, lc.r * intensity, lc.g * intensity, lc.b * intensity);
-            glUniform3f(meshAmbient, amb.r, amb.g, amb.b);
+            glUniform3f(meshLightDir, lightDir.x, lightDir.y, lightDir.z);
+            glUniform3f(meshLightColor, lightColor.x, lightColor.y, lightColor.z);
+            glUniform3f(meshAmbient, ambient.x, ambient.y, ambient.z);
+            if (batchProgram) SetBatchLight();
             DrawMeshItems(opaque, viewProj, false);
             // Shadows lie on the floor under everything blended.
             DrawRuns(backgroundRuns, shadowEnd, viewProj, screenProj);
@@ -577,7 +851,7 @@ bool RenderSystem::Initialize(std::string& error) {
         return false;
     }
     s.gles = std::strstr(version, "OpenGL ES") != nullptr;
-    std::string prefix = s.gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
+    const std::string prefix = s.ShaderPrefix();
     s.meshProgram = Link(prefix, shaders::MeshVertex, shaders::MeshFragment, error);
     if (s.meshProgram) s.spriteProgram = Link(prefix, shaders::SpriteVertex, shaders::SpriteFragment, error);
     if (!s.meshProgram || !s.spriteProgram) {
@@ -626,6 +900,9 @@ bool RenderSystem::Initialize(std::string& error) {
     s.opaque.reserve(512);
     s.blended.reserve(128);
     s.instances.reserve(512);
+    s.batchVertices.reserve(4096);
+    s.batchIndices.reserve(8192);
+    s.segments.reserve(128);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         error = "GL error " + std::to_string(err) + " while setting up the renderer";
@@ -662,6 +939,15 @@ void RenderSystem::Shutdown() {
     glDeleteTextures(1, &s.whiteTexture);
     glDeleteProgram(s.meshProgram);
     glDeleteProgram(s.spriteProgram);
+    if (s.batchProgram) {
+        glDeleteProgram(s.batchProgram);
+        glDeleteVertexArrays(1, &s.batchVao);
+        glDeleteBuffers(1, &s.batchVbo);
+        glDeleteBuffers(1, &s.batchIbo);
+    }
+    s.batchProgram = s.batchVao = s.batchVbo = s.batchIbo = 0;
+    s.batchFailed = false;
+    s.layers.Clear();
     s.instanceCapacity = 0;
     s.ready = false;
 }

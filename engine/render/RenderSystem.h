@@ -1,7 +1,8 @@
 // The renderer: draws the main camera's view of the live scene (lit meshes, blob shadows,
 // particles, trails) and then the interface on top, into whatever framebuffer the host has
-// bound. All GL lives behind this type. Meshes that share a mesh, texture and blend mode are
-// drawn instanced, so 300 flat cards cost a handful of draw calls.
+// bound. All GL lives behind this type. Small meshes that look alike but for their mesh and
+// texture share draw calls in their drawing order, so 300 notes of nine faces cost one or two,
+// and what lies wholly outside the view is not drawn.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct RenderSettings {
 struct RenderStats {
     int drawCalls = 0;               // last frame
     int instances = 0;               // mesh instances drawn
+    int culled = 0;                  // mesh renderers left out: wholly outside the camera's view
     int particles = 0;
     int uiQuads = 0;
     int textureUploads = 0;          // textures (re)uploaded last frame

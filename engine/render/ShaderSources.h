@@ -1,4 +1,4 @@
-// The renderer's two shader programs, written once for GLSL 3.30 core and GLSL ES 3.00: the
+// The renderer's shader programs, written once for GLSL 3.30 core and GLSL ES 3.00: the
 // version line and precision are put in front at build time. Private to engine/render.
 #pragma once
 
@@ -36,6 +36,51 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
+}
+)";
+
+// Meshes placed in the world by the CPU, many renderers to a draw call: each vertex carries its
+// renderer's colour and the layer of the array texture that holds its texture. The lighting is
+// the mesh program's, to the letter, so a mesh looks the same drawn either way.
+inline constexpr const char* BatchVertex = R"(
+layout(location = 0) in vec3 aPosition;   // world space
+layout(location = 1) in vec3 aNormal;     // the model matrix's mat3 times the mesh's normal
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aLayer;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+flat out float vLayer;
+void main() {
+    vNormal = aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vLayer = aLayer;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* BatchFragment = R"(
+uniform sampler2DArray uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform vec3 uEmission;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vLayer;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vec3(vUv, vLayer)) * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);

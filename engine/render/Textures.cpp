@@ -45,6 +45,13 @@ void Blend(Image& img, int x, int y, Color c, float a) {
     if (!img.Contains(x, y) || a <= 0.0f) return;
     uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
     float sa = std::clamp(a * c.a, 0.0f, 1.0f), da = p[3] / 255.0f;
+    if (sa == 1.0f) {   // fully covered by an opaque colour: what the mix below gives, without it
+        p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[3] = 255;
+        return;
+    }
     float oa = sa + da * (1.0f - sa);
     auto mix = [&](float src, uint8_t dst) {
         float d = dst / 255.0f;

@@ -1,5 +1,5 @@
 // A component: the unit of behaviour on a scene object, with the lifecycle calls the engine
-// makes in its fixed frame order (see Engine.h). Game classes derive through Cloneable so
+// makes in its fixed frame order (engine/frame/FrameOrder.h). Game classes derive through Cloneable so
 // that copying a template copies them with their field values.
 #pragma once
 

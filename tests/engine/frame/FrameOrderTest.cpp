@@ -1,4 +1,4 @@
-// The frame runs its steps in the one order Engine.h writes down (FrameOrder): every call a
+// The frame runs its steps in the one order FrameOrder.h writes down: every call a
 // component or subsystem gets lands in the step of that name.
 #include <gtest/gtest.h>
 

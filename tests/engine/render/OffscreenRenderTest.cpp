@@ -2,6 +2,7 @@
 // a golden image, so small changes of shading do not break it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/desktop/OffscreenHost.h"
@@ -11,6 +12,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Trail.h"
 #include "tests/support/TestWorld.h"
@@ -175,6 +177,116 @@ TEST_F(OffscreenRender, NotesShareDrawCallsAndEffectsAndTrailsShow) {
     EXPECT_GT(spark.g, 100);
     EXPECT_PIXEL(At(1.5f, 3), 255, 255, 255);
     EXPECT_PIXEL(At(-2.5f, -4.5f), 128, 128, 230);
+}
+
+std::shared_ptr<Image> Solid(int w, int h, Rgba8 c) { return std::make_shared<Image>(w, h, c); }
+
+TEST_F(OffscreenRender, BlendedNotesOfManyFacesDrawBackToFrontInAFewCalls) {
+    // Nine overlapping notes in a row, each nearer or farther than its neighbours in no order:
+    // seven faces of one size (more than an array's first layers), one face too big to share an
+    // array and one without a texture. Wherever notes overlap, the nearest must show.
+    struct Note {
+        Rgba8 color;
+        int size;     // texture side; 0: no texture (the material's colour)
+        float z;
+    };
+    const Note notes[] = {
+        {{255, 0, 0, 255}, 16, 0.3f},   {{0, 255, 0, 255}, 16, -0.2f}, {{0, 0, 255, 255}, 16, 0.5f},
+        {{255, 255, 0, 255}, 16, 0.1f}, {{255, 128, 0, 255}, 300, -0.4f}, {{255, 0, 255, 255}, 16, 0.4f},
+        {{0, 255, 255, 255}, 16, -0.3f}, {{128, 128, 128, 255}, 0, 0.2f}, {{255, 255, 255, 255}, 16, -0.1f},
+    };
+    const int count = static_cast<int>(std::size(notes));
+    auto centre = [](int i) { return -2.4f + 0.6f * static_cast<float>(i); };
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = world.Spawn("Note");
+        o.SetPosition({centre(i), 0, notes[i].z});
+        const Note& n = notes[i];
+        auto m = n.size ? std::make_shared<Material>(Color::White(), Solid(n.size, n.size / 2, n.color))
+                        : std::make_shared<Material>(Color(n.color.r / 255.0f, n.color.g / 255.0f, n.color.b / 255.0f));
+        m->lit = false;
+        m->blend = BlendMode::Transparent;
+        o.AddComponent<MeshRenderer>(Shapes::Quad({1.0f, 0.5f}), m);
+    }
+    Draw();
+    EXPECT_LE(renderer->LastFrameStats().drawCalls, 5);   // one a note before batching
+    EXPECT_EQ(renderer->LastFrameStats().instances, count);
+    for (float x = -2.85f; x < 3.0f; x += 0.1f) {
+        int nearest = -1;
+        bool nearEdge = false;
+        for (int i = 0; i < count; ++i) {
+            const float d = std::abs(x - centre(i));
+            nearEdge = nearEdge || std::abs(d - 0.5f) < 0.06f;
+            if (d < 0.5f && (nearest < 0 || notes[i].z < notes[nearest].z)) nearest = i;
+        }
+        if (nearEdge) continue;
+        SCOPED_TRACE("x = " + std::to_string(x));
+        if (nearest < 0) {
+            EXPECT_PIXEL(At(x, 0), 0, 0, 255);
+        } else {
+            const Rgba8 c = notes[nearest].color;
+            EXPECT_PIXEL(At(x, 0), c.r, c.g, c.b);
+        }
+    }
+}
+
+TEST_F(OffscreenRender, ANoteWhoseFaceChangesShowsTheNewFace) {
+    auto face = Solid(8, 4, Rgba8{255, 0, 0, 255});
+    auto m = std::make_shared<Material>(Color::White(), face);
+    m->lit = false;
+    m->blend = BlendMode::Transparent;
+    world.Spawn("Note").AddComponent<MeshRenderer>(Shapes::Quad({2.0f, 1.0f}), m);
+    Draw();
+    EXPECT_PIXEL(At(0, 0), 255, 0, 0);
+    face->Resize(8, 4, Rgba8{0, 255, 0, 255});
+    Draw();
+    EXPECT_PIXEL(At(0, 0), 0, 255, 0);
+    EXPECT_EQ(renderer->LastFrameStats().textureUploads, 1);
+}
+
+TEST_F(OffscreenRender, WhatIsWhollyOutOfViewIsLeftOutAndWhatReachesIntoItIsDrawn) {
+    Unlit("FarRight", Shapes::Box({1, 1, 1}), Color(1, 0, 0), {10, 0, 0});
+    Unlit("BehindTheCamera", Shapes::Box({1, 1, 1}), Color(1, 0, 0), {0, 0, -20});
+    // Its middle is off the right edge (the view is 6 wide), its left end on screen.
+    Unlit("Reaching", Shapes::Quad({4, 1}), Color(0, 1, 0), {4.5f, 0, 0});
+    Unlit("ReachingBlended", Shapes::Quad({4, 1}), Color(1, 1, 0), {-4.5f, 2, 0}, BlendMode::Transparent);
+    Draw();
+    EXPECT_EQ(renderer->LastFrameStats().culled, 2);
+    EXPECT_PIXEL(At(2.8f, 0), 0, 255, 0);
+    EXPECT_PIXEL(At(-2.8f, 2), 255, 255, 0);
+    EXPECT_PIXEL(At(0, 0), 0, 0, 255);
+}
+
+// The interface's quads, laid out by hand.
+class HandOverlay : public ScreenOverlay {
+public:
+    UiDrawList list;
+    const UiDrawList& DrawList() override { return list; }
+};
+
+TEST_F(OffscreenRender, InterfaceQuadsShareCallsByTextureWithoutChangingWhatIsOnTop) {
+    HandOverlay overlay;
+    ScreenOverlay::Set(world.engine(), &overlay);
+    auto panel = Solid(4, 4, Rgba8{255, 0, 0, 255});
+    auto text = Solid(4, 4, Rgba8{0, 255, 0, 255});
+    const Rgba8 white{255, 255, 255, 255};
+    overlay.list.Begin({W, H}, 1);
+    auto rect = [&](const std::shared_ptr<Image>& tex, float x0, float y0, float x1, float y1) {
+        overlay.list.AddRect(tex.get(), {x0, y0}, {x1, y1}, {0, 0}, {1, 1}, white);
+    };
+    rect(panel, 10, 10, 50, 50);   // a button: its panel, its text
+    rect(text, 20, 20, 40, 40);
+    rect(panel, 60, 10, 100, 50);  // a second button
+    rect(text, 70, 20, 90, 40);
+    rect(panel, 25, 25, 35, 35);   // a badge over the first text: it must stay on top
+    Draw();
+    ScreenOverlay::Set(world.engine(), nullptr);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);   // the panels, the texts, the badge
+    EXPECT_EQ(renderer->LastFrameStats().uiQuads, 5);
+    EXPECT_PIXEL(frame.GetPixel(12, 12), 255, 0, 0);
+    EXPECT_PIXEL(frame.GetPixel(22, 22), 0, 255, 0);
+    EXPECT_PIXEL(frame.GetPixel(30, 30), 255, 0, 0);
+    EXPECT_PIXEL(frame.GetPixel(62, 12), 255, 0, 0);
+    EXPECT_PIXEL(frame.GetPixel(80, 30), 0, 255, 0);
 }
 
 }  // namespace
