@@ -12,7 +12,10 @@
 // meet the blade only. The layer does it with collision layers; raw Bullet with its broadphase
 // groups and masks, the notes as bodies without contact response and the blade as a ghost
 // object without contact response, whose own pair list leads to the manifolds of its pairs
-// (cleared before each step so that a leave is seen at once). Both do what
+// (cleared before each step so that a leave is seen at once). The blade's contacts mean the
+// same on both sides: the layer tests a kinematic trigger over the path it swept in the step,
+// and raw Bullet's ghost takes that path's shape (its ball stretched into a capsule from where
+// it was to where it is). Both do what
 // a game needs each step: move the blade and relaunch fallen notes, step, learn the poses of
 // the bodies that moved (the layer writes them to its objects, raw Bullet through motion
 // states) and find the blade's trigger enters.
@@ -31,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -64,7 +68,7 @@ struct Script {
     std::vector<eng::Vec3> noteSpawns;
     std::vector<float> noteSideways;
     explicit Script(int bodies) : pieces(bodies - Notes) {
-        tableLength = std::max(10.0f, static_cast<float>(pieces) / PiecesPerUnit);
+        tableLength = std::max(4.0f, static_cast<float>(pieces) / PiecesPerUnit);
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
         for (int i = 0; i < pieces; ++i) {
@@ -237,7 +241,11 @@ struct RawSide {
     btBoxShape tableShape;
     btBoxShape pieceShape{btVector3(0.25f, 0.01f, 0.5f)};
     btBoxShape noteShape{btVector3(0.5f, 0.25f, 0.3f)};
-    btCapsuleShapeZ bladeShape{0.25f, 0.0f};
+    // The blade's swept shape, made again in place each step (Bullet's capsules keep their
+    // size for life): a capsule of the blade's radius along the step's path.
+    alignas(16) unsigned char sweptStorage[sizeof(btCapsuleShape)];
+    btCapsuleShape* swept = nullptr;
+    btVector3 bladeWas{0, 0, 0};
     std::unique_ptr<btRigidBody> table;
     std::vector<std::unique_ptr<PoseState>> states;
     std::vector<std::unique_ptr<btRigidBody>> pieces, notes;
@@ -289,8 +297,10 @@ struct RawSide {
             notes.push_back(std::move(body));
         }
         const eng::Vec3 b = Script::Blade(0);
-        blade.setCollisionShape(&bladeShape);
-        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
+        bladeWas = btVector3(b.x, b.y, b.z);
+        swept = ::new (sweptStorage) btCapsuleShape(0.25f, 0.0f);
+        blade.setCollisionShape(swept);
+        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), bladeWas));
         blade.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         blade.setActivationState(DISABLE_DEACTIVATION);
         world.addCollisionObject(&blade, GBlade, GPiece | GNote);
@@ -300,6 +310,7 @@ struct RawSide {
     }
     ~RawSide() {
         world.removeCollisionObject(&blade);
+        swept->~btCapsuleShape();
         for (auto& body : notes) world.removeRigidBody(body.get());
         for (auto& body : pieces) world.removeRigidBody(body.get());
         world.removeRigidBody(table.get());
@@ -321,7 +332,14 @@ struct RawSide {
 
     void Step() {
         const eng::Vec3 b = Script::Blade(++step);
-        blade.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.x, b.y, b.z)));
+        const btVector3 now(b.x, b.y, b.z);
+        const btVector3 path = now - bladeWas;
+        const btScalar length = path.length();
+        swept->~btCapsuleShape();
+        swept = ::new (sweptStorage) btCapsuleShape(0.25f, length);
+        const btQuaternion along = length > 1e-6f ? shortestArcQuat(btVector3(0, 1, 0), path / length) : btQuaternion::getIdentity();
+        blade.setWorldTransform(btTransform(along, (now + bladeWas) * 0.5f));
+        bladeWas = now;
         for (int i = 0; i < Notes; ++i) {
             btRigidBody* n = notes[static_cast<std::size_t>(i)].get();
             if (n->getWorldTransform().getOrigin().y() > -4.0f) continue;

@@ -121,11 +121,27 @@ void Rigidbody::SetPosition(Vec3 position) { Owner().SetPosition(position); }
 Quat Rigidbody::Rotation() const { return Owner().Rotation(); }
 void Rigidbody::SetRotation(Quat rotation) { Owner().SetRotation(glm::normalize(rotation)); }
 
+// The world applies pending forces only to the bodies that have some.
+void Rigidbody::ForcesPending() {
+    if (handle_) handle_.world->ForcesPending(*this);
+}
+
+bool Rigidbody::HasPendingForces() const {
+    const Vec3 zero(0.0f);
+    return pendingForce_ != zero || pendingAcceleration_ != zero || pendingTorque_ != zero || pendingAngularAcceleration_ != zero;
+}
+
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (kinematic_) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingAcceleration_ += force; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            ForcesPending();
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            ForcesPending();
+            break;
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: {
             Vec3 dv = mode == ForceMode::Impulse ? force / mass_ : force;
@@ -145,8 +161,14 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     if (kinematic_) return;
     btRigidBody* body = Live(*this, handle_);
     switch (mode) {
-        case ForceMode::Force: pendingTorque_ += torque; break;
-        case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
+        case ForceMode::Force:
+            pendingTorque_ += torque;
+            ForcesPending();
+            break;
+        case ForceMode::Acceleration:
+            pendingAngularAcceleration_ += torque;
+            ForcesPending();
+            break;
         case ForceMode::Impulse:
             if (body) {
                 body->setAngularVelocity(body->getAngularVelocity() +
@@ -155,6 +177,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
             } else {
                 // No inertia known yet: the same change spread over the next step.
                 pendingTorque_ += torque / Time::FixedStep;
+                ForcesPending();
             }
             break;
         case ForceMode::VelocityChange: {

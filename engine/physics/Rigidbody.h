@@ -82,6 +82,8 @@ protected:
 private:
     friend class physics_detail::WorldImpl;
     void Changed();
+    void ForcesPending();
+    bool HasPendingForces() const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

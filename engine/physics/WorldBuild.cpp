@@ -198,6 +198,7 @@ void WorldImpl::SortColliders(BodyRec* b, bool anySolid) {
         c->mode = inShape ? ColliderMode::InBody : ColliderMode::BodyFollower;
         if (inShape) b->inShape.push_back(c);
     }
+    b->hasFollowers = b->inShape.size() != b->colliders.size();
 }
 
 // The body's compound holds exactly the shapes that make it now, where they are now.

@@ -117,12 +117,14 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     : owner_(owner),
       engine_(engine),
       settings_(settings),
+      triggerPairs_(settings.expectedTriggerPairs),
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_),
       emptyShape_(false) {
     UseRecycledBulletMemory();
     for (int l = 0; l < LayerCount; ++l) layerMeets_[l] = layerPairs_[l] = 0xFFFF;
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&layerFilter_);
+    broadphase_.getOverlappingPairCache()->setInternalGhostPairCallback(&triggerPairs_);
     world_.setGravity(ToBt(settings_.gravity));
     world_.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_.getSolverInfo();
@@ -143,6 +145,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     constraintOrder_.reserve(64);
     dirtyColliders_.reserve(256);
     dirtyBodies_.reserve(256);
+    forcesPending_.reserve(256);
     dirtyMovers_.reserve(8);
     deadBodies_.reserve(64);
     deadColliders_.reserve(64);
@@ -172,6 +175,7 @@ void WorldImpl::Prime(int bodies) {
     spareBodies_.reserve(n);
     spareColliders_.reserve(n);
     dirtyBodies_.reserve(n);
+    forcesPending_.reserve(n);
     dirtyColliders_.reserve(n);
     bodies_.reserve(n);
     standalone_.reserve(n);
@@ -227,6 +231,8 @@ void WorldImpl::DetachAll() {
     movers_.clear();
     pairs_.clear();
     scan_.clear();
+    for (BodyRec* b : forcesPending_) b->forcesQueued = false;
+    forcesPending_.clear();
 }
 
 void WorldImpl::AdoptLiveComponents() {

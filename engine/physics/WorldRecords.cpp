@@ -112,6 +112,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     bodies_.push_back(b);
     rb.handle_.world = this;
     rb.handle_.record = b;
+    if (rb.HasPendingForces()) ForcesPending(rb);
     MarkDirty(b);
     MarkSubtreeDirty(*b->owner);
 }
@@ -182,6 +183,14 @@ void WorldImpl::ColliderChanged(Collider& c) {
     ColliderRec* r = static_cast<ColliderRec*>(c.handle_.record);
     r->shapeDirty = true;
     MarkDirty(r);
+}
+
+void WorldImpl::ForcesPending(Rigidbody& rb) {
+    if (rb.handle_.world != this) return;
+    auto* b = static_cast<BodyRec*>(rb.handle_.record);
+    if (b->forcesQueued) return;
+    b->forcesQueued = true;
+    forcesPending_.push_back(b);
 }
 
 void WorldImpl::ColliderFlagsChanged(Collider& c) {

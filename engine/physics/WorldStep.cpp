@@ -66,9 +66,23 @@ void WorldImpl::PreStep(float dt) {
                 b->prevPose = p;
                 b->stamp.Take(o);
             }
-            ApplyPending(b, dt);
         }
     }
+    // Forces, for the bodies that have some (a body not in play yet, or kinematic, keeps them).
+    std::size_t kept = 0;
+    for (BodyRec* b : forcesPending_) {
+        if (!b->comp) {
+            b->forcesQueued = false;
+            continue;
+        }
+        if (!b->built || !b->inWorld || b->kinematic) {
+            forcesPending_[kept++] = b;
+            continue;
+        }
+        b->forcesQueued = false;
+        ApplyPending(b, dt);
+    }
+    forcesPending_.resize(kept);
     for (std::size_t i = 0; i < standalone_.size(); ++i) {
         ColliderRec* c = standalone_[i];
         if (c->stamp.Matches(*c->owner)) continue;
@@ -117,7 +131,7 @@ void WorldImpl::PostStep() {
                 b->stamp.Take(o);
             }
         }
-        if (b->colliders.size() != b->inShape.size()) {
+        if (b->hasFollowers) {
             const btTransform& pose = body->getWorldTransform();
             for (ColliderRec* c : b->colliders)
                 if (c->mode == ColliderMode::BodyFollower && (moved || b->sweeps))
@@ -151,7 +165,8 @@ void WorldImpl::Step(float dt) {
     }
     PostStep();
     ScanPairs();
-    for (BodyRec* b : bodies_) b->prevPose = b->body->getWorldTransform();
+    for (BodyRec* b : bodies_)
+        if (b->sweeps) b->prevPose = b->body->getWorldTransform();
     Deliver();
     stats_.bodies = static_cast<int>(bodies_.size());
     stats_.colliders = colliderCount_;

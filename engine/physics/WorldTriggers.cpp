@@ -79,22 +79,16 @@ void WorldImpl::MakeSide(Side& side, const Entry& e) const {
 void WorldImpl::ScanPairs() {
     scan_.clear();
     pairTests_ = 0;
-    btOverlappingPairCache* cache = broadphase_.getOverlappingPairCache();
-    const int n = cache->getNumOverlappingPairs();
-    btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
-    for (int i = 0; i < n; ++i) {
-        const btBroadphasePair& p = pairs[i];
-        if (!((p.m_pProxy0->m_collisionFilterGroup | p.m_pProxy1->m_collisionFilterGroup) & TriggerGroups)) continue;
+    for (const TriggerPairs::Entry& p : triggerPairs_.List()) {
         // Layers that ignore each other (Bullet pairs them, nobody hears them).
-        const auto* first = static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject);
-        if (anyIgnored_ && !(first->getUserIndex2() & LayersOf(p.m_pProxy1->m_collisionFilterGroup))) continue;
+        const auto* first = static_cast<const btCollisionObject*>(p.a->m_clientObject);
+        if (anyIgnored_ && !(first->getUserIndex2() & LayersOf(p.b->m_collisionFilterGroup))) continue;
         // The pair cache keeps pairs of the broadphase's padded boxes: most pairs of moving
         // triggers end here, on the objects' own boxes.
-        if (!TestAabbAgainstAabb2(p.m_pProxy0->m_aabbMin, p.m_pProxy0->m_aabbMax, p.m_pProxy1->m_aabbMin, p.m_pProxy1->m_aabbMax))
-            continue;
-        CollectEntries(static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject), entriesA_, false);
+        if (!TestAabbAgainstAabb2(p.a->m_aabbMin, p.a->m_aabbMax, p.b->m_aabbMin, p.b->m_aabbMax)) continue;
+        CollectEntries(first, entriesA_, false);
         if (entriesA_.empty()) continue;
-        CollectEntries(static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject), entriesB_, false);
+        CollectEntries(static_cast<const btCollisionObject*>(p.b->m_clientObject), entriesB_, false);
         for (const Entry& e : entriesA_)
             for (const Entry& f : entriesB_) {
                 if (!e.trigger && !f.trigger) continue;

@@ -129,25 +129,29 @@ struct ColliderRec {
 };
 
 struct BodyRec {
-    uint32_t serial = 0;
-    Rigidbody* comp = nullptr;
+    // What every step reads, together at the front.
     SceneObject* owner = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderRec*> colliders;   // every attached collider
-    std::vector<ColliderRec*> inShape;     // those making the body's shape (compound child i)
     bool triggerMode = false;
     bool sweeps = false;                   // its triggers test the path of each step (kinematic or continuous)
     bool built = false;
     bool dirty = false;
     bool inWorld = false;
     bool kinematic = false;                // as built
-    int group = 0;
-    PoseStamp stamp;                       // of its object, when the world last placed it or wrote it
-    Vec3 lastScale{1.0f};
-    btTransform prevPose = btTransform::getIdentity();   // at the previous trigger pass
-    btTransform kinFrom = btTransform::getIdentity(), kinTo = btTransform::getIdentity();
     bool kinMoving = false;
+    bool hasFollowers = false;             // some collider has an object of its own that follows the body
+    bool forcesQueued = false;             // in WorldImpl::forcesPending_
+    PoseStamp stamp;                       // of its object, when the world last placed it or wrote it
+    // The rest.
+    uint32_t serial = 0;
+    Rigidbody* comp = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> colliders;   // every attached collider
+    std::vector<ColliderRec*> inShape;     // those making the body's shape (compound child i)
+    int group = 0;
+    Vec3 lastScale{1.0f};
+    btTransform prevPose = btTransform::getIdentity();   // at the previous trigger pass (bodies that sweep)
+    btTransform kinFrom = btTransform::getIdentity(), kinTo = btTransform::getIdentity();
     int listIndex = -1;
 };
 
@@ -192,6 +196,33 @@ struct Entry {
     const void* identity = nullptr;   // entries of one body / one mover never pair
 };
 
+// The broadphase's pairs with a trigger or a mover on one side, kept as Bullet makes and drops
+// them (its pair cache tells its "ghost pair" callback of every pair it adds or removes), so
+// that the trigger pass reads these instead of every pair of a resting pile. WorldTriggerPairs.cpp.
+class TriggerPairs final : public btOverlappingPairCallback {
+public:
+    struct Entry {
+        btBroadphaseProxy* a;
+        btBroadphaseProxy* b;
+    };
+    explicit TriggerPairs(int expected);
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    const std::vector<Entry>& List() const { return list_; }
+
+private:
+    static uint64_t KeyOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
+    std::size_t SlotOf(uint64_t key) const;   // the key's slot, or the empty slot where it would go
+    void Grow();
+    void RemoveAt(std::size_t slot);
+    std::vector<Entry> list_;
+    // Open addressing, linear probing, no tombstones (removal shifts the run back): each slot
+    // holds an index into list_ plus one, 0 when empty.
+    std::vector<uint32_t> slots_;
+    std::size_t mask_ = 0;
+};
+
 class WorldImpl {
 public:
     WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings& settings);
@@ -210,6 +241,7 @@ public:
     void RemoveCollider(Collider& c);
     void ColliderChanged(Collider& c);
     void ColliderFlagsChanged(Collider& c);
+    void ForcesPending(Rigidbody& rb);   // AddForce or AddTorque left something for the next step
     void AddMover(CharacterMover& m);
     void RemoveMover(CharacterMover& m);
     void MoverChanged(CharacterMover& m);
@@ -242,6 +274,7 @@ public:
     void ObjectDestroyed(SceneObject& object);
 
     // --- Bullet.
+    TriggerPairs triggerPairs_;   // before the broadphase: it outlives it
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
@@ -300,6 +333,7 @@ private:
     std::vector<ParentConstraint*> constraints_;
     std::vector<ColliderRec*> dirtyColliders_;
     std::vector<BodyRec*> dirtyBodies_;
+    std::vector<BodyRec*> forcesPending_;   // bodies with forces for the next step
     std::vector<MoverRec*> dirtyMovers_;
     std::vector<std::unique_ptr<BodyRec>> bodyStore_;
     std::vector<std::unique_ptr<ColliderRec>> colliderStore_;
