@@ -122,8 +122,11 @@ int main(int argc, char** argv) {
         bool handedOver = false;
         if (options.autoplay) {
             if (!RunAttract(options, code, reason, handedOver)) {
-                std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());
+                // Still a demo: on a store of its own, never the player's save.
+                std::fprintf(stderr, "paperfall: %s; the demo plays headless instead, on a store that keeps nothing\n",
+                             reason.c_str());
                 options.headless = true;
+                options.demoStore = true;
                 return app::RunHeadless(options);
             }
             if (!handedOver || code != 0) return code;
