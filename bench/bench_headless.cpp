@@ -2,8 +2,9 @@
 // (session start-up included, a fresh store each run): the expert bot's 36 000 frames (ten
 // minutes of play) and the recorded first run's 9000 frames. Each is played --repeat times
 // (3 by default) and the median wall time is printed, with the speed against 60 frames a
-// second. The first run's report is checked against the kept one, so a faster run that plays
-// differently shows here too.
+// second, and the share of it the physics world's steps take (contacts delivered included). The
+// first run's report is checked against the kept one, so a faster run that plays differently
+// shows here too.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +22,9 @@
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
 #include "app/common/Report.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessHost.h"
 
 namespace {
@@ -37,7 +40,22 @@ std::string ReadText(const std::string& path) {
 
 struct Played {
     double seconds = 0.0;
+    double physicsSeconds = 0.0;
     std::string report;
+};
+
+// Added after the physics world, so its turn follows each of the world's steps.
+class PhysicsClock : public eng::Subsystem {
+public:
+    explicit PhysicsClock(const eng::PhysicsWorld* world) : world_(world) {}
+    void PhysicsStep(float dt) override {
+        (void)dt;
+        if (world_) seconds += world_->Stats().lastStepSeconds;
+    }
+    double seconds = 0.0;
+
+private:
+    const eng::PhysicsWorld* world_;
 };
 
 // One headless run on a store of its own under folder; script may be empty.
@@ -63,6 +81,8 @@ Played PlayOnce(const std::filesystem::path& folder, const std::string& script, 
             std::fprintf(stderr, "bench_headless: %s\n", error.c_str());
             std::exit(1);
         }
+        PhysicsClock clock(eng::PhysicsWorld::Of(session.Engine()));
+        session.Engine().AddSubsystem(clock);
         eng::HeadlessHost host(session.Engine(), session.Touches());
         host.SetScript(&input);
         std::optional<app::Bot> bot;
@@ -75,6 +95,8 @@ Played PlayOnce(const std::filesystem::path& folder, const std::string& script, 
         }
         const uint64_t ran = host.Run(frames);
         played.report = app::BuildReport(session, ran);
+        played.physicsSeconds = clock.seconds;
+        session.Engine().RemoveSubsystem(clock);
     }
     played.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::filesystem::remove_all(folder);
@@ -103,19 +125,24 @@ int main(int argc, char** argv) {
     const std::string kept = ReadText(std::string(PF_APP_TESTS) + "/golden/level1-first-run.report.json");
 
     constexpr uint64_t BotFrames = 36000, FirstRunFrames = 9000;
-    std::vector<double> bot, first;
+    std::vector<double> bot, first, botPhysics, firstPhysics;
     bool sameReport = true;
     for (int i = 0; i < repeat; ++i) {
-        bot.push_back(PlayOnce(folder, "", true, BotFrames).seconds);
+        const Played botRun = PlayOnce(folder, "", true, BotFrames);
+        bot.push_back(botRun.seconds);
+        botPhysics.push_back(botRun.physicsSeconds / botRun.seconds);
         const Played run = PlayOnce(folder, firstRun, false, FirstRunFrames);
         first.push_back(run.seconds);
+        firstPhysics.push_back(run.physicsSeconds / run.seconds);
         sameReport = sameReport && run.report == kept;
     }
     const double botSeconds = Median(bot), firstSeconds = Median(first);
     std::printf("bot_36000_frames_s: %.3f\n", botSeconds);
     std::printf("bot_speed_x: %.1f\n", BotFrames / FramesPerSecond / botSeconds);
+    std::printf("bot_physics_share: %.2f\n", Median(botPhysics));
     std::printf("first_run_9000_frames_s: %.3f\n", firstSeconds);
     std::printf("first_run_speed_x: %.1f\n", FirstRunFrames / FramesPerSecond / firstSeconds);
+    std::printf("first_run_physics_share: %.2f\n", Median(firstPhysics));
     std::printf("first_run_report_as_kept: %s\n", sameReport ? "yes" : "no");
     return sameReport ? 0 : 1;
 }

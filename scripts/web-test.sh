@@ -35,5 +35,9 @@ if [ -z "$browser" ] || [ ! -x "$browser" ]; then
   exit 1
 fi
 export PF_WEB_DIR=$PWD/build-web/web PF_SINGLE=$PWD/build-web/paperfall.html PF_OUT=$PWD/build-web
+# The font the wasm carries: the build's Latin-1 cut when fonttools made one, else the whole font.
+PF_FONT=$PWD/build-web/engine/render/DejaVuSans-Bold-Latin1.ttf
+[ -f "$PF_FONT" ] || PF_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+export PF_FONT
 export PF_CHROMIUM=$browser
 exec node tests/web/run.mjs

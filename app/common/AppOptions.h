@@ -20,6 +20,7 @@ struct AppOptions {
     bool autoplay = false;              // the whole game plays itself, levels in a row (in the window: a demo)
     int levels = 1;                     // with --autoplay: how many
     bool levelsGiven = false;           // --levels was on the command line
+    bool demoStore = false;             // a store that starts empty and keeps nothing (a demo's)
     std::string replayPath;             // headless: an autoplay's recording, played back
     std::string recordPath;             // with --bot: the bot's touches, written as a touch script
     uint64_t seed = 1;

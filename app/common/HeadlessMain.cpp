@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/common/Autoplay.h"
 #include "app/common/Bot.h"
+#include "app/common/DemoStoreMedium.h"
 #include "app/common/GameSession.h"
 #include "app/common/Recording.h"
 #include "app/common/RecordingPlayer.h"
@@ -75,7 +77,7 @@ int RunHeadless(const AppOptions& given) {
         std::fprintf(stderr, "paperfall: %s\n", error.c_str());
         return 2;
     }
-    GameSession session(options);
+    GameSession session(options, nullptr, nullptr, options.demoStore ? std::make_unique<DemoStoreMedium>() : nullptr);
     if (!options.audioOutPath.empty())
         if (eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine()))
             audio->HeadlessOutput().RecordFirst(AudioOutSeconds);

@@ -114,14 +114,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::SetScreenshotter(OffscreenScreenshot);
+    // The GL driver loads while the game starts and plays its frames.
+    if (options.headless && !options.screenshotPath.empty()) eng::OffscreenHost::LoadDriverAhead();
     if (!options.headless) {
         int code = 0;
         std::string reason;
         bool handedOver = false;
         if (options.autoplay) {
             if (!RunAttract(options, code, reason, handedOver)) {
-                std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());
+                // Still a demo: on a store of its own, never the player's save.
+                std::fprintf(stderr, "paperfall: %s; the demo plays headless instead, on a store that keeps nothing\n",
+                             reason.c_str());
                 options.headless = true;
+                options.demoStore = true;
                 return app::RunHeadless(options);
             }
             if (!handedOver || code != 0) return code;

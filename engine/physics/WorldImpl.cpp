@@ -108,6 +108,17 @@ int MaskOf(int group) {
     }
 }
 
+// Each contact point is one contact constraint and up to two friction ones; a resting thin piece
+// holds about four points on each of its few neighbours.
+void ReservedSolver::Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+    m_kinematicBodyUniqueIdToSolverBodyTable.reserve(4 * bodies);
+}
+
 btTransform PoseOf(const SceneObject& o) {
     Quat q = glm::normalize(o.Rotation());
     return btTransform(ToBt(q), ToBt(o.Position()));
@@ -170,6 +181,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
 // on the recycled lists. A second world finds them there and takes nothing new.
 void WorldImpl::Prime(int bodies) {
     const std::size_t n = static_cast<std::size_t>(std::clamp(bodies, 0, 4096));
+    solver_.Reserve(static_cast<int>(n), static_cast<int>(8 * n));
     bodyStore_.reserve(n);
     colliderStore_.reserve(n);
     spareBodies_.reserve(n);

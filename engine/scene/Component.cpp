@@ -1,8 +1,8 @@
 // Component basics: enabling, names for the log, routine shortcuts (through the scene's host).
 #include "engine/scene/Component.h"
 
-#include <cxxabi.h>
-#include <cstdlib>
+#include <cctype>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -28,15 +28,32 @@ void Component::SetEnabled(bool enabled) {
     else if (!enabled && live_) host->ComponentLeftLive(*this);
 }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
-    return name;
+namespace {
+// The class's own name in its mangled type name: "N4game6BladeE" (game::Blade) and "5Blade"
+// both give "Blade". Read here rather than by the C++ library's demangler, which the phone
+// page would carry for this alone; a name of another form (a template) stays mangled.
+std::string ClassName(const char* mangled) {
+    std::string_view rest(mangled);
+    const bool nested = rest.starts_with('N');
+    if (nested) rest.remove_prefix(1);
+    std::string_view last;
+    while (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest.front()))) {
+        std::size_t length = 0;
+        while (!rest.empty() && std::isdigit(static_cast<unsigned char>(rest.front()))) {
+            length = length * 10 + static_cast<std::size_t>(rest.front() - '0');
+            rest.remove_prefix(1);
+        }
+        if (length == 0 || length > rest.size()) return mangled;
+        last = rest.substr(0, length);
+        rest.remove_prefix(length);
+        if (!nested) break;
+    }
+    if (last.empty() || rest != (nested ? "E" : "")) return mangled;
+    return std::string(last);
 }
+}  // namespace
+
+std::string Component::TypeName() const { return ClassName(typeid(*this).name()); }
 
 std::string Component::LogName() const { return (owner_ ? owner_->Path() : std::string("?")) + "/" + TypeName(); }
 

@@ -56,36 +56,49 @@ AutoplayRun PlayLevels(const std::string& store, int levels, uint64_t seed) {
     return run;
 }
 
+// A number of a level's line, by its key.
+double Field(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find("\"" + key + "\": ");
+    EXPECT_NE(at, std::string::npos) << key << " in " << line;
+    return at == std::string::npos ? -1.0 : std::stod(line.substr(at + key.size() + 4));
+}
+
 }  // namespace
 
-// From a fresh store the first two levels are played through: each runner's goal is reached,
-// the idle world's bank buys furniture in room 1 through its sign and panel, and each level is
-// won and the next one loaded. Every level prints its line.
+// From a fresh store the first three levels are played through: each runner's goal is reached
+// within a minute with upgrades bought on the way, the idle world's bank buys furniture in
+// room 1 through its signs and panels until the room is finished, and each level is won and the
+// next one loaded. Every level prints its line.
 TEST(Autoplay, PlaysTheFirstLevelsThroughRunnerAndIdleWorld) {
     const fs::path folder = fs::temp_directory_path() / ("paperfall-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const AutoplayRun run = PlayLevels((folder / "settings.store").string(), 2, 1);
+    const AutoplayRun run = PlayLevels((folder / "settings.store").string(), 3, 1);
 
-    ASSERT_EQ(run.completed, 2) << (run.stuck ? "stuck" : "ran out of frames");
+    ASSERT_EQ(run.completed, 3) << (run.stuck ? "stuck" : "ran out of frames");
     EXPECT_FALSE(run.stuck);
-    ASSERT_EQ(run.lines.size(), 2u);
-    int furniture = 0;
+    ASSERT_EQ(run.lines.size(), 3u);
+    double furniture = 0.0;
     for (std::size_t i = 0; i < run.lines.size(); ++i) {
         const std::string& line = run.lines[i];
         EXPECT_EQ(line.find("{\"level\": " + std::to_string(i + 1) + ","), 0u) << line;
         EXPECT_NE(line.find("\"completed\": true}"), std::string::npos) << line;
-        EXPECT_NE(line.find("\"room\": 1,"), std::string::npos) << line;
-        EXPECT_NE(line.find("\"hazardsHit\": 0,"), std::string::npos) << line;
-        const std::size_t at = line.find("\"furnitureBought\": ");
-        ASSERT_NE(at, std::string::npos) << line;
-        furniture += std::stoi(line.substr(at + 19));
+        EXPECT_EQ(Field(line, "room"), 1.0) << line;
+        EXPECT_EQ(Field(line, "hazardsHit"), 0.0) << line;
+        EXPECT_GT(Field(line, "upgradesBought"), 0.0) << line;
+        EXPECT_GT(Field(line, "secondsToTarget"), 0.0) << line;
+        EXPECT_LT(Field(line, "secondsToTarget"), 60.0) << line;
+        furniture += Field(line, "furnitureBought");
     }
     // Level 1's bank of 500 buys the couch (150) first, the cheapest piece.
     EXPECT_EQ(run.couch, 1);
-    EXPECT_GE(furniture, 2);
-    // The second level's success tap has moved the store on to level 3.
-    EXPECT_EQ(run.level, 3);
+    // Room 1's seven pieces, the last one finishing the room in level 3: room 2 is next.
+    EXPECT_EQ(furniture, 7.0);
+    EXPECT_EQ(Field(run.lines[1], "IdleArea"), 1.0);
+    EXPECT_EQ(Field(run.lines[2], "IdleArea"), 2.0);
+    EXPECT_EQ(run.idleArea, 2);
+    // The third level's success tap has moved the store on to level 4.
+    EXPECT_EQ(run.level, 4);
     EXPECT_GE(run.bank, 0.0f);
 
     // What it touched, played back on a fresh store with its seed, is the same run.

@@ -3,6 +3,7 @@
 //   PF_WEB_DIR   the folder build (index.html, .js, .wasm)
 //   PF_SINGLE    the single-file page
 //   PF_OUT       where the screenshot and the timing figures go
+//   PF_FONT      optional: the font file the build embedded, whose size is shown as a part of the wasm
 //   PF_CHROMIUM  the browser (default /usr/bin/chromium)
 //   PF_ONLY      optional: run only the tests whose name holds this text
 import { chromium } from 'playwright-core';
@@ -15,6 +16,7 @@ import { startServer } from './server.mjs';
 const webDir = process.env.PF_WEB_DIR;
 const singlePage = process.env.PF_SINGLE;
 const outDir = process.env.PF_OUT;
+const fontFile = process.env.PF_FONT;
 const browserPath = process.env.PF_CHROMIUM || '/usr/bin/chromium';
 if (!webDir || !singlePage || !outDir) {
   console.error('run.mjs: set PF_WEB_DIR, PF_SINGLE and PF_OUT (scripts/web-test.sh does)');
@@ -680,14 +682,16 @@ test('the single-file page runs alone', async ({ context, base }) => {
   noProblems(local);
 });
 
-// The figures for the build's notes: page sizes, and the time from navigation to the first frame
-// drawn, the median of five loads with the browser's cache off (as a first visit).
-const PageBudgetBytes = 5 * 1024 * 1024;
+// The figures for the build's notes: page sizes by part, and the time from navigation to the
+// first frame drawn, the median of five loads with the browser's cache off (as a first visit).
+// The single file must stay under the strictest ad network's cap, 2 MB.
+const PageBudgetBytes = 2000000;
 test('page sizes and the time to the first frame', async ({ context, base }) => {
   figures.singlePageBytes = fs.statSync(singlePage).size;
   figures.wasmBytes = fs.statSync(path.join(webDir, 'index.wasm')).size;
   figures.jsBytes = fs.statSync(path.join(webDir, 'index.js')).size;
   figures.htmlBytes = fs.statSync(path.join(webDir, 'index.html')).size;
+  if (fontFile && fs.existsSync(fontFile)) figures.fontBytes = fs.statSync(fontFile).size;
   if (figures.singlePageBytes >= PageBudgetBytes)
     throw new Error(`the single-file page is ${figures.singlePageBytes} bytes, over the ${PageBudgetBytes}-byte budget`);
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -748,8 +752,10 @@ fs.writeFileSync(path.join(outDir, 'web-figures.json'), JSON.stringify(figures, 
 const shown = [
   ['paperfall.html bytes', figures.singlePageBytes],
   ['index.wasm bytes', figures.wasmBytes],
+  ['font bytes (inside index.wasm)', figures.fontBytes],
   ['index.js bytes', figures.jsBytes],
   ['index.html bytes', figures.htmlBytes],
+  ['paperfall.html budget bytes', PageBudgetBytes],
   ['first frame ms (folder page, median of 5)', figures.firstFrameMedianMs?.toFixed(0)],
   ['first frame ms (single file, median of 5)', figures.singleFirstFrameMedianMs?.toFixed(0)],
 ];

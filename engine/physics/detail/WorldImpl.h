@@ -223,6 +223,14 @@ private:
     std::size_t mask_ = 0;
 };
 
+// Bullet's solver with its work arrays made up front for a level's contacts: a pile that grows
+// past its largest yet would otherwise take new arrays from the allocator in play (they only
+// ever grow). WorldImpl.cpp.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies, int contacts);
+};
+
 class WorldImpl {
 public:
     WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings& settings);
@@ -278,7 +286,7 @@ public:
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ReservedSolver solver_;
     btDiscreteDynamicsWorld world_;
     btCompoundShape emptyShape_;
     LayerFilter layerFilter_;

@@ -6,6 +6,8 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <future>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlApi.h"
@@ -21,7 +23,35 @@ std::string EglError() {
     std::snprintf(text, sizeof text, "EGL error 0x%04X", static_cast<unsigned>(eglGetError()));
     return text;
 }
+
+// The driver loading started by LoadDriverAhead; its future waits for it even at exit.
+std::mutex driverMutex;
+std::future<void> driverLoading;
+
+EGLDisplay SurfacelessDisplay() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    return getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                              : EGL_NO_DISPLAY;
+}
+
+void WaitForDriver() {
+    std::lock_guard<std::mutex> lock(driverMutex);
+    if (driverLoading.valid()) driverLoading.wait();
+}
 }  // namespace
+
+void OffscreenHost::LoadDriverAhead() {
+    std::lock_guard<std::mutex> lock(driverMutex);
+    if (driverLoading.valid()) return;
+    // Initialising the display loads the driver; Open initialises it again, which then costs
+    // nothing. Failures are Open's to report.
+    driverLoading = std::async(std::launch::async, [] {
+        EGLDisplay display = SurfacelessDisplay();
+        EGLint major = 0, minor = 0;
+        if (display != EGL_NO_DISPLAY) eglInitialize(display, &major, &minor);
+    });
+}
 
 struct OffscreenHost::Impl {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -43,10 +73,10 @@ bool OffscreenHost::Open(int width, int height, std::string& error) {
         return false;
     };
     if (width <= 0 || height <= 0) return fail("bad size " + std::to_string(width) + " x " + std::to_string(height));
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return fail("EGL has no eglGetPlatformDisplayEXT (is Mesa's EGL installed?)");
-    s.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    WaitForDriver();
+    if (!eglGetProcAddress("eglGetPlatformDisplayEXT"))
+        return fail("EGL has no eglGetPlatformDisplayEXT (is Mesa's EGL installed?)");
+    s.display = SurfacelessDisplay();
     if (s.display == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
     EGLint major = 0, minor = 0;
     if (!eglInitialize(s.display, &major, &minor)) {

@@ -18,6 +18,10 @@ public:
     // Makes a context current and a width x height colour + depth framebuffer. False with a
     // one-line reason in error (no EGL, no surfaceless platform, no context).
     bool Open(int width, int height, std::string& error);
+    // Starts loading the GL driver on a thread of its own (Mesa's eglInitialize takes 30 to
+    // 60 ms), for a process that knows early that it will draw offscreen: its start-up goes on
+    // meanwhile, and Open waits for the driver. A second call does nothing.
+    static void LoadDriverAhead();
     void Close();
     bool IsOpen() const;
     int Width() const;

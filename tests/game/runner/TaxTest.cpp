@@ -237,10 +237,11 @@ TEST(Hazards, EachIsHeardOnceWhenTheBladeSetsItOff) {
     } cases[] = {{w.taxTemplate, SoundType::Tax}, {w.bombTemplate, SoundType::Bomb}};
     for (const auto& c : cases) {
         eng::SceneObject& hazard = w.Make(*c.templ);
+        const eng::Ref<eng::SceneObject> alive(hazard);
         w.Cut(hazard);
         w.Cut(hazard);
         w.world.Tick(5);
-        w.Cut(hazard);
+        if (alive) w.Cut(*alive);   // the cut tax note is gone by now; the bomb lives on
         EXPECT_EQ(audio.Count(static_cast<int>(c.sound)), 1) << SoundTypeName(c.sound);
     }
     EXPECT_EQ(audio.TotalPlays(), 2);
