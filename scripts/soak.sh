@@ -85,7 +85,7 @@ elif [ "$status" -ne 0 ]; then
   tail -5 "$errors"
   tail -3 "$work/paperfall.log" 2>/dev/null || true
   fail=1
-elif grep -qa "AddressSanitizer" "$binary"; then
+elif { ldd "$binary" 2>/dev/null | grep -q libasan; } || grep -qa __asan_init "$binary"; then
   echo "soak: no sanitizer report and no leak ($played levels, exit 0)"
 else
   echo "soak: $played levels, exit 0 (this build has no sanitizers: nothing checked for leaks)"

@@ -180,7 +180,9 @@ game::TutorialManager& Tutorials(eng::Engine& e, eng::SceneObject& root) {
     return layer.AddComponent<game::TutorialManager>();
 }
 
-game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
+}  // namespace
+
+game::ItemPointer& BuildItemPointer(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& layer = Layer(e, "ItemPointer", root, true, false);
     eng::SceneObject& marker = Child(e, "Pointer", layer);
     marker.AddComponent<eng::UiRect>().size = {112.0f, 112.0f};
@@ -191,8 +193,6 @@ game::ItemPointer& Pointer(eng::Engine& e, eng::SceneObject& root) {
     pointer.sign = InterfaceSprites::Sign();
     return pointer;
 }
-
-}  // namespace
 
 // The sound switch: a small round white button under the run's counter, at the left, where
 // the goal (at the right) leaves room.
@@ -228,7 +228,7 @@ RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* pare
     LevelBar(engine, root);
     made.moneyManager = &MoneyBar(engine, root);
     made.tutorialManager = &Tutorials(engine, root);
-    made.itemPointer = &Pointer(engine, root);
+    made.itemPointer = &BuildItemPointer(engine, root);
     StartScreen(engine, root);
     SoundButton(engine, root);   // above the start screen: switching sound does not start the run
     EndScreen(engine, root, "FullscreenSuccess", "GREAT!", "LEVEL COMPLETE", "CONTINUE");

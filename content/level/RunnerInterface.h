@@ -29,4 +29,9 @@ struct RunnerInterface {
 RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* parent = nullptr,
                                      bool isCpiVideo = false);
 
+// The on-screen pointer "ItemPointer" under an interface's root: its hidden marker "Pointer"
+// and the arrow and sign it shows. BuildRunnerInterface makes it; a scene without that
+// interface can make it alone.
+game::ItemPointer& BuildItemPointer(eng::Engine& engine, eng::SceneObject& root);
+
 }  // namespace content

@@ -2,6 +2,7 @@
 // margin otherwise.
 #include <gtest/gtest.h>
 
+#include "content/level/RunnerInterface.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
@@ -23,18 +24,12 @@ protected:
             camera.SetPosition({0.0f, 0.0f, -10.0f});
             eng::SceneObject& ui = e.CreateObject("UI");
             ui.AddComponent<eng::Canvas>();
-            eng::SceneObject& holder = e.CreateObject("ItemPointer", &ui);
-            eng::SceneObject& marker = e.CreateObject("Pointer", &holder);
-            marker.AddComponent<eng::UiRect>().size = {96.0f, 96.0f};
-            marker.AddComponent<eng::UiImage>();
-            marker.SetActive(false);
-            holder.AddComponent<ItemPointer>();
+            content::BuildItemPointer(e, ui);
             e.CreateObject("Item");
         });
         pointer = world.engine().FindFirstObjectOfType<ItemPointer>();
         ASSERT_NE(pointer, nullptr);
-        pointer->arrow = std::make_shared<eng::Image>(4, 4);
-        pointer->sign = std::make_shared<eng::Image>(4, 4);
+        ASSERT_TRUE(pointer->arrow && pointer->sign);
         item = world.engine().FindByName("Item");
         cam = eng::Camera::Main();
         ASSERT_NE(cam, nullptr);
@@ -51,8 +46,9 @@ protected:
 TEST_F(Pointer, TakesItsMarkerWhenCreatedAndIdlesWithoutATarget) {
     EXPECT_EQ(pointer->borderSize, 100.0f);
     ASSERT_TRUE(pointer->image);
+    pointer->image->sprite = nullptr;   // blank, so that a picture chosen while idle shows
     world.Tick(3);
-    EXPECT_EQ(pointer->image->sprite, nullptr);
+    EXPECT_EQ(pointer->image->sprite, nullptr) << "nothing to point at: neither arrow nor sign";
     EXPECT_FALSE(pointer->pointerRectTransform->Owner().IsActiveSelf());
 }
 

@@ -2,6 +2,9 @@
 // of labels serves any number of changes.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "content/runner/MoneyPopupsContent.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -19,27 +22,25 @@ protected:
     void SetUp() override {
         world.touches().SetScreenSize({540.0f, 960.0f});
         world.LoadScene([&](eng::Engine& e, eng::Scene&) {
+            // The level's own texts, on an interface over a runner that is only its camera.
+            content::RunnerLevel runner;
             eng::SceneObject& camObject = e.CreateObject("Camera");
             camObject.SetPosition(eng::Vec3(0.0f, 0.0f, -20.0f));
             camera = &camObject.AddComponent<eng::Camera>();
             camera->SetOrthographic(true);
             camera->orthographicSize = 8.0f;
-            eng::SceneObject& canvas = e.CreateObject("Canvas");
-            canvas.AddComponent<eng::Canvas>();
-            eng::SceneObject& holder = e.CreateObject("MoneyPopups", &canvas);
-            popups = &holder.AddComponent<MoneyPopups>();
-            popups->cam = camera;
-            for (int i = 0; i < 2; ++i) {
-                eng::SceneObject& o = e.CreateObject("Popup", &holder);
-                auto& rect = o.AddComponent<eng::UiRect>();
-                rect.Pin(eng::Vec2(0.0f), eng::Vec2(0.0f), eng::Vec2(300.0f, 100.0f));
-                rect.pivot = eng::Vec2(0.5f);
-                popups->labels.push_back(&o.AddComponent<eng::Label>());
-                o.SetActive(false);
-            }
+            runner.camera = camera;
+            content::RunnerInterface ui;
+            ui.root = &e.CreateObject("Canvas");
+            ui.root->AddComponent<eng::Canvas>();
+            content::BuildMoneyPopups(e, runner, ui);
         });
         world.Tick();
+        popups = world.engine().FindFirstObjectOfType<MoneyPopups>();
+        ASSERT_NE(popups, nullptr);
+        ASSERT_GE(Count(), 2);
     }
+    int Count() const { return static_cast<int>(popups->labels.size()); }
     eng::Label& Label(int i) { return *popups->labels[static_cast<std::size_t>(i)].Get(); }
     eng::Vec2 Centre(int i) { return Label(i).Owner().GetComponent<eng::UiRect>()->ScreenRect().Center(); }
 
@@ -65,7 +66,7 @@ TEST_F(Popups, EachChangeSaysWhatItDidInItsColour) {
     int i = 0;
     for (const Case& c : cases) {
         c.show(*popups);
-        eng::Label& label = Label(i++ % 2);
+        eng::Label& label = Label(i++ % Count());
         EXPECT_EQ(label.Text(), c.text);
         EXPECT_TRUE(label.Owner().IsActiveSelf()) << c.text;
         EXPECT_EQ(label.color.g > label.color.r, c.gain) << c.text;
@@ -89,18 +90,17 @@ TEST_F(Popups, ATextRisesFromWhereTheMoneyChangedAndIsGoneAfterItsLife) {
 }
 
 TEST_F(Popups, WhenEveryLabelIsInFlightTheOldestGivesWay) {
-    popups->Gain(1.0f, eng::Vec3(0.0f));
-    popups->Gain(2.0f, eng::Vec3(0.0f));
+    for (int i = 0; i < Count(); ++i) popups->Gain(static_cast<float>(i + 1), eng::Vec3(0.0f));
     popups->Loss(200.0f, eng::Vec3(0.0f));
     EXPECT_EQ(Label(0).Text(), "-200");
     EXPECT_EQ(Label(1).Text(), "+2");
+    EXPECT_EQ(Label(Count() - 1).Text(), "+" + std::to_string(Count()));
     world.RunFor(popups->lifeTime + 0.1f);
-    EXPECT_FALSE(Label(0).Owner().IsActiveSelf());
-    EXPECT_FALSE(Label(1).Owner().IsActiveSelf());
+    for (int i = 0; i < Count(); ++i) EXPECT_FALSE(Label(i).Owner().IsActiveSelf()) << i;
 }
 
 TEST_F(Popups, ABurstOfChangesAllocatesNothing) {
-    for (int warm = 0; warm < 4; ++warm) popups->Loss(1000.0f, eng::Vec3(0.0f));   // the longest texts
+    for (int warm = 0; warm < 2 * Count(); ++warm) popups->Loss(1000.0f, eng::Vec3(0.0f));   // the longest texts
     world.RunFor(1.0f);
     const uint64_t before = eng::test::HeapAllocations();
     for (int frame = 0; frame < 120; ++frame) {
