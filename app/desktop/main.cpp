@@ -1,7 +1,7 @@
 // paperfall: the desktop entry point. Opens the game window, or runs headless with --headless
 // (and when no window can be opened). --screenshot renders the last headless frame offscreen.
 #include <cstdio>
-
+#include <functional>
 #include <memory>
 
 #include "app/common/AppOptions.h"
@@ -39,10 +39,11 @@ bool OffscreenScreenshot(app::GameSession& session, const app::AppOptions& optio
     return true;
 }
 
-// The windowed run. Returns false (with the reason) when no window could be opened, before
-// any frame ran, so the caller can fall back to a headless run.
-bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reason) {
-    app::GameSession session(options);
+// Starts the session and plays it in a window with the speakers on: `play` runs the frames.
+// Returns false (with the reason) when no window could be opened, before any frame ran, so the
+// caller can fall back to a headless run; a session that does not start ends with exit code 2.
+bool PlayInWindow(app::GameSession& session, const app::AppOptions& options, int& exitCode, std::string& reason,
+                  const std::function<void(eng::WindowHost&)>& play) {
     std::string error;
     if (!session.Start(error)) {
         std::fprintf(stderr, "paperfall: %s\n", error.c_str());
@@ -55,11 +56,18 @@ bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reaso
     eng::OpenAlOutput speakers;
     eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
     if (audio) audio->UseOutput(speakers);
-    window.Run(options.frames.value_or(0));
+    play(window);
     if (audio) audio->UseHeadlessOutput();
     window.Close();
     exitCode = 0;
     return true;   // the session closes the store as it goes out of scope
+}
+
+// The windowed run.
+bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reason) {
+    app::GameSession session(options);
+    return PlayInWindow(session, options, exitCode, reason,
+                        [&](eng::WindowHost& window) { window.Run(options.frames.value_or(0)); });
 }
 
 // Attract mode: the game plays itself in the window, from a new player's first level on a store
@@ -70,34 +78,21 @@ bool RunWindow(const app::AppOptions& options, int& exitCode, std::string& reaso
 bool RunAttract(const app::AppOptions& options, int& exitCode, std::string& reason, bool& handedOver) {
     handedOver = false;
     app::GameSession session(options, nullptr, nullptr, std::make_unique<app::DemoStoreMedium>());
-    std::string error;
-    if (!session.Start(error)) {
-        std::fprintf(stderr, "paperfall: %s\n", error.c_str());
-        exitCode = 2;
-        return true;
-    }
-    eng::WindowHost window(session.Engine(), session.Touches());
-    if (!window.Open(options.width, options.height, "Paperfall", reason)) return false;
-    eng::OpenAlOutput speakers;
-    eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
-    if (audio) audio->UseOutput(speakers);
-    // Without --levels the demo plays on until the player comes.
-    const int levels = options.levelsGiven ? options.levels : 100000;
-    app::Autoplay autoplay(session.Engine(), session.Touches(), levels, options.seed);
-    window.SetPressHandler([&] {
-        handedOver = true;
-        return true;
+    return PlayInWindow(session, options, exitCode, reason, [&](eng::WindowHost& window) {
+        // Without --levels the demo plays on until the player comes.
+        const int levels = options.levelsGiven ? options.levels : 100000;
+        app::Autoplay autoplay(session.Engine(), session.Touches(), levels, options.seed);
+        window.SetPressHandler([&] {
+            handedOver = true;
+            return true;
+        });
+        eng::Log::Line("attract mode: the game plays itself until a click");
+        window.Run(options.frames.value_or(0), [&](uint64_t frame) {
+            if (!autoplay.AfterFrame(frame)) window.Stop();
+        });
+        if (handedOver) eng::Log::Line("attract mode: a click after %d levels; the game is the player's", autoplay.LevelsCompleted());
+        else if (autoplay.Stuck() || autoplay.LevelsCompleted() >= levels) handedOver = true;   // the demo is over: the game is the player's
     });
-    eng::Log::Line("attract mode: the game plays itself until a click");
-    window.Run(options.frames.value_or(0), [&](uint64_t frame) {
-        if (!autoplay.AfterFrame(frame)) window.Stop();
-    });
-    if (handedOver) eng::Log::Line("attract mode: a click after %d levels; the game is the player's", autoplay.LevelsCompleted());
-    else if (autoplay.Stuck() || autoplay.LevelsCompleted() >= levels) handedOver = true;   // the demo is over: the game is the player's
-    if (audio) audio->UseHeadlessOutput();
-    window.Close();
-    exitCode = 0;
-    return true;
 }
 
 }  // namespace
