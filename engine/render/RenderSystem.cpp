@@ -531,6 +531,9 @@ struct RenderSystem::Impl {
                     const UiVertex& u = verts[q * 4 + k];
                     sv[k] = SpriteVertex{u.position.x, u.position.y, 0.0f, u.uv.x, u.uv.y, u.color.r, u.color.g, u.color.b, u.color.a};
                 }
+                // A quad with no alpha at any corner blends to nothing (hidden screens, faded
+                // canvases): skipping it saves its pixels and changes none.
+                if ((sv[0].a | sv[1].a | sv[2].a | sv[3].a) == 0) continue;
                 if (!Quad(sv[0], sv[1], sv[2], sv[3])) return;
                 ++stats.uiQuads;
             }
@@ -776,7 +779,9 @@ struct RenderSystem::Impl {
 #else
         glClearDepthf(1.0f);   // the float form exists in GL 4.1+ and GLES 3 alike
 #endif
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The gradient covers every pixel: with it only the depth needs clearing.
+        const bool gradient = camera && camera->clearMode == ClearMode::VerticalGradient;
+        glClear(gradient ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 
         stream.clear();
         runs.clear();
@@ -787,10 +792,12 @@ struct RenderSystem::Impl {
             float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
             viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
             if (camera->clearMode == ClearMode::VerticalGradient) {
-                BeginRun(nullptr, BlendMode::Opaque, StreamSpace::Clip, false);
+                // At the far plane, drawn after the opaque meshes with the depth test: it fills
+                // only the pixels they left empty instead of the whole screen under them.
+                BeginRun(nullptr, BlendMode::Opaque, StreamSpace::Clip, true);
                 Color top = camera->gradientTop, bottom = camera->gradientBottom;
-                Quad(V({-1, -1, 0}, {0, 0}, bottom), V({1, -1, 0}, {1, 0}, bottom), V({1, 1, 0}, {1, 1}, top),
-                     V({-1, 1, 0}, {0, 1}, top));
+                Quad(V({-1, -1, 1}, {0, 0}, bottom), V({1, -1, 1}, {1, 0}, bottom), V({1, 1, 1}, {1, 1}, top),
+                     V({-1, 1, 1}, {0, 1}, top));
             }
             backgroundRuns = barrier = runs.size();
             CollectMeshes(*camera, viewProj);
@@ -811,7 +818,6 @@ struct RenderSystem::Impl {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(SpriteVertex)), stream.data(), GL_STREAM_DRAW);
         }
         if (camera) {
-            DrawRuns(0, backgroundRuns, viewProj, screenProj);
             Light* light = Light::Active();
             Vec3 dir = light ? light->Owner().Forward() : glm::normalize(Vec3(0.35f, -1.0f, 0.6f));
             Color lc = light ? light->color : Color::Hex(0xFFF4E0);
@@ -826,6 +832,9 @@ struct RenderSystem::Impl {
             glUniform3f(meshAmbient, ambient.x, ambient.y, ambient.z);
             if (batchProgram) SetBatchLight();
             DrawMeshItems(opaque, viewProj, false);
+            glDepthFunc(GL_LEQUAL);   // the gradient lies on the cleared depth, 1
+            DrawRuns(0, backgroundRuns, viewProj, screenProj);
+            glDepthFunc(GL_LESS);
             // Shadows lie on the floor under everything blended.
             DrawRuns(backgroundRuns, shadowEnd, viewProj, screenProj);
             DrawMeshItems(blended, viewProj, true);
