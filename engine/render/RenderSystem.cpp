@@ -165,7 +165,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     return s;
 }
 
-GLuint Link(const std::string& prefix, const char* vs, const char* fs, std::string& error) {
+GLuint Link(const std::string& prefix, const char* vs, const std::string& fs, std::string& error) {
     GLuint v = Compile(GL_VERTEX_SHADER, prefix + vs, error);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, prefix + fs, error);
@@ -323,7 +323,7 @@ struct RenderSystem::Impl {
     bool BatchProgram() {
         if (batchProgram || batchFailed) return batchProgram != 0;
         std::string error;
-        batchProgram = Link(ShaderPrefix(), shaders::BatchVertex, shaders::BatchFragment, error);
+        batchProgram = Link(ShaderPrefix(), shaders::BatchVertex, std::string(shaders::Lighting) + shaders::BatchFragment, error);
         if (!batchProgram) {
             batchFailed = true;
             Log::Line("renderer: %s; every mesh is drawn instanced", error.c_str());
@@ -861,7 +861,7 @@ bool RenderSystem::Initialize(std::string& error) {
     }
     s.gles = std::strstr(version, "OpenGL ES") != nullptr;
     const std::string prefix = s.ShaderPrefix();
-    s.meshProgram = Link(prefix, shaders::MeshVertex, shaders::MeshFragment, error);
+    s.meshProgram = Link(prefix, shaders::MeshVertex, std::string(shaders::Lighting) + shaders::MeshFragment, error);
     if (s.meshProgram) s.spriteProgram = Link(prefix, shaders::SpriteVertex, shaders::SpriteFragment, error);
     if (!s.meshProgram || !s.spriteProgram) {
         Log::Line("renderer: %s", error.c_str());

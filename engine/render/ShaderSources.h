@@ -23,30 +23,37 @@ void main() {
 }
 )";
 
-inline constexpr const char* MeshFragment = R"(
-uniform sampler2D uTexture;
+// The light both mesh programs share, so a mesh looks the same drawn alone or in a batch: put in
+// front of their fragment programs at build time.
+inline constexpr const char* Lighting = R"(
 uniform vec3 uLightDirection;   // the way the light travels, world space, unit length
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
 uniform vec3 uEmission;
+vec4 Shade(vec4 base, vec3 normal) {
+    vec3 n = normalize(normal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    return vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
+}
+)";
+
+inline constexpr const char* MeshFragment = R"(
+uniform sampler2D uTexture;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
+    fragColor = Shade(texture(uTexture, vUv) * vColor, vNormal);
 }
 )";
 
 // Meshes placed in the world by the CPU, many renderers to a draw call: each vertex carries its
-// renderer's colour and the layer of the array texture that holds its texture. The lighting is
-// the mesh program's, to the letter, so a mesh looks the same drawn either way.
+// renderer's colour and the layer of the array texture that holds its texture; the light is
+// the mesh program's.
 inline constexpr const char* BatchVertex = R"(
 layout(location = 0) in vec3 aPosition;   // world space
 layout(location = 1) in vec3 aNormal;     // the model matrix's mat3 times the mesh's normal
@@ -69,23 +76,13 @@ void main() {
 
 inline constexpr const char* BatchFragment = R"(
 uniform sampler2DArray uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
-uniform vec3 uEmission;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 flat in float vLayer;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(uTexture, vec3(vUv, vLayer)) * vColor;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(mix(base.rgb, lit, uLit) + uEmission, base.a);
+    fragColor = Shade(texture(uTexture, vec3(vUv, vLayer)) * vColor, vNormal);
 }
 )";
 

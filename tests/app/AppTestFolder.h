@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace app::test {
@@ -42,6 +43,20 @@ inline std::string ReadText(const std::string& path) {
 inline void WriteText(const std::string& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// One of the app tests' kept files (tests/app/NAME: touch scripts, kept reports), whole; a file
+// that cannot be opened fails the test that asked for it.
+inline std::string ReadInput(const char* name) {
+    const std::string path = std::string(PF_TEST_INPUTS) + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot open " << path;
+        return {};
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 }  // namespace app::test

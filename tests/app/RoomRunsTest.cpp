@@ -16,19 +16,7 @@
 namespace {
 
 
-std::string ReadInput(const char* name) {
-    const std::string path = std::string(PF_TEST_INPUTS) + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        ADD_FAILURE() << "cannot open " << path;
-        return {};
-    }
-    std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
+using app::test::ReadInput;
 
 struct RoomRun {
     std::string report;
