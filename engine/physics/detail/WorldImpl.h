@@ -333,6 +333,7 @@ private:
     void RemoveStandalone(ColliderRec* c);
     void FreeGraveyard();
     void Prime(int bodies);
+    void PrimeContacts(std::size_t bodies);
 
     void PreStep(float dt);
     void PostStep();
