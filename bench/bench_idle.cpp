@@ -3,13 +3,34 @@
 // full stack of balls swaying behind, and standing in a part-payment zone while it takes its
 // instalments (target: 0 for all three). What makes copies by design is counted per copy: a
 // ball taken onto the stack, and the paying effect of a speed purchase with its 8 notes.
+//
+// Then the whole game for ten minutes at seeds 1 and 2, each on a fresh store: as
+// paperfall --headless --bot plays it (the runner, then the idle world once the offer is taken;
+// split by half), and as the autoplay plays it (both halves, level after level; the frames in
+// which a scene is replaced are counted apart). Allocations are those of the game's frames
+// after the first minute, not those of the player's choice of touches. --trace writes the call
+// stack of each of them to stderr (addr2line -e BINARY OFFSET names a frame).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/common/Autoplay.h"
+#include "app/common/Bot.h"
+#include "app/common/GameSession.h"
 #include "content/SceneList.h"
 #include "engine/frame/Engine.h"
+#include "engine/frame/Subsystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HeadlessHost.h"
 #include "engine/ui/UiSystem.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
@@ -80,9 +101,8 @@ void Print(const char* name, const Idle& idle) {
                     static_cast<unsigned long long>(idle.pickUpFrames), static_cast<unsigned long long>(idle.pickUpAllocations));
 }
 
-}  // namespace
-
-int main() {
+// The shipped idle world, walked and paid in by hand.
+bool PlayIdleWorld() {
     eng::SettingsStore store;
     store.OpenInMemory();
     store.SetInt("Level", 1);
@@ -103,7 +123,7 @@ int main() {
     auto* player = engine.FindFirstObjectOfType<game::IdleCharacter>();
     if (!gm || !player) {
         std::puts("error: level 1 has no run controller or idle character");
-        return 1;
+        return false;
     }
     // The start tap, then the offer taken; the transfer banks the goal within 4 s.
     touches.Press(0, eng::Vec2(540.0f, 1500.0f));
@@ -154,5 +174,158 @@ int main() {
     std::printf("idle_balls_stacked: %zu\n", balls);
     std::printf("idle_allocations_per_stacked_ball: %.1f\n", balls ? double(ballAllocations) / double(balls) : 0.0);
     std::printf("idle_allocations_per_paying_effect: %llu\n", static_cast<unsigned long long>(effectAllocations));
-    return 0;
+    return true;
+}
+
+// Allocations over a set of frames of one run.
+struct Tally {
+    uint64_t frames = 0, allocations = 0, framesWithAllocations = 0, worst = 0, first = 0;
+    void Add(uint64_t frame, uint64_t made) {
+        ++frames;
+        allocations += made;
+        if (made == 0) return;
+        if (framesWithAllocations++ == 0) first = frame;
+        worst = std::max(worst, made);
+    }
+    void Add(const Tally& other) {
+        if (other.framesWithAllocations && (!framesWithAllocations || other.first < first)) first = other.first;
+        frames += other.frames;
+        allocations += other.allocations;
+        framesWithAllocations += other.framesWithAllocations;
+        worst = std::max(worst, other.worst);
+    }
+    void Print(const std::string& name) const {
+        const char* n = name.c_str();
+        std::printf("%s_frames: %llu\n", n, static_cast<unsigned long long>(frames));
+        std::printf("%s_allocations_per_frame: %.4f\n", n, frames ? double(allocations) / double(frames) : 0.0);
+        std::printf("%s_allocations: %llu\n", n, static_cast<unsigned long long>(allocations));
+        std::printf("%s_frames_with_allocations: %llu\n", n, static_cast<unsigned long long>(framesWithAllocations));
+        std::printf("%s_worst_frame_allocations: %llu\n", n, static_cast<unsigned long long>(worst));
+        if (framesWithAllocations)
+            std::printf("%s_first_frame_with_allocations: %llu\n", n, static_cast<unsigned long long>(first));
+    }
+};
+
+// Tells the frame in which a scene is replaced (the autoplay's next level and the move into the
+// idle world); that frame and the next, where the new scene's objects start, build the level.
+class LoadWatch : public eng::Subsystem {
+public:
+    explicit LoadWatch(eng::Engine& engine) : engine_(engine) {}
+    void SceneUnloading() override { loadFrame = engine_.GetTime().frameCount; }
+    bool Loading(uint64_t frame) const { return loadFrame && (frame == loadFrame || frame == loadFrame + 1); }
+    uint64_t loadFrame = 0;
+
+private:
+    eng::Engine& engine_;
+};
+
+enum class Player { Bot, Autoplay };
+
+// Ten minutes of the game played headless from a fresh store at seed: by the expert bot as
+// paperfall --headless --bot --seed N plays it (the runner, then the idle world once the offer
+// is taken), or by the autoplay (both halves, level after level). Counts the allocations of the
+// game's frames (not those of the player's choice of touches) after the first minute.
+bool Play(Player player, uint64_t seed, bool trace) {
+    constexpr uint64_t Frames = 10 * 60 * 60, FirstMinute = 60 * 60;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("paperfall-bench-idle-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    app::AppOptions options;
+    options.headless = true;
+    options.bot = player == Player::Bot;
+    options.autoplay = player == Player::Autoplay;
+    options.seed = seed;
+    options.settingsPath = (folder / "settings.store").string();
+    Tally runner, idleWorld, loads;
+    uint64_t ran = 0;
+    bool tookTheOffer = false;
+    {
+        app::GameSession session(options);
+        std::string error;
+        if (!session.Start(error)) {
+            std::printf("error: %s\n", error.c_str());
+            return false;
+        }
+        LoadWatch watch(session.Engine());
+        session.Engine().AddSubsystem(watch);
+        eng::HeadlessHost host(session.Engine(), session.Touches());
+        std::optional<app::Bot> bot;
+        std::optional<app::Autoplay> autoplay;
+        if (player == Player::Bot) bot.emplace(session.Engine(), session.Touches(), app::Bot::Style::Expert());
+        else autoplay.emplace(session.Engine(), session.Touches(), 1000, seed);
+        // A frame's allocations are those since the player's last turn ended.
+        uint64_t mark = eng::test::HeapAllocations();
+        host.SetHook([&](uint64_t frame) {
+            const uint64_t made = eng::test::HeapAllocations() - mark;
+            if (trace) {
+                eng::test::TraceAllocations(false);
+                if (frame > FirstMinute && made)
+                    std::fprintf(stderr, "frame %llu: the %llu allocations above\n", static_cast<unsigned long long>(frame),
+                                 static_cast<unsigned long long>(made));
+            }
+            if (frame > FirstMinute) {
+                if (watch.Loading(frame)) loads.Add(frame, made);
+                else if (bot && !bot->TookTheOffer()) runner.Add(frame, made);
+                else idleWorld.Add(frame, made);
+            }
+            const bool more = bot ? (bot->AfterFrame(frame), true) : autoplay->AfterFrame(frame);
+            if (trace && frame >= FirstMinute) eng::test::TraceAllocations(true);
+            mark = eng::test::HeapAllocations();
+            return more;
+        });
+        ran = host.Run(Frames);
+        tookTheOffer = bot && bot->TookTheOffer();
+        eng::test::TraceAllocations(false);
+        session.Engine().RemoveSubsystem(watch);
+    }
+    std::filesystem::remove_all(folder);
+    if (ran != Frames) {
+        std::printf("error: the run ended after %llu frames\n", static_cast<unsigned long long>(ran));
+        return false;
+    }
+    const std::string name = (player == Player::Bot ? "bot_seed" : "autoplay_seed") + std::to_string(seed);
+    if (player == Player::Bot) {
+        if (!tookTheOffer) std::printf("error: the bot never took the offer into the idle world\n");
+        Tally whole = runner;
+        whole.Add(idleWorld);
+        whole.Print(name);
+        runner.Print(name + "_runner");
+        idleWorld.Print(name + "_idle_world");
+    } else {
+        idleWorld.Print(name);
+        loads.Print(name + "_scene_loads");
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) {
+            trace = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_idle [--trace]   (--trace: on stderr, the call stack of each allocation the "
+                                 "whole-game runs count)\n");
+            return 2;
+        }
+    }
+    // Each part plays in a process of its own, so that none finds what another warmed up.
+    std::fflush(stdout);
+    const auto inChild = [](auto part) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const bool ok = part();
+            std::fflush(stdout);
+            std::_Exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    bool ok = inChild([] { return PlayIdleWorld(); });
+    for (Player player : {Player::Bot, Player::Autoplay})
+        for (uint64_t seed : {1, 2}) ok = inChild([&] { return Play(player, seed, trace); }) && ok;
+    return ok ? 0 : 1;
 }

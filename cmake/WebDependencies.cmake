@@ -36,6 +36,9 @@ ExternalProject_Add(pf_bullet_web
   SOURCE_DIR ${pf_bullet_root}/source
   BINARY_DIR ${pf_bullet_build}
   DOWNLOAD_COMMAND ""
+  # The debug drawing, which the page never uses, compiled out (WebBulletPatch.cmake).
+  PATCH_COMMAND ${CMAKE_COMMAND} -DPF_BULLET_SOURCE=${pf_bullet_root}/source
+                -P ${CMAKE_CURRENT_LIST_DIR}/WebBulletPatch.cmake
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}

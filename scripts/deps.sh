@@ -7,7 +7,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config libbullet-dev libglm-dev libstb-dev
             libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
             libglfw3-dev libopenal-dev)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)   # xvfb: the window test
-web_pkgs=(emscripten dpkg-dev chromium python3 nodejs fonttools)   # fonttools: the page's font subset
+web_pkgs=(emscripten dpkg-dev patch chromium python3 nodejs fonttools)   # fonttools: the page's font subset; patch: Bullet's
 window_pkgs=(xvfb xauth)
 fuzz_pkgs=(clang libclang-rt-dev)   # Debian's clang and its libFuzzer (scripts/fuzz.sh)
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/Math.h"
+
 namespace content::RoomPictures {
 namespace {
 
@@ -61,12 +63,12 @@ private:
                 if (cover <= 0.0f) continue;
                 eng::Rgba8 d = image_.GetPixel(px, py);
                 auto mix = [&](uint8_t to, float from) {
-                    return static_cast<uint8_t>(std::lround(to + (from * 255.0f - to) * cover));
+                    return static_cast<uint8_t>(eng::RoundToInt(to + (from * 255.0f - to) * cover));
                 };
                 d.r = mix(d.r, c.r);
                 d.g = mix(d.g, c.g);
                 d.b = mix(d.b, c.b);
-                d.a = static_cast<uint8_t>(std::lround(d.a + (255.0f - d.a) * cover));
+                d.a = static_cast<uint8_t>(eng::RoundToInt(d.a + (255.0f - d.a) * cover));
                 image_.SetPixel(px, py, d);
             }
     }

@@ -7,6 +7,7 @@
 
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 namespace {
@@ -180,7 +181,7 @@ void AudioSystem::Pump(float dt) {
         std::fill_n(mix_.begin(), n, 0.0f);
         mixer_.Mix(mix_.data(), n);
         for (int i = 0; i < n; ++i)
-            pcm_[static_cast<std::size_t>(i)] = static_cast<int16_t>(std::lround(Limit(mix_[static_cast<std::size_t>(i)]) * 32767.0f));
+            pcm_[static_cast<std::size_t>(i)] = static_cast<int16_t>(RoundToInt(Limit(mix_[static_cast<std::size_t>(i)]) * 32767.0f));
         output_->Write(pcm_.data(), n);
         wanted -= n;
     }

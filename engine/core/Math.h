@@ -30,6 +30,13 @@ inline Vec2 Normalize(Vec2 v) { return glm::normalize(v); }
 inline Vec3 Normalize(Vec3 v) { return glm::normalize(v); }
 inline Quat Normalize(Quat q) { return glm::normalize(q); }
 // a at t = 0, b at t = 1, straight between.
+// std::lround of a float without the library call: x plus or minus a half is exact in double,
+// and the cast cuts toward zero, so halves go away from zero as there.
+inline int RoundToInt(float x) {
+    const double d = x;
+    return static_cast<int>(d < 0.0 ? d - 0.5 : d + 0.5);
+}
+
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return glm::mix(a, b, t); }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return glm::mix(a, b, t); }
 // A turn of radians about a unit axis.

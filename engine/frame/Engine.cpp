@@ -22,7 +22,7 @@ Engine::Engine(EngineServices services) : services_(services), random_(services.
         services_.analytics = ownAnalytics_.get();
     }
     kept_ = std::make_unique<Scene>("(kept across loads)", -1);
-    live_.reserve(1024);
+    for (auto& list : calls_) list.reserve(1024);
     pendingStarts_.reserve(1024);
     delayed_.reserve(256);
     destroyQueue_.reserve(256);
@@ -283,19 +283,14 @@ void Engine::ComponentBecameLive(Component& c) {
             c.pendingStart_ = true;
             pendingStarts_.push_back(Ref<Component>(c));
         }
-    } else if (c.updateSlot_ < 0) {
-        c.updateSlot_ = static_cast<int32_t>(live_.size());
-        live_.push_back(&c);
+    } else if (!c.listed_) {
+        Enlist(c);
     }
 }
 
 void Engine::ComponentLeftLive(Component& c) {
     c.live_ = false;
-    if (c.updateSlot_ >= 0) {
-        live_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-        c.updateSlot_ = -1;
-        liveDirty_ = true;
-    }
+    if (c.listed_) Unlist(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -307,12 +302,60 @@ void Engine::RunPendingStarts() {
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
         Guard(*c, "OnStart", [&] { c->OnStart(); });
-        if (c->live_ && c->updateSlot_ < 0) {
-            c->updateSlot_ = static_cast<int32_t>(live_.size());
-            live_.push_back(c);
-        }
+        if (c->live_ && !c->listed_) Enlist(*c);
     }
     pendingStarts_.clear();
+}
+
+void Engine::Enlist(Component& c) {
+    c.listed_ = true;
+    for (int k = 0; k < Component::CallListCount; ++k) {
+        if (c.unusedCalls_ & (1u << k)) continue;
+        c.callSlots_[k] = static_cast<int32_t>(calls_[k].size());
+        calls_[k].push_back(&c);
+    }
+}
+
+void Engine::Unlist(Component& c) {
+    c.listed_ = false;
+    for (int k = 0; k < Component::CallListCount; ++k) {
+        if (c.callSlots_[k] < 0) continue;
+        calls_[k][static_cast<std::size_t>(c.callSlots_[k])] = nullptr;
+        c.callSlots_[k] = -1;
+        callsDirty_ = true;
+    }
+}
+
+// One call to each component on the list as it stood when the pass began; one whose class turns
+// out to leave the call as it is leaves the list.
+template <class Call>
+void Engine::RunCalls(Component::CallList list, const char* what, Call&& call) {
+    std::vector<Component*>& calls = calls_[list];
+    const std::size_t count = calls.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = calls[i];
+        if (!c || !c->live_) continue;
+        Guard(*c, what, [&] { call(*c); });
+        if ((c->unusedCalls_ & (1u << list)) && c->callSlots_[list] == static_cast<int32_t>(i)) {
+            calls[i] = nullptr;
+            c->callSlots_[list] = -1;
+            callsDirty_ = true;
+        }
+    }
+}
+
+void Engine::CloseCallGaps() {
+    for (int k = 0; k < Component::CallListCount; ++k) {
+        std::vector<Component*>& calls = calls_[k];
+        std::size_t out = 0;
+        for (Component* c : calls)
+            if (c) {
+                c->callSlots_[k] = static_cast<int32_t>(out);
+                calls[out++] = c;
+            }
+        calls.resize(out);
+    }
+    callsDirty_ = false;
 }
 
 // --- Frame
@@ -340,24 +383,18 @@ void Engine::RunStep(FrameStep step, float dt) {
         case FrameStep::PhysicsSteps:
             RunPhysicsSteps(dt);
             break;
-        case FrameStep::Frame: {
-            const std::size_t count = live_.size();
-            for (std::size_t i = 0; i < count; ++i)
-                if (Component* c = live_[i]; c && c->live_) Guard(*c, "OnFrame", [&] { c->OnFrame(dt); });
+        case FrameStep::Frame:
+            RunCalls(Component::FrameCalls, "OnFrame", [dt](Component& c) { c.OnFrame(dt); });
             break;
-        }
         case FrameStep::Routines:
             routines_.ResumeFrame(time_.time, time_.frameCount);
             break;
         case FrameStep::Tweens:
             tweens_.Update(dt);
             break;
-        case FrameStep::AfterFrame: {
-            const std::size_t count = live_.size();
-            for (std::size_t i = 0; i < count; ++i)
-                if (Component* c = live_[i]; c && c->live_) Guard(*c, "OnAfterFrame", [&] { c->OnAfterFrame(dt); });
+        case FrameStep::AfterFrame:
+            RunCalls(Component::AfterFrameCalls, "OnAfterFrame", [dt](Component& c) { c.OnAfterFrame(dt); });
             break;
-        }
         case FrameStep::Constraints:
             for (Subsystem* s : subsystems_) s->ApplyConstraints();
             break;
@@ -366,16 +403,7 @@ void Engine::RunStep(FrameStep step, float dt) {
             break;
         case FrameStep::Destroy:
             FlushDestroys();
-            if (liveDirty_) {
-                std::size_t out = 0;
-                for (Component* c : live_)
-                    if (c) {
-                        c->updateSlot_ = static_cast<int32_t>(out);
-                        live_[out++] = c;
-                    }
-                live_.resize(out);
-                liveDirty_ = false;
-            }
+            if (callsDirty_) CloseCallGaps();
             break;
         case FrameStep::LoadScene:
             if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
@@ -399,10 +427,7 @@ void Engine::RunPhysicsSteps(float dt) {
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::FixedStep;
         time_.fixedTime += step;
-        std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i)
-            if (Component* c = live_[i]; c && c->live_)
-                Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(Time::FixedStep); });
+        RunCalls(Component::PhysicsStepCalls, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(Time::FixedStep); });
         for (Subsystem* s : subsystems_) s->PhysicsStep(Time::FixedStep);
         routines_.ResumeAfterPhysicsStep();
         time_.inPhysicsStep = false;

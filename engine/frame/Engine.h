@@ -154,6 +154,11 @@ private:
     void ActivationChanged(SceneObject& object, bool active) override;
     void RunStep(FrameStep step, float dt);
     void RunPendingStarts();
+    void Enlist(Component& c);
+    void Unlist(Component& c);
+    template <class Call>
+    void RunCalls(Component::CallList list, const char* what, Call&& call);
+    void CloseCallGaps();
     void RunPhysicsSteps(float dt);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
@@ -179,7 +184,9 @@ private:
     TweenSystem tweens_;
     std::vector<Subsystem*> subsystems_;
 
-    std::vector<Component*> live_;                        // started and live, in order
+    // Started and live components, in order, in a list per call (Component::CallList) less
+    // those whose class leaves that call as it is.
+    std::vector<Component*> calls_[Component::CallListCount];
     std::vector<Ref<Component>> pendingStarts_;
     struct DelayedDestroy {
         Ref<SceneObject> object;
@@ -188,7 +195,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    bool liveDirty_ = false;
+    bool callsDirty_ = false;                             // a list holds gaps
     std::vector<SceneObject*> scratchStack_;              // DestroyNow's walks, kept to avoid allocation
     std::vector<SceneObject*> scratchAll_;
     RefCopies refCopies_;                                 // the Refs made while copying a template

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/detail/BulletMemory.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 extern btScalar gDeactivationTime;
 
 namespace eng::physics_detail {
@@ -208,6 +210,45 @@ void WorldImpl::Prime(int bodies) {
         made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.45f * float(i), 0, 0)));
         world_.addRigidBody(made.back().get(), FilterGroup(GInert, 1), FilterGroup(GInert, 1));
     }
+    for (std::size_t i = n; i-- > 0;) world_.removeRigidBody(made[i].get());
+    PrimeContacts(n);
+    // The islands' table takes exactly the world's object count whenever that is a new peak;
+    // room for the bodies and as many colliders and movers again.
+    world_.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(4 * n));
+}
+
+// Bullet makes the memory of a touching pair as it first meets: an algorithm per pair, with
+// one per pair of children and a pair table inside when both are compounds, and a contact
+// manifold with its arrays. A pile of cut pieces (each a compound of one box off its centre)
+// lying on the table needs that for hundreds of pairs at once, and its largest heap yet would
+// come from the system allocator in play. So the same is made once here: n such pieces in a row,
+// each touching its two neighbours on either side and a table under them all, their pairs'
+// contacts found once, then everything let go onto the recycled lists. Only the dispatcher
+// runs (the broadphase found the pairs as the bodies were added), so nothing of the world's
+// stepping state moves.
+void WorldImpl::PrimeContacts(std::size_t n) {
+    if (n == 0) return;
+    btBoxShape box(btVector3(0.25f, 0.5f, 0.3f));
+    std::vector<std::unique_ptr<btCompoundShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> made;
+    shapes.reserve(n);
+    made.reserve(n);
+    const btTransform offCentre(btQuaternion::getIdentity(), btVector3(0.25f, 0.0f, 0.0f));
+    for (std::size_t i = 0; i < n; ++i) {
+        shapes.push_back(std::make_unique<btCompoundShape>(false, 1));
+        shapes.back()->addChildShape(offCentre, &box);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shapes.back().get(), btVector3(1, 1, 1));
+        made.push_back(std::make_unique<btRigidBody>(info));
+        made.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.2f * float(i), 0, 0)));
+        world_.addRigidBody(made.back().get(), FilterGroup(GInert, 1), FilterGroup(GInert, 1));
+    }
+    btBoxShape tableShape(btVector3(0.1f * float(n) + 1.0f, 0.5f, 1.0f));
+    btCollisionObject table;
+    table.setCollisionShape(&tableShape);
+    table.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.1f * float(n), -0.95f, 0)));
+    world_.addCollisionObject(&table, FilterGroup(GInert, 1), FilterGroup(GInert, 1));
+    dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(), &dispatcher_);
+    world_.removeCollisionObject(&table);
     for (std::size_t i = n; i-- > 0;) world_.removeRigidBody(made[i].get());
 }
 

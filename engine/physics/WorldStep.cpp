@@ -20,6 +20,15 @@ btTransform Slide(const btTransform& a, const btTransform& b, float f) {
 
 }  // namespace
 
+void SteppedWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0.0f) createPredictiveContactsInternal(&body, 1, timeStep);
+        else body->setHitFraction(1.0f);
+    }
+}
+
 void WorldImpl::ApplyPending(BodyRec* b, float dt) {
     Rigidbody& rb = *b->comp;
     const Vec3 zero(0.0f);

@@ -11,7 +11,8 @@
 
 namespace eng {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other), enabled_(other.enabled_), unusedCalls_(other.unusedCalls_) {}
 
 Component::~Component() = default;
 

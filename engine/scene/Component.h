@@ -76,9 +76,11 @@ protected:
     virtual void OnCreate() {}                 // when the object is created or copied (first active)
     virtual void OnEnable() {}
     virtual void OnStart() {}                  // once, before its first frame while enabled
-    virtual void OnPhysicsStep(float dt) { (void)dt; }
-    virtual void OnFrame(float dt) { (void)dt; }
-    virtual void OnAfterFrame(float dt) { (void)dt; }
+    // A class that leaves one of these three as it is says so at its first call, and the engine
+    // stops making that call to it.
+    virtual void OnPhysicsStep(float dt) { (void)dt; unusedCalls_ |= 1u << PhysicsStepCalls; }
+    virtual void OnFrame(float dt) { (void)dt; unusedCalls_ |= 1u << FrameCalls; }
+    virtual void OnAfterFrame(float dt) { (void)dt; unusedCalls_ |= 1u << AfterFrameCalls; }
     virtual void OnTriggerEnter(const TriggerContact& contact) { (void)contact; }
     virtual void OnTriggerStay(const TriggerContact& contact) { (void)contact; }
     virtual void OnTriggerLeave(const TriggerContact& contact) { (void)contact; }
@@ -86,6 +88,9 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    // The engine's lists of the calls it makes every step or frame.
+    enum CallList : uint8_t { PhysicsStepCalls, FrameCalls, AfterFrameCalls, CallListCount };
+
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;        // OnCreate has run
@@ -93,7 +98,9 @@ private:
     bool live_ = false;           // OnEnable ran and OnDisable has not
     bool pendingStart_ = false;
     bool destroyed_ = false;
-    int32_t updateSlot_ = -1;     // index in the engine's list of started, live components
+    bool listed_ = false;         // started and live: on the engine's call lists
+    uint8_t unusedCalls_ = 0;     // a bit per CallList whose call the class leaves as it is
+    int32_t callSlots_[CallListCount] = {-1, -1, -1};   // index in each list, or -1
     mutable ComponentTypeId typeId_ = 0;   // 0: not asked yet
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -17,7 +18,12 @@ bool Button::IsInteractableInHierarchy() const {
     return true;
 }
 
-ButtonState Button::State() const { return IsInteractableInHierarchy() ? inputState_ : ButtonState::Disabled; }
+// Asked of the touches now: the colours wait for the interface to be drawn.
+ButtonState Button::State() const {
+    if (!IsInteractableInHierarchy()) return ButtonState::Disabled;
+    const UiSystem* ui = UiSystem::Find(GetEngine());
+    return ui ? ui->InputStateOf(*this) : inputState_;
+}
 
 void Button::OnCreate() {
     if (!targetImage) targetImage = Owner().GetComponent<UiImage>();

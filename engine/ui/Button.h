@@ -1,7 +1,7 @@
 // A button: a press that starts over it and is released over it fires onClick once, as phone
 // interfaces do; a release elsewhere, a cancelled touch or a non-interactable button fires
-// nothing. Its colour set is written to the target image every frame, so that image's colour
-// belongs to the button: normal, highlighted (a finger over it that is not pressing it, or
+// nothing. Its colour set is written to the target image whenever the interface is drawn, so
+// that image's colour belongs to the button: normal, highlighted (a finger over it that is not pressing it, or
 // its pressing finger slid off), pressed, disabled (not interactable, itself or through a group).
 #pragma once
 
@@ -31,7 +31,7 @@ public:
     // The image the colours go to; the image on the button's own object when empty at start.
     Ref<UiImage> targetImage;
 
-    // This frame's state, as the last input pass and interactable flags leave it.
+    // This frame's state, as its touches and the interactable flags leave it now.
     ButtonState State() const;
     // Interactable itself and not switched off by a canvas group above it.
     bool IsInteractableInHierarchy() const;
@@ -44,7 +44,7 @@ protected:
 
 private:
     friend class UiSystem;
-    ButtonState inputState_ = ButtonState::Normal;   // from touches: Normal, Highlighted or Pressed
+    ButtonState inputState_ = ButtonState::Normal;   // from touches when last drawn: Normal, Highlighted or Pressed
 };
 
 }  // namespace eng

@@ -194,7 +194,7 @@ void UiSystem::InputSampled(InputState& input) {
             s = TouchSlot{};
         }
     if (primaryId_ >= 0 && !FindSlot(primaryId_)) primaryId_ = -1;
-    ApplyButtonStates();
+    // The buttons' colours follow these touches when the interface is next drawn.
 }
 
 void UiSystem::HandleTouch(const Touch& touch) {
@@ -274,6 +274,17 @@ bool UiSystem::IsPointerOverInterface() const {
 
 // --- Buttons and drawing
 
+ButtonState UiSystem::InputStateOf(const Button& button) const {
+    ButtonState state = ButtonState::Normal;
+    for (const TouchSlot& s : slots_) {
+        if (s.id < 0 || s.ended) continue;
+        if (s.pressed.Get() == &button) state = s.hovered.Get() == &button ? ButtonState::Pressed : ButtonState::Highlighted;
+        else if (s.hovered.Get() == &button && state == ButtonState::Normal) state = ButtonState::Highlighted;
+        if (state == ButtonState::Pressed) break;
+    }
+    return state;
+}
+
 void UiSystem::ApplyButtonStates() {
     for (const Ref<Canvas>& ref : canvases_) {
         const Canvas* canvas = ref.Get();
@@ -282,17 +293,10 @@ void UiSystem::ApplyButtonStates() {
             const UiSystem& ui;
             void Visit(SceneObject& o) const {
                 if (Button* b = o.GetComponent<Button>()) {
-                    ButtonState state = ButtonState::Normal;
-                    for (const TouchSlot& s : ui.slots_) {
-                        if (s.id < 0 || s.ended) continue;
-                        if (s.pressed.Get() == b) state = s.hovered.Get() == b ? ButtonState::Pressed : ButtonState::Highlighted;
-                        else if (s.hovered.Get() == b && state == ButtonState::Normal) state = ButtonState::Highlighted;
-                        if (state == ButtonState::Pressed) break;
-                    }
-                    b->inputState_ = state;
+                    b->inputState_ = ui.InputStateOf(*b);
                     UiImage* target = b->targetImage ? b->targetImage.Get() : o.GetComponent<UiImage>();
                     if (target && b->IsEnabled()) {
-                        switch (b->State()) {
+                        switch (b->IsInteractableInHierarchy() ? b->inputState_ : ButtonState::Disabled) {
                         case ButtonState::Normal: target->color = b->colors.normal; break;
                         case ButtonState::Highlighted: target->color = b->colors.highlighted; break;
                         case ButtonState::Pressed: target->color = b->colors.pressed; break;
@@ -335,9 +339,9 @@ const UiDrawList& UiSystem::DrawList() {
 }
 
 // The draw list waits for a renderer to ask: a headless frame that is never drawn lays out no
-// text and builds no quads. What the game reads back (rectangles, hit tests, a label's layout)
-// is computed on demand, so it does not depend on this.
-void UiSystem::Render() { SettleButtons(); }
+// text, builds no quads and colours no buttons. What the game reads back (rectangles, hit
+// tests, a label's layout, a button's state) is computed on demand, so it does not depend on this.
+void UiSystem::Render() {}
 
 void UiSystem::SceneUnloading() {
     for (TouchSlot& s : slots_) {

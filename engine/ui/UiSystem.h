@@ -23,6 +23,7 @@ namespace eng {
 class Engine;
 class Canvas;
 class Button;
+enum class ButtonState : uint8_t;
 class Joystick;
 class SceneObject;
 
@@ -46,6 +47,8 @@ public:
     bool IsTouchOwnedByInterface(int32_t touchId) const;
     // The topmost raycast target under a screen point, or nullptr.
     SceneObject* HitTest(Vec2 screenPoint) const;
+    // What this frame's touches make of a button: Normal, Highlighted or Pressed.
+    ButtonState InputStateOf(const Button& button) const;
 
     // This frame's draw list, built now when not yet built this frame. The renderer calls it
     // from its Render turn, whichever subsystem runs first.
@@ -81,7 +84,7 @@ private:
     void HandleTouch(const Touch& touch);
     void EndTouch(TouchSlot& slot, const Hit& hit, bool completed);
     void ApplyButtonStates();
-    // Sorts the canvases and applies the button colours, once a frame (render turn or draw list).
+    // Sorts the canvases and applies the button colours, once a frame (when the draw list is built).
     void SettleButtons();
     void Build();
     void SortCanvases();

@@ -11,4 +11,9 @@ namespace eng::test {
 
 uint64_t HeapAllocations();
 
+// While on, each counted allocation also writes its call stack to stderr (glibc's backtrace:
+// the binary or library with the offset, for addr2line), to find where a steady frame still
+// allocates. Off by default.
+void TraceAllocations(bool on);
+
 }  // namespace eng::test

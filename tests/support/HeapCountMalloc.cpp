@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "tests/support/HeapCount.h"
+#include "tests/support/HeapTrace.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -17,7 +18,10 @@ void __libc_free(void*);
 
 namespace {
 std::atomic<uint64_t> allocations{0};
-void Count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+void Count() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    eng::test::detail::TraceAllocation();
+}
 }  // namespace
 
 extern "C" {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "tests/support/HeapCount.h"
+#include "tests/support/HeapTrace.h"
 
 namespace {
 std::atomic<uint64_t> allocations{0};
@@ -12,12 +13,14 @@ std::atomic<uint64_t> allocations{0};
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    eng::test::detail::TraceAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
 void* operator new(std::size_t size, std::align_val_t align) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    eng::test::detail::TraceAllocation();
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();

@@ -231,6 +231,17 @@ public:
     void Reserve(int bodies, int contacts);
 };
 
+// Bullet's world, less one pass: before each step Bullet forecasts every awake body's motion to
+// find the fast ones that need contacts made ahead, and no body here asks for that (none has
+// a motion threshold), so only the bodies that ask for it are forecast.
+class SteppedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+};
+
 class WorldImpl {
 public:
     WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings& settings);
@@ -287,7 +298,7 @@ public:
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     ReservedSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    SteppedWorld world_;
     btCompoundShape emptyShape_;
     LayerFilter layerFilter_;
     // Per layer, the layers it meets, and those it may share a broadphase pair with.
@@ -322,6 +333,7 @@ private:
     void RemoveStandalone(ColliderRec* c);
     void FreeGraveyard();
     void Prime(int bodies);
+    void PrimeContacts(std::size_t bodies);
 
     void PreStep(float dt);
     void PostStep();

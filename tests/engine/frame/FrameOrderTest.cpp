@@ -78,5 +78,51 @@ TEST(FrameOrder, EveryCallLandsInItsNamedStepInTheWrittenOrder) {
     world.engine().RemoveSubsystem(spy);
 }
 
+struct FrameOnly : Cloneable<FrameOnly> {
+    Calls* calls = nullptr;
+    void OnFrame(float) override { calls->push_back("frame " + Owner().Name()); }
+};
+
+struct AfterOnly : Cloneable<AfterOnly> {
+    Calls* calls = nullptr;
+    void OnAfterFrame(float) override { calls->push_back("after " + Owner().Name()); }
+};
+
+struct Both : Cloneable<Both> {
+    Calls* calls = nullptr;
+    void OnFrame(float) override { calls->push_back("frame " + Owner().Name()); }
+    void OnAfterFrame(float) override { calls->push_back("after " + Owner().Name()); }
+};
+
+// Each call goes to the components that take it, in the order they started; one switched off
+// and on again takes its calls after the others from then on, whichever calls they take.
+TEST(FrameOrder, EachCallKeepsTheStartOrderOfTheComponentsThatTakeIt) {
+    Calls calls;
+    TestWorld world;
+    Both* a = nullptr;
+    world.LoadScene([&](Engine& e, Scene&) {
+        a = &e.CreateObject("A").AddComponent<Both>();
+        a->calls = &calls;
+        e.CreateObject("B").AddComponent<AfterOnly>().calls = &calls;
+        e.CreateObject("C").AddComponent<FrameOnly>().calls = &calls;
+    });
+    for (int frame = 0; frame < 2; ++frame) {
+        calls.clear();
+        world.Tick(1, Time::FixedStep);
+        EXPECT_EQ(calls, (Calls{"frame A", "frame C", "after A", "after B"}));
+    }
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        calls.clear();
+        world.Tick(1, Time::FixedStep);
+        EXPECT_EQ(calls, (Calls{"frame C", "frame A", "after B", "after A"}));
+    }
+    a->Owner().SetActive(false);
+    calls.clear();
+    world.Tick(1, Time::FixedStep);
+    EXPECT_EQ(calls, (Calls{"frame C", "after B"}));
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -160,7 +160,10 @@ TEST(Button, ColourSetFollowsHoverPressAndDisable) {
     button.colors.highlighted = Color::Hex(0x5AD27A);
     button.colors.pressed = Color::Hex(0x2A9F47);
     button.colors.disabled = Color::Hex(0xB8BEC6);
+    // The colours go to the image when the interface is drawn.
+    const auto draw = [&] { ui.ui.DrawList(); };
     ui.world.Tick();
+    draw();
     EXPECT_EQ(image.color, button.colors.normal);
     EXPECT_EQ(button.State(), ButtonState::Normal);
 
@@ -190,6 +193,7 @@ TEST(Button, ColourSetFollowsHoverPressAndDisable) {
         if (s.action == 3) button.interactable = !button.interactable;
         ui.world.Tick();
         EXPECT_EQ(button.State(), s.state) << s.what;
+        draw();
         const Color expected = s.state == ButtonState::Normal        ? button.colors.normal
                                : s.state == ButtonState::Highlighted ? button.colors.highlighted
                                : s.state == ButtonState::Pressed     ? button.colors.pressed

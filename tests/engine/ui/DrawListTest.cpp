@@ -74,8 +74,8 @@ TEST(DrawList, AskedForAfterUndrawnFramesItShowsTheLastFrame) {
     ui.world.touches().Press(0, ui.Screen({0, 0}));
     ui.world.Tick();
     ui.world.Tick();
-    EXPECT_EQ(image.color, button.colors.pressed);
     EXPECT_EQ(ui.ui.DrawList().Vertices()[0].color, (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(image.color, button.colors.pressed);
 }
 
 TEST(DrawList, CanvasInsideACanvasIsDrawnOnceAsPartOfTheOuterOne) {
