@@ -10,7 +10,10 @@
 // drawing, to the GPU's finish; median and p95, and the frames per second they give), the
 // drawing alone, the meshes drawn and culled, and heap allocations per frame (operator new)
 // after the first second, the whole frame's and the drawing's (the GL driver's own included:
-// Mesa compiles a shader variant the first time a new state draws). Run it on two cores as a phone has them:
+// Mesa compiles a shader variant the first time a new state draws). --frames-csv FILE writes one
+// line per measured frame (its times, draw calls, triangles, particles, interface quads and how
+// many screens the interface covers), to find which screens are the slow ones. Run it on two
+// cores as a phone has them:
 //   taskset -c 0,1 env LP_NUM_THREADS=2 build/bin/bench_render
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,7 @@
 #include "app/common/GameSession.h"
 #include "engine/platform/desktop/OffscreenHost.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenOverlay.h"
 #include "game/frame/GManager.h"
 #include "tests/support/HeapCount.h"
 
@@ -37,9 +41,10 @@ constexpr float Dt = 1.0f / 60.0f;
 constexpr int WarmUpFrames = 60;   // the first second: scene load, first uploads
 
 struct RunFigures {
+    std::FILE* csv = nullptr;   // --frames-csv: one line per measured frame
     std::vector<double> frameMs, renderMs;
     std::vector<int> drawCalls;
-    double instances = 0.0, culled = 0.0;
+    double instances = 0.0, culled = 0.0, triangles = 0.0;
     uint64_t allocations = 0, renderAllocations = 0;
 };
 
@@ -60,6 +65,7 @@ void Print(const char* run, int seconds, const RunFigures& f) {
     std::printf("%s_draw_calls_max: %d\n", run, f.drawCalls.empty() ? 0 : *std::max_element(f.drawCalls.begin(), f.drawCalls.end()));
     std::printf("%s_mesh_instances_per_frame: %.1f\n", run, f.instances / n);
     std::printf("%s_meshes_culled_per_frame: %.1f\n", run, f.culled / n);
+    std::printf("%s_triangles_per_frame: %.0f\n", run, f.triangles / n);
     std::printf("%s_frame_ms_median: %.3f\n", run, median);
     std::printf("%s_frame_ms_p95: %.3f\n", run, p95);
     std::printf("%s_fps_median: %.1f\n", run, median > 0.0 ? 1000.0 / median : 0.0);
@@ -68,6 +74,26 @@ void Print(const char* run, int seconds, const RunFigures& f) {
     std::printf("%s_render_ms_p95: %.3f\n", run, Percentile(f.renderMs, 0.95));
     std::printf("%s_allocations_per_frame: %.3f\n", run, static_cast<double>(f.allocations) / n);
     std::printf("%s_render_allocations_per_frame: %.3f\n", run, static_cast<double>(f.renderAllocations) / n);
+}
+
+// How many screens' worth of pixels the interface's visible quads cover this frame.
+double InterfaceCover(const eng::Engine& engine) {
+    eng::ScreenOverlay* overlay = eng::ScreenOverlay::Of(engine);
+    if (!overlay) return 0.0;
+    const eng::UiDrawList& list = overlay->DrawList();
+    const eng::Vec2 size = list.ScreenSize();
+    if (size.x <= 0.0f || size.y <= 0.0f) return 0.0;
+    const auto& v = list.Vertices();
+    double area = 0.0;
+    for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+        if ((v[q].color.a | v[q + 1].color.a | v[q + 2].color.a | v[q + 3].color.a) == 0) continue;
+        auto cross = [&](int a, int b, int c) {
+            const eng::Vec2 e1 = v[q + b].position - v[q + a].position, e2 = v[q + c].position - v[q + a].position;
+            return 0.5 * std::fabs(static_cast<double>(e1.x * e2.y - e1.y * e2.x));
+        };
+        area += cross(0, 1, 2) + cross(0, 2, 3);
+    }
+    return area / (static_cast<double>(size.x) * size.y);
 }
 
 // One run: a session on a store of its own in a fresh folder, the bot, every frame drawn.
@@ -108,7 +134,6 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
             if (!described) std::printf("context: %s\n", renderer.ContextDescription().c_str());
             described = true;
             app::Bot bot(session.Engine(), session.Touches());
-            bool lifted = false;
             for (int i = 0; i < frames; ++i) {
                 const uint64_t frame = session.Engine().GetTime().frameCount + 1;
                 const uint64_t allocationsBefore = eng::test::HeapAllocations();
@@ -122,18 +147,24 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
                 const uint64_t allocations = eng::test::HeapAllocations() - allocationsBefore;
                 const uint64_t renderAllocations = eng::test::HeapAllocations() - renderAllocationsBefore;
                 bot.AfterFrame(frame);
-                if (longRunner && !lifted)
-                    if (auto* controller = session.Engine().FindFirstObjectOfType<game::GManager>()) {
+                // The run controller sets its level's target when it starts, a frame or two after it
+                // is made: the lift is held every frame (outside the timing) so it outlasts that.
+                if (longRunner)
+                    if (auto* controller = session.Engine().FindFirstObjectOfType<game::GManager>())
                         controller->targetMoney = std::numeric_limits<int32_t>::max();
-                        lifted = true;
-                    }
                 if (i < WarmUpFrames) continue;
                 const eng::RenderStats& s = renderer.LastFrameStats();
                 figures.frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
                 figures.renderMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
                 figures.drawCalls.push_back(s.drawCalls);
+                if (figures.csv)
+                    std::fprintf(figures.csv, "%s,%d,%.3f,%.3f,%d,%d,%d,%d,%d,%.3f,%llu,%s\n", longRunner ? "runner" : "first_run", i,
+                                 figures.frameMs.back(), figures.renderMs.back(), s.drawCalls, s.instances, s.triangles, s.particles,
+                                 s.uiQuads, InterfaceCover(session.Engine()), static_cast<unsigned long long>(allocations),
+                                 session.Engine().HasScene() ? session.Engine().ActiveScene().Name().c_str() : "");
                 figures.instances += s.instances;
                 figures.culled += s.culled;
+                figures.triangles += s.triangles;
                 figures.allocations += allocations;
                 figures.renderAllocations += renderAllocations;
             }
@@ -159,19 +190,22 @@ int Number(const char* text, int low, int high, const char* flag) {
 
 int main(int argc, char** argv) {
     int firstRunSeconds = 90, runnerMinutes = 5, width = 540, height = 960;
+    const char* csvPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--first-run-seconds") == 0 && hasValue) {
             firstRunSeconds = Number(argv[++i], 0, 3600, "--first-run-seconds");
         } else if (std::strcmp(argv[i], "--runner-minutes") == 0 && hasValue) {
             runnerMinutes = Number(argv[++i], 0, 60, "--runner-minutes");
+        } else if (std::strcmp(argv[i], "--frames-csv") == 0 && hasValue) {
+            csvPath = argv[++i];
         } else if (std::strcmp(argv[i], "--width") == 0 && hasValue) {
             width = Number(argv[++i], 64, 4096, "--width");
         } else if (std::strcmp(argv[i], "--height") == 0 && hasValue) {
             height = Number(argv[++i], 64, 4096, "--height");
         } else {
             std::fprintf(stderr,
-                         "usage: bench_render [--first-run-seconds N] [--runner-minutes N] [--width W] [--height H]\n"
+                         "usage: bench_render [--first-run-seconds N] [--runner-minutes N] [--width W] [--height H] [--frames-csv FILE]\n"
                          "  (0 skips a run; defaults 90 s and 5 minutes at 540 x 960)\n");
             return 2;
         }
@@ -183,15 +217,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("resolution: %dx%d\n", width, height);
+    std::FILE* csv = nullptr;
+    if (csvPath) {
+        csv = std::fopen(csvPath, "w");
+        if (!csv) {
+            std::fprintf(stderr, "bench_render: cannot write %s\n", csvPath);
+            return 1;
+        }
+        std::fprintf(csv, "run,frame,frame_ms,render_ms,draw_calls,instances,triangles,particles,ui_quads,ui_cover,allocations,scene\n");
+    }
     if (firstRunSeconds > 0) {
         RunFigures f;
+        f.csv = csv;
         if (!Play(firstRunSeconds * 60 + WarmUpFrames, false, width, height, host, f)) return 1;
         Print("first_run", firstRunSeconds, f);
     }
     if (runnerMinutes > 0) {
         RunFigures f;
+        f.csv = csv;
         if (!Play(runnerMinutes * 3600 + WarmUpFrames, true, width, height, host, f)) return 1;
         Print("runner", runnerMinutes * 60, f);
     }
+    if (csv) std::fclose(csv);
     return 0;
 }

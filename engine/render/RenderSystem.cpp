@@ -274,6 +274,7 @@ struct RenderSystem::Impl {
     }
 
     GLuint TextureFor(const Image* image) {
+        if (image) image->Painted();
         if (!image || image->IsEmpty() || image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * 4)
             return whiteTexture;
         GpuTexture& g = textures[image->Id()];
@@ -709,6 +710,7 @@ struct RenderSystem::Impl {
                 glBindVertexArray(batchVao);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(seg.count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::size_t>(seg.first) * sizeof(uint32_t)));
+                stats.triangles += static_cast<int>(seg.count / 3);
             } else {
                 GpuMesh* g = MeshFor(*d.mesh);
                 glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
@@ -723,6 +725,7 @@ struct RenderSystem::Impl {
                 glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
                 glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(seg.count));
+                stats.triangles += g->indexCount / 3 * static_cast<int>(seg.count);
             }
             ++stats.drawCalls;
         }
@@ -757,6 +760,7 @@ struct RenderSystem::Impl {
             glBindTexture(GL_TEXTURE_2D, TextureFor(r.texture));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::size_t>(r.firstQuad) * 6 * sizeof(uint32_t)));
+            stats.triangles += static_cast<int>(r.quadCount * 2);
             ++stats.drawCalls;
         }
         glDepthMask(GL_TRUE);

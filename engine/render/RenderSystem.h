@@ -28,6 +28,7 @@ struct RenderStats {
     int culled = 0;                  // mesh renderers left out: wholly outside the camera's view
     int particles = 0;
     int uiQuads = 0;
+    int triangles = 0;               // triangles sent to the GPU last frame
     int textureUploads = 0;          // textures (re)uploaded last frame
 };
 
