@@ -161,6 +161,17 @@ const SettingsStore::Entry* SettingsStore::Find(std::string_view key) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
+void SettingsStore::ReserveKeys(std::size_t count) {
+    spareKeys_.reserve(count);
+    while (spareKeys_.size() < count) {
+        Entries made;
+        std::string key;
+        key.reserve(KeyRoom);
+        auto it = made.emplace(std::move(key), Entry{}).first;
+        spareKeys_.push_back(made.extract(it));
+    }
+}
+
 bool SettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t fallback) const {
@@ -224,9 +235,16 @@ void SettingsStore::Write(std::string_view key, Kind kind, int32_t i, float f, s
     }
 
     auto it = entries_.lower_bound(key);
-    if (it == entries_.end() || it->first != key)
-        it = entries_.emplace_hint(it, std::string(key), Entry{});
-    else
+    if (it == entries_.end() || it->first != key) {
+        if (!spareKeys_.empty() && key.size() <= spareKeys_.back().key().capacity()) {
+            Entries::node_type node = std::move(spareKeys_.back());
+            spareKeys_.pop_back();
+            node.key().assign(key);
+            it = entries_.insert(it, std::move(node));
+        } else {
+            it = entries_.emplace_hint(it, std::string(key), Entry{});
+        }
+    } else
         compactBytes_ -= EntryRecordSize(it->first, it->second);
     Entry& entry = it->second;
     entry.kind = kind;

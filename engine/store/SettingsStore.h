@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -65,6 +66,10 @@ public:
     void ForEach(Fn&& fn) const;
 
     std::size_t KeyCount() const { return entries_.size(); }
+    // Room for count keys not set yet (each up to KeyRoom characters): their first writes then
+    // allocate nothing. Allocates now; the room stays until used, also across Close.
+    void ReserveKeys(std::size_t count);
+    static constexpr std::size_t KeyRoom = 48;
     // The path given to Open, also when the store fell back to memory; empty after
     // OpenInMemory and Close.
     const std::string& Path() const { return path_; }
@@ -101,7 +106,9 @@ private:
     void FallBackToMemory();
     static std::size_t EntryRecordSize(std::string_view key, const Entry& entry);
 
-    std::map<std::string, Entry, std::less<>> entries_;
+    using Entries = std::map<std::string, Entry, std::less<>>;
+    Entries entries_;
+    std::vector<Entries::node_type> spareKeys_;   // empty entries with a key of KeyRoom capacity
     std::unique_ptr<StoreMedium> medium_;
     std::string path_;
     std::size_t journalBytes_ = 0;  // what the journal holds now

@@ -26,6 +26,9 @@ float LoadOrCreate(eng::SettingsStore& store, const char* key) {
 
 void MoneyManager::OnCreate() {
     eng::SettingsStore& store = GetEngine().Store();
+    // The keys a level writes for the first time (a room's pieces, its zones) get their room in
+    // the store as the level loads, so those writes allocate nothing in play.
+    store.ReserveKeys(KeysPerLevel);
     const bool hadMoney = store.HasKey(SettingsKeys::Money);
     money = LoadOrCreate(store, SettingsKeys::Money);
     if (hadMoney) ShowMoney(moneyText.Get(), money);

@@ -19,6 +19,8 @@ namespace game {
 
 class MoneyManager : public Singleton<MoneyManager> {
 public:
+    // More than any level writes for the first time: the three rooms' 23 pieces, its areas and zones.
+    static constexpr std::size_t KeysPerLevel = 48;
     eng::Ref<eng::SceneObject> moneyObject;              // money icon template, copied into moneyList
     std::vector<eng::Ref<eng::SceneObject>> moneyList;   // moneyPoolCount inactive icon copies
     int moneyPoolCount = 100;

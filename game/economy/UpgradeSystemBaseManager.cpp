@@ -249,13 +249,12 @@ void UpgradeSystemBaseManager::RefreshStep(int n) {
 bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     ButtonParts p = Parts(n);
     eng::SettingsStore& store = GetEngine().Store();
-    const std::string owner = Owner().Path();
 
     // The price shown, as a whole number: a label that is not one buys nothing.
     eng::Label* moneyText = p.moneyText->Get();
     if (!moneyText) {
-        eng::Log::Line("UpgradeSystemBaseManager on '%s': button %d has no price label; nothing bought", owner.c_str(),
-                       n);
+        eng::Log::Line("UpgradeSystemBaseManager on '%s': button %d has no price label; nothing bought",
+                       Owner().Path().c_str(), n);
         return false;
     }
     const std::string& shown = moneyText->Text();
@@ -263,7 +262,7 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), shownPrice);
     if (error != std::errc() || end != shown.data() + shown.size()) {
         eng::Log::Line("UpgradeSystemBaseManager on '%s': button %d's price \"%s\" is not a whole number; nothing bought",
-                       owner.c_str(), n, shown.c_str());
+                       Owner().Path().c_str(), n, shown.c_str());
         return false;
     }
     if (store.GetFloat(SettingsKeys::CurrentMoney) < static_cast<float>(shownPrice)) {
@@ -279,11 +278,11 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
     if (n != 4 && level >= 10 && percent <= 0) {
         eng::Log::Line("UpgradeSystemBaseManager on '%s': percent is %d, so level %d of button %d has no price; nothing "
                        "bought",
-                       owner.c_str(), percent, level, n);
+                       Owner().Path().c_str(), percent, level, n);
         return false;
     }
     if (!MoneyManager::Instance())
-        eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", owner.c_str());
+        eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
 
     store.SetInt(LevelKey(n), level);
     const float price = StoredPrice(n);

@@ -49,6 +49,30 @@ inline std::string IsBought3(std::string_view name) { return std::string(IsBough
 inline std::string NeedMoneyCount(std::string_view name) { return std::string(NeedMoneyCountPrefix).append(name); }
 inline std::string LevelOf(std::string_view name) { return std::string(LevelPrefix).append(name); }
 
+// A composed key spelled out in place, for the reads and writes of play: a key as a std::string
+// longer than its short form would allocate each time.
+class ComposedKey {
+public:
+    ComposedKey(std::string_view prefix, std::string_view name) {
+        if (prefix.size() + name.size() > text_.size()) {
+            long_.assign(prefix).append(name);   // longer than any key the game composes
+            return;
+        }
+        prefix.copy(text_.data(), prefix.size());
+        name.copy(text_.data() + prefix.size(), name.size());
+        size_ = prefix.size() + name.size();
+    }
+    ComposedKey(const ComposedKey&) = delete;
+    ComposedKey& operator=(const ComposedKey&) = delete;
+    std::string_view View() const { return long_.empty() ? std::string_view(text_.data(), size_) : long_; }
+    operator std::string_view() const { return View(); }
+
+private:
+    std::array<char, 64> text_{};
+    std::size_t size_ = 0;
+    std::string long_;
+};
+
 // The furniture panels of the three rooms, by the names that compose their keys.
 constexpr std::array<const char*, 7> Room1Panels = {"TVUI",  "WindowsAndPictureUI", "CarpetUI", "ChairRightUI",
                                                     "CouchUI", "LampUI",            "PlantUI"};

@@ -37,6 +37,13 @@ void BallDistributorManager::OnStart() {
         copy.SetActive(false);
         stackCopies_.emplace_back(copy);
     }
+    // A taken ball flies under the stack's anchor for a moment: the anchor's list of children
+    // gets its room now.
+    eng::SceneObject* anchor = character->ballStackPoint.Get();
+    if (!anchor) anchor = character->Owner().FindDescendant("MoneyStackPoint");   // the character starts later
+    if (anchor)
+        for (auto& copy : stackCopies_) copy->SetParent(anchor, false);
+    for (auto& copy : stackCopies_) copy->SetParent(nullptr, false);
 }
 
 eng::SceneObject& BallDistributorManager::CopyOf(eng::SceneObject& ball) {

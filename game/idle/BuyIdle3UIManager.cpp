@@ -39,13 +39,14 @@ void BuyIdle3UIManager::OnStart() {
 }
 
 void BuyIdle3UIManager::FalseAllIdleArea() {
+    using SettingsKeys::ComposedKey;
     eng::SettingsStore& store = GetEngine().Store();
     if (buyAreaUIManager) buyAreaUIManager->currentBoughtArea = 0;
-    for (const char* panel : SettingsKeys::Room1Panels) store.SetInt(SettingsKeys::IsBought(panel), 0);
+    for (const char* panel : SettingsKeys::Room1Panels) store.SetInt(ComposedKey(SettingsKeys::IsBoughtPrefix, panel), 0);
     if (buyIdle2UIManager) buyIdle2UIManager->currentBoughtIdle2Area = 0;
-    for (const char* panel : SettingsKeys::Room2Panels) store.SetInt(SettingsKeys::IsBought2(panel), 0);
+    for (const char* panel : SettingsKeys::Room2Panels) store.SetInt(ComposedKey(SettingsKeys::IsBought2Prefix, panel), 0);
     currentBoughtIdle3Area = 0;
-    for (const char* panel : SettingsKeys::Room3Panels) store.SetInt(SettingsKeys::IsBought3(panel), 0);
+    for (const char* panel : SettingsKeys::Room3Panels) store.SetInt(ComposedKey(SettingsKeys::IsBought3Prefix, panel), 0);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/SettingsKeys.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
 #include "game/idle/RoomManager.h"
@@ -17,7 +18,7 @@
 namespace game {
 
 void BuyPanel::OnCreate() {
-    IsBoughtFlag() = GetEngine().Store().GetInt(std::string(Table().prefix) + Owner().Name());
+    IsBoughtFlag() = GetEngine().Store().GetInt(SettingsKeys::ComposedKey(Table().prefix, Owner().Name()));
 }
 
 void BuyPanel::OnStart() {
@@ -49,7 +50,7 @@ void BuyPanel::SetMoneyNewArea() {
 
 void BuyPanel::BuyObject() {
     eng::SettingsStore& store = GetEngine().Store();
-    const std::string key = std::string(Table().prefix) + Owner().Name();
+    const SettingsKeys::ComposedKey key(Table().prefix, Owner().Name());
     IsBoughtFlag() = 1;
     store.SetInt(key, 1);
     LogPurchase(store.GetInt(key));

@@ -1,7 +1,6 @@
 // The joystick control's four steps: move, turn, animate, decide whether the stick is released.
 #include "game/idle/JoystickControl.h"
 
-#include <vector>
 
 #include "engine/frame/Engine.h"
 #include "engine/core/SetupError.h"
@@ -23,10 +22,8 @@ void JoystickControl::OnCreate() {
 }
 
 void JoystickControl::GameStarted() {
-    // The control lies disabled in the scene until the start tap, so look among disabled ones too.
-    std::vector<JoystickControl*> found;
-    GetEngine().FindObjectsOfType<JoystickControl>(found);
-    if (!found.empty()) found.front()->SetEnabled(true);
+    // The control lies disabled in the scene until the start tap: the search finds disabled ones too.
+    if (JoystickControl* first = GetEngine().FindFirstObjectOfType<JoystickControl>()) first->SetEnabled(true);
 }
 
 void JoystickControl::OnStart() {

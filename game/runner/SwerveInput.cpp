@@ -27,10 +27,8 @@ void SwerveInput::OnStart() {
 }
 
 void SwerveInput::GameStarted() {
-    // Finds the scene's steering among hidden components too: it is placed disabled.
-    std::vector<SwerveInput*> found;
-    GetEngine().FindObjectsOfType<SwerveInput>(found);
-    if (!found.empty()) found.front()->SetEnabled(true);
+    // Finds the scene's steering among disabled components too: it is placed disabled.
+    if (SwerveInput* first = GetEngine().FindFirstObjectOfType<SwerveInput>()) first->SetEnabled(true);
 }
 
 void SwerveInput::SwerveHandler() {

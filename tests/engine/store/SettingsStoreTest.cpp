@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreJournal.h"
+#include "tests/support/HeapCount.h"
 
 namespace eng::test {
 namespace {
@@ -87,6 +88,37 @@ INSTANTIATE_TEST_SUITE_P(SessionEnds, SettingsStoreRestartTest,
                              }
                              return "";
                          });
+
+// Room made for keys not set yet: their first writes allocate nothing, on a file as in memory,
+// and read back as any write does; once the room is used up a new key allocates again.
+TEST(SettingsStoreTest, ReservedKeysAreFirstWrittenWithoutAllocating) {
+    StoreTestFolder folder;
+    const std::string path = folder / "reserved.store";
+    for (const bool onFile : {false, true}) {
+        SettingsStore store;
+        if (onFile) ASSERT_TRUE(store.Open(path));
+        else store.OpenInMemory();
+        store.ReserveKeys(3);
+        const uint64_t before = HeapAllocations();
+        store.SetInt("IsBought3ComputerUI", 1);
+        store.SetFloat("NeedMoneyCountUpgradeSpeed", 150.0f);
+        store.SetInt("a", 2);
+        EXPECT_EQ(HeapAllocations() - before, 0u) << (onFile ? "file" : "memory");
+        store.SetInt("one.more", 3);
+        EXPECT_GT(HeapAllocations() - before, 0u) << "the room is used up";
+        EXPECT_EQ(store.GetInt("IsBought3ComputerUI"), 1);
+        EXPECT_EQ(store.GetFloat("NeedMoneyCountUpgradeSpeed"), 150.0f);
+        EXPECT_EQ(store.GetInt("a"), 2);
+        EXPECT_EQ(store.KeyCount(), 4u);
+        if (!onFile) continue;
+        store.Close();
+        SettingsStore again;
+        ASSERT_TRUE(again.Open(path));
+        EXPECT_EQ(again.GetInt("IsBought3ComputerUI"), 1);
+        EXPECT_EQ(again.GetFloat("NeedMoneyCountUpgradeSpeed"), 150.0f);
+        EXPECT_EQ(again.GetInt("one.more"), 3);
+    }
+}
 
 TEST(SettingsStoreTest, AbsentKeysAndOtherKindsGiveTheFallback) {
     SettingsStore store;
