@@ -1,8 +1,9 @@
 // Plays level 1's idle world in the shipped scene after the move from the runner and counts
 // heap allocations per frame (every malloc of the process): walking with the joystick, with a
 // full stack of balls swaying behind, and standing in a part-payment zone while it takes its
-// instalments (target: 0 for all three). What makes copies by design is counted per copy: a
-// ball taken onto the stack, and the paying effect of a speed purchase with its 8 notes.
+// instalments (target: 0 for all three). What once made copies is counted per use: a ball taken
+// onto the stack, and the paying effect of a speed purchase with its 8 notes (their copies are
+// made when the level loads).
 //
 // Then the whole game for ten minutes at seeds 1 and 2, each on a fresh store: as
 // paperfall --headless --bot plays it (the runner, then the idle world once the offer is taken;

@@ -62,28 +62,29 @@ float Stroke(float x, float y, eng::Vec2 a, eng::Vec2 b, float width) {
     return eng::Length(p - (a + ab * t)) - width * 0.5f;
 }
 
-std::shared_ptr<eng::Image> Blank(int w, int h) { return std::make_shared<eng::Image>(w, h, eng::Rgba8{0, 0, 0, 0}); }
+// A clear w x h sprite that paint fills in when it is first drawn: a headless run never paints it.
+std::shared_ptr<const eng::Image> Painted(int w, int h, std::function<void(eng::Image&)> paint) {
+    return eng::Image::Deferred(w, h, eng::Rgba8{0, 0, 0, 0}, std::move(paint));
+}
 
 using Palette::Dark;
 
 }  // namespace
 
 std::shared_ptr<const eng::Image> NoteIcon() {
-    static const std::shared_ptr<const eng::Image> image = [] {
-        auto img = Blank(120, 72);
+    static const std::shared_ptr<const eng::Image> image = Painted(120, 72, [](eng::Image& sprite) {
+        eng::Image* img = &sprite;
         Paint(*img, [](float x, float y) { return Box(x, y, 60, 36, 54, 30, 8); }, Palette::NotePaper,
               Palette::NoteBorder, 4.0f);
         Paint(*img, [](float x, float y) { return Ellipse(x, y, 60, 36, 20, 15); }, Palette::NoteOval,
               Palette::NoteBorder, 2.0f);
-        img->MarkChanged();
-        return img;
-    }();
+    });
     return image;
 }
 
 std::shared_ptr<const eng::Image> BankIcon() {
-    static const std::shared_ptr<const eng::Image> image = [] {
-        auto img = Blank(96, 96);
+    static const std::shared_ptr<const eng::Image> image = Painted(96, 96, [](eng::Image& sprite) {
+        eng::Image* img = &sprite;
         const Distance bank = [](float x, float y) {
             float d = std::min({Box(x, y, 48, 12, 42, 6, 2),            // the ground step
                                 Box(x, y, 48, 22, 36, 4, 2),            // the plinth
@@ -93,15 +94,13 @@ std::shared_ptr<const eng::Image> BankIcon() {
             return d;
         };
         Paint(*img, bank, eng::Color::White(), Palette::GoldDark, 5.0f);
-        img->MarkChanged();
-        return img;
-    }();
+    });
     return image;
 }
 
 std::shared_ptr<const eng::Image> Hand() {
-    static const std::shared_ptr<const eng::Image> image = [] {
-        auto img = Blank(160, 220);
+    static const std::shared_ptr<const eng::Image> image = Painted(160, 220, [](eng::Image& sprite) {
+        eng::Image* img = &sprite;
         const Distance hand = [](float x, float y) {
             const float palm = Box(x, y, 84, 62, 46, 50, 30);
             const float finger = Box(x, y, 62, 140, 17, 66, 17);     // the pointing finger, up
@@ -110,67 +109,61 @@ std::shared_ptr<const eng::Image> Hand() {
             return std::min({palm, finger, thumb, knuckles});
         };
         Paint(*img, hand, eng::Color::White(), Dark, 6.0f);
-        img->MarkChanged();
-        return img;
-    }();
+    });
     return image;
 }
 
 std::shared_ptr<const eng::Image> Arrow() {
-    static const std::shared_ptr<const eng::Image> image = [] {
-        auto img = Blank(112, 112);
+    static const std::shared_ptr<const eng::Image> image = Painted(112, 112, [](eng::Image& sprite) {
+        eng::Image* img = &sprite;
         const Distance arrow = [](float x, float y) {
             const float head = Triangle(x, y, {104, 56}, {56, 100}, {56, 12});
             const float shaft = Box(x, y, 36, 56, 28, 16, 6);
             return std::min(head, shaft);
         };
         Paint(*img, arrow, eng::Color::White(), Dark, 5.0f);
-        img->MarkChanged();
-        return img;
-    }();
+    });
     return image;
 }
 
 std::shared_ptr<const eng::Image> Sign() {
-    static const std::shared_ptr<const eng::Image> image = [] {
-        auto img = Blank(112, 140);
+    static const std::shared_ptr<const eng::Image> image = Painted(112, 140, [](eng::Image& sprite) {
+        eng::Image* img = &sprite;
         const Distance sign = [](float x, float y) {
             return std::min(Circle(x, y, 56, 84, 44), Triangle(x, y, {56, 8}, {88, 60}, {24, 60}));
         };
         Paint(*img, sign, Palette::Green, Dark, 5.0f);
         Paint(*img, [](float x, float y) { return Circle(x, y, 56, 84, 18); }, eng::Color::White(), Dark, 0.0f);
-        img->MarkChanged();
-        return img;
-    }();
+    });
     return image;
 }
 
 std::shared_ptr<const eng::Image> Speaker(bool on) {
     auto draw = [](bool waves) {
-        auto img = Blank(112, 112);
-        const Distance speaker = [](float x, float y) {
-            const float body = Box(x, y, 28, 56, 12, 15, 3);
-            // The cone: widening to the right between x 34 and 60.
-            const float cone = std::max({34.0f - x, x - 60.0f, std::abs(y - 56.0f) - (14.0f + (x - 34.0f) * 0.85f)});
-            return std::min(body, cone);
-        };
-        Paint(*img, speaker, Dark, Dark, 0.0f);
-        if (waves) {
-            const Distance arcs = [](float x, float y) {
-                const float r = std::hypot(x - 58.0f, y - 56.0f);
-                const float rings = std::min(std::abs(r - 22.0f), std::abs(r - 38.0f)) - 3.5f;
-                const float wedge = (std::abs(y - 56.0f) - (x - 58.0f)) * 0.7071f;   // only to the right
-                return std::max(rings, wedge);
+        return Painted(112, 112, [waves](eng::Image& sprite) {
+            eng::Image* img = &sprite;
+            const Distance speaker = [](float x, float y) {
+                const float body = Box(x, y, 28, 56, 12, 15, 3);
+                // The cone: widening to the right between x 34 and 60.
+                const float cone = std::max({34.0f - x, x - 60.0f, std::abs(y - 56.0f) - (14.0f + (x - 34.0f) * 0.85f)});
+                return std::min(body, cone);
             };
-            Paint(*img, arcs, Dark, Dark, 0.0f);
-        } else {
-            const Distance cross = [](float x, float y) {
-                return std::min(Stroke(x, y, {72, 40}, {100, 72}, 9.0f), Stroke(x, y, {72, 72}, {100, 40}, 9.0f));
-            };
-            Paint(*img, cross, eng::Color::Hex(0xE5484D), Dark, 0.0f);
-        }
-        img->MarkChanged();
-        return img;
+            Paint(*img, speaker, Dark, Dark, 0.0f);
+            if (waves) {
+                const Distance arcs = [](float x, float y) {
+                    const float r = std::hypot(x - 58.0f, y - 56.0f);
+                    const float rings = std::min(std::abs(r - 22.0f), std::abs(r - 38.0f)) - 3.5f;
+                    const float wedge = (std::abs(y - 56.0f) - (x - 58.0f)) * 0.7071f;   // only to the right
+                    return std::max(rings, wedge);
+                };
+                Paint(*img, arcs, Dark, Dark, 0.0f);
+            } else {
+                const Distance cross = [](float x, float y) {
+                    return std::min(Stroke(x, y, {72, 40}, {100, 72}, 9.0f), Stroke(x, y, {72, 72}, {100, 40}, 9.0f));
+                };
+                Paint(*img, cross, eng::Color::Hex(0xE5484D), Dark, 0.0f);
+            }
+        });
     };
     static const std::shared_ptr<const eng::Image> onImage = draw(true);
     static const std::shared_ptr<const eng::Image> offImage = draw(false);

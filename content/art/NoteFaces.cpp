@@ -13,9 +13,12 @@ using eng::Textures::DrawText;
 using eng::Textures::FillEllipse;
 using eng::Textures::FillRoundedRect;
 
-std::shared_ptr<eng::Image> Banknote(int value, Color paper, Color border, int width, int height) {
-    auto img = std::make_shared<eng::Image>(width, height, eng::Rgba8{0, 0, 0, 0});
-    float w = static_cast<float>(width), h = static_cast<float>(height);
+namespace {
+
+void PaintBanknote(eng::Image& image, int value, Color paper, Color border) {
+    eng::Image* img = &image;
+    const int height = image.height;
+    float w = static_cast<float>(image.width), h = static_cast<float>(height);
     float r = h * 0.08f;
     FillRoundedRect(*img, 0, 0, w, h, r, border);
     float inset = h * 0.07f;
@@ -32,8 +35,15 @@ std::shared_ptr<eng::Image> Banknote(int value, Color paper, Color border, int w
     // Small values in two corners, as real notes have.
     DrawText(*img, digits, w * 0.14f, h * 0.76f, h * 0.18f, dark);
     DrawText(*img, digits, w * 0.86f, h * 0.24f, h * 0.18f, dark);
-    img->MarkChanged();
-    return img;
+}
+
+}  // namespace
+
+// Painted when first drawn: a headless run never paints it.
+std::shared_ptr<eng::Image> Banknote(int value, Color paper, Color border, int width, int height) {
+    return eng::Image::Deferred(width, height, eng::Rgba8{0, 0, 0, 0}, [=](eng::Image& image) {
+        PaintBanknote(image, value, paper, border);
+    });
 }
 
 std::shared_ptr<eng::Image> TaxNote(int width, int height) {

@@ -220,14 +220,13 @@ std::shared_ptr<const eng::Image> Of(Kind kind, Color main, Color accent, Color 
     };
     static std::map<Key, std::shared_ptr<const eng::Image>> made;
     auto& slot = made[Key{static_cast<int>(kind), pack(main), pack(accent), pack(tile)}];
-    if (!slot) {
-        auto image = std::make_shared<eng::Image>(Size, Size, eng::Rgba8{255, 255, 255, 0});
-        Painter painter(*image);
-        painter.Box(0, 0, Size, Size, 24, tile);
-        Draw(painter, kind, main, accent);
-        image->MarkChanged();
-        slot = image;
-    }
+    // Painted when first drawn: a headless run never paints it.
+    if (!slot)
+        slot = eng::Image::Deferred(Size, Size, eng::Rgba8{255, 255, 255, 0}, [=](eng::Image& image) {
+            Painter painter(image);
+            painter.Box(0, 0, Size, Size, 24, tile);
+            Draw(painter, kind, main, accent);
+        });
     return slot;
 }
 

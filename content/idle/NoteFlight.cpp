@@ -6,7 +6,16 @@
 
 namespace content {
 
+void NoteFlight::OnObjectSpawn() {
+    shown_ = true;
+    Launch();
+}
+
 void NoteFlight::OnStart() {
+    if (!shown_) Launch();
+}
+
+void NoteFlight::Launch() {
     eng::Random& random = GetEngine().GetRandom();
     const float side = random.Range(-0.45f, 0.45f);
     velocity_ = eng::Normalize(eng::Vec3(side, 1.0f, random.Range(0.1f, 0.5f))) * speed;

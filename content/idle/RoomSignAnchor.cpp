@@ -15,13 +15,13 @@ void RoomSignAnchor::OnAfterFrame(float dt) {
     eng::CanvasGroup* group = Owner().GetComponent<eng::CanvasGroup>();
     eng::Camera* cam = eng::Camera::Main();
     bool seen = false;
-    if (cam && sign && Owner().Parent()) {
+    // The runner's flat camera sees the rooms edge-on from far away: only the idle view counts.
+    if (cam && sign && Owner().Parent() && !cam->IsOrthographic()) {
         const eng::Vec3 world = Owner().Parent()->TransformPoint(localPoint);
         const eng::Vec3 screen = cam->WorldToScreenPoint(world);
         const eng::Vec2 size = cam->PixelSize();
-        // The runner's flat camera sees the rooms edge-on from far away: only the idle view counts.
-        seen = !cam->IsOrthographic() && screen.z > cam->nearClip && screen.x > -margin && screen.y > -margin &&
-               screen.x < size.x + margin && screen.y < size.y + margin;
+        seen = screen.z > cam->nearClip && screen.x > -margin && screen.y > -margin && screen.x < size.x + margin &&
+               screen.y < size.y + margin;
         if (seen) {
             sign->SetScreenPosition(eng::Vec2(screen.x, screen.y));
             phase_ = std::fmod(phase_ + dt * 4.0f, 6.2831853f);

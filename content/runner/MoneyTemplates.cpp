@@ -50,7 +50,7 @@ void AddShine(eng::Image& image) {
 eng::MaterialPtr FaceMaterial(const game::Denomination& face) {
     const int value = static_cast<int>(face.value);
     auto image = NoteFaces::Banknote(value, eng::Color::Hex(face.paper), eng::Color::Hex(face.border));
-    if (value == 1000) AddShine(*image);
+    if (value == 1000) image->PaintAfter(AddShine);
     auto material = eng::TexturedMaterial(image);
     material->name = "Note" + std::to_string(value);
     material->lit = false;           // the face reads the same everywhere on screen

@@ -178,6 +178,13 @@ void AudioSystem::Pump(float dt) {
     int wanted = output_->SamplesWanted(dt);
     while (wanted > 0) {
         int n = std::min(wanted, MaxMixSamples);
+        // Nothing playing mixes to silence: written as it is, without the mix.
+        if (mixer_.ActiveVoices() == 0) {
+            std::fill_n(pcm_.begin(), n, int16_t{0});
+            output_->Write(pcm_.data(), n);
+            wanted -= n;
+            continue;
+        }
         std::fill_n(mix_.begin(), n, 0.0f);
         mixer_.Mix(mix_.data(), n);
         for (int i = 0; i < n; ++i)

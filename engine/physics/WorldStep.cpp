@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace eng::physics_detail {
 
@@ -26,6 +27,28 @@ void SteppedWorld::createPredictiveContacts(btScalar timeStep) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->getCcdSquareMotionThreshold() != 0.0f) createPredictiveContactsInternal(&body, 1, timeStep);
         else body->setHitFraction(1.0f);
+    }
+}
+
+// What btCollisionWorld::updateAabbs does, box for box, in the same order.
+void SteppedWorld::updateAabbs() {
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        const bool swept = getDispatchInfo().m_useContinuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                           !o->isStaticOrKinematicObject();
+        if (!swept || std::memcmp(&o->getWorldTransform(), &o->getInterpolationWorldTransform(), sizeof(btTransform)) != 0) {
+            updateSingleAabb(o);
+            continue;
+        }
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        lo -= threshold;
+        hi += threshold;
+        // A box too big is Bullet's to report.
+        if ((hi - lo).length2() < btScalar(1e12)) m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+        else updateSingleAabb(o);
     }
 }
 

@@ -13,6 +13,7 @@ int MipChain::LevelCount(int width, int height) {
 }
 
 void MipChain::Build(const Image& image) {
+    image.Painted();
     base_ = &image;
     levels_ = LevelCount(image.width, image.height);
     sizes_.resize(static_cast<std::size_t>(levels_));

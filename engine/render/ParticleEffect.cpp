@@ -74,7 +74,7 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
 }
 
 void ParticleEffect::Simulate(float dt) {
-    if (dt <= 0.0f) return;
+    if (dt <= 0.0f || (liveCount_ == 0 && !emitting_)) return;   // most effects wait to be played
     const ParticleSettings& s = settings;
     float keep = std::max(0.0f, 1.0f - s.drag * dt);
     for (int i = 0; i < liveCount_;) {

@@ -276,6 +276,7 @@ struct RenderSystem::Impl {
     }
 
     GLuint TextureFor(const Image* image) {
+        if (image) image->Painted();
         if (!image || image->IsEmpty() || image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * 4)
             return whiteTexture;
         GpuTexture& g = textures[image->Id()];

@@ -17,6 +17,7 @@ TextureLayers::~TextureLayers() = default;
 
 bool TextureLayers::Fits(const Image* image) {
     if (!image) return true;
+    image->Painted();
     return !image->IsEmpty() && image->width * image->height <= MaxPixels &&
            image->pixels.size() >= static_cast<std::size_t>(image->width) * image->height * 4;
 }

@@ -67,6 +67,7 @@ void Blend(Image& img, int x, int y, Color c, float a) {
 }  // namespace
 
 void FillRoundedRect(Image& img, float x0, float y0, float x1, float y1, float radius, Color c) {
+    img.Painted();
     for (int y = static_cast<int>(y0); y < static_cast<int>(std::ceil(y1)); ++y)
         for (int x = static_cast<int>(x0); x < static_cast<int>(std::ceil(x1)); ++x) {
             float px = x + 0.5f, py = y + 0.5f;
@@ -78,6 +79,7 @@ void FillRoundedRect(Image& img, float x0, float y0, float x1, float y1, float r
 }
 
 void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Color c) {
+    img.Painted();
     for (int y = static_cast<int>(cy - ry - 1); y <= static_cast<int>(cy + ry + 1); ++y)
         for (int x = static_cast<int>(cx - rx - 1); x <= static_cast<int>(cx + rx + 1); ++x) {
             float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
@@ -88,6 +90,7 @@ void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Color c) {
 
 bool DrawText(Image& image, std::string_view text, float cx, float cy, float pixelHeight, Color fill, Color outline,
               int outlinePx) {
+    image.Painted();
     const Font& font = LoadFont();
     if (!font.ok) return false;
     float scale = stbtt_ScaleForPixelHeight(&font.info, pixelHeight);

@@ -1,5 +1,7 @@
 // The ball shelf: a fixed list of balls. The character takes the first present one onto its
 // stack (a copy flies up and then follows on its own); one taken ball comes back every 6 s.
+// The stack's copies are made when the shelf starts, hidden, and each takes the look of the
+// ball it stands for when it is taken.
 #pragma once
 
 #include <vector>
@@ -33,6 +35,13 @@ public:
 protected:
     void OnStart() override;
     void OnFrame(float dt) override;
+
+private:
+    // A copy of ball at its place, unparented and shown: one made when the shelf started,
+    // dressed as ball, or a new copy when none is left or ball is not a plain ball.
+    eng::SceneObject& CopyOf(eng::SceneObject& ball);
+
+    std::vector<eng::Ref<eng::SceneObject>> stackCopies_;   // hidden, ready for the stack
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/idle/BuyNewArea.h"
 #include "game/idle/IdleClock.h"
 #include "game/idle/JoystickControl.h"
+#include "game/idle/MoneyInstantiateSystem.h"
 #include "game/idle/UpgradeArea.h"
 
 namespace game {
@@ -34,6 +35,13 @@ void IdleCharacter::OnStart() {
     ballStackPoint = anchor;
     ballDistributorManager = GetEngine().FindFirstObjectOfType<BallDistributorManager>();
     if (fullText) fullText->SetActive(false);
+    // The paying effect's copies, made now so that a payment makes none; each makes its notes.
+    if (const eng::SceneObject* effect = moneyInstantiateSystem.Get())
+        for (auto& slot : payingEffects_) {
+            eng::SceneObject& copy = GetEngine().Instantiate(*effect);
+            copy.SetActive(false);
+            slot = copy.GetComponent<MoneyInstantiateSystem>();
+        }
     if (!playerJoystick) eng::FailSetup("IdleCharacter on '%s': no JoystickControl on the object", Owner().Path().c_str());
     if (!anchor) eng::FailSetup("IdleCharacter on '%s': no child \"MoneyStackPoint\"", Owner().Path().c_str());
 }
@@ -50,10 +58,21 @@ void IdleCharacter::InstantiateMoney() {
     if (!moneyInstantiateSystem)
         eng::FailSetup("IdleCharacter on '%s': moneyInstantiateSystem is not set", Owner().Path().c_str());
     eng::Engine& engine = GetEngine();
-    eng::SceneObject& effect =
+    for (auto& slot : payingEffects_) {
+        MoneyInstantiateSystem* effect = slot.Get();
+        if (!effect || effect->IsPlaying() || effect->Owner().IsActiveSelf()) continue;
+        eng::SceneObject& object = effect->Owner();
+        object.SetPosition(Owner().Position());
+        object.SetRotation(eng::IdentityQuat());
+        object.SetActive(true);
+        effect->Play();
+        return;
+    }
+    eng::SceneObject& object =
         engine.Instantiate(*moneyInstantiateSystem, Owner().Position(), eng::IdentityQuat(), nullptr);
-    effect.SetActive(true);
-    engine.Destroy(effect, 3.0f);
+    object.SetActive(true);
+    if (auto* effect = object.GetComponent<MoneyInstantiateSystem>()) effect->Play();
+    engine.Destroy(object, MoneyInstantiateSystem::Lifetime);
 }
 
 void IdleCharacter::SetBackgroundAlpha(eng::SceneObject& zone, float alpha) {
@@ -124,6 +143,7 @@ void IdleCharacter::OnTriggerLeave(const eng::TriggerContact& contact) {
 void IdleCharacter::OnCloned(const eng::CloneMap&) {
     stackingBallList.clear();
     stackingBallList.reserve(StackCapacity);
+    payingEffects_ = {};   // a copy makes its own when it starts
 }
 
 }  // namespace game

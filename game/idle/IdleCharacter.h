@@ -3,6 +3,7 @@
 // the stack above its back. Money is never carried: payments come straight from the bank.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,11 +15,15 @@ namespace game {
 
 class JoystickControl;
 class BallDistributorManager;
+class MoneyInstantiateSystem;
 
 class IdleCharacter : public eng::Cloneable<IdleCharacter> {
 public:
     // The stack never holds more than this many entries, so appending never allocates.
     static constexpr std::size_t StackCapacity = 64;
+    // Copies of the paying effect made when the character starts: payments at least 3 s / 4
+    // apart always find one at rest (a quicker one makes a copy of its own).
+    static constexpr std::size_t PayingEffectCopies = 4;
 
     float lastCollectionTime = 0.0f;                        // game clock of the last ball taken, seconds
     eng::Ref<eng::SceneObject> moneyInstantiateSystem;      // the paying effect's template (hidden)
@@ -33,7 +38,8 @@ public:
     virtual ~IdleCharacter() = default;
     // Takes a money pick-up: removes it and adds one unit (moneyObjectValue) to the bank.
     virtual void SetMoney(eng::SceneObject& other);
-    // Plays the paying effect at the character: a copy of the template, removed 3 s later.
+    // Plays the paying effect at the character: one of its copies at rest (or a new copy when
+    // all are playing), which ends 3 s later.
     void InstantiateMoney();
 
     void OnCloned(const eng::CloneMap& map) override;
@@ -48,6 +54,8 @@ protected:
 private:
     void SetBackgroundAlpha(eng::SceneObject& zone, float alpha);
     void TakeBall();
+
+    std::array<eng::Ref<MoneyInstantiateSystem>, PayingEffectCopies> payingEffects_;
 };
 
 }  // namespace game

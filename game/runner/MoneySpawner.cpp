@@ -38,8 +38,13 @@ void MoneySpawner::OnStart() {
     updradeCount = store.GetInt(SettingsKeys::MoneyUpgrade, 0);
     upgradeMoneyCount = store.GetInt(SettingsKeys::UpgradeMoneyCount, SettingsKeys::UpgradeMoneyCountDefault);
     MoneyUpgrade();
-    // The hazards' copies, made now so that play makes none.
+    // The opening object's copy and the hazards' copies, made now so that play makes none.
     eng::Engine& engine = GetEngine();
+    if (const eng::SceneObject* opening = moneyTemplate.Get()) {
+        eng::SceneObject& copy = engine.Instantiate(*opening);
+        copy.SetActive(false);
+        openingCopy_ = copy;
+    }
     if (const eng::SceneObject* tax = taxTemplate.Get()) {
         taxCopies_.Fill(engine, *tax);
         const Tax* note = tax->GetComponent<Tax>();
@@ -49,7 +54,14 @@ void MoneySpawner::OnStart() {
     if (const eng::SceneObject* bomb = bombTemplate.Get()) bombCopies_.Fill(engine, *bomb);
 }
 
-void MoneySpawner::OnAfterFrame(float) {
+bool MoneySpawner::TakesHazardsBack() const {
+    const eng::SceneObject& owner = Owner();
+    return owner.IsActiveInHierarchy() && !owner.IsTemplate() && !owner.IsBeingDestroyed();
+}
+
+void MoneySpawner::OnAfterFrame(float) { TakeBackDueHazards(); }
+
+void MoneySpawner::TakeBackDueHazards() {
     // Due copies go back in the order they were asked for; the rest keep their order.
     const double now = GetEngine().GetTime().time;
     std::size_t out = 0;
@@ -74,8 +86,28 @@ void MoneySpawner::OnAfterFrame(float) {
     takeBackCount_ = out;
 }
 
+eng::Routine MoneySpawner::TakeBackWhileOff() {
+    // At once (a copy due in the frame the spawner goes off goes back in that frame, as its
+    // destroy would), then at each frame's routines, before the frame's destroys.
+    while (!IsEnabled()) {
+        TakeBackDueHazards();
+        co_await eng::WaitFrame{};
+    }
+}
+
 void MoneySpawner::OnDisable() {
-    // Nothing takes the copies back any more: each ends with the destroy it stood for.
+    StopRoutine(offRoutine_);
+    offRoutine_ = {};
+    if (TakesHazardsBack()) {
+        offRoutine_ = StartRoutine(TakeBackWhileOff());
+        return;
+    }
+    EndTakeBacks();
+}
+
+void MoneySpawner::OnDestroy() { EndTakeBacks(); }
+
+void MoneySpawner::EndTakeBacks() {
     const double now = GetEngine().GetTime().time;
     for (std::size_t i = 0; i < takeBackCount_; ++i) {
         TakeBack& t = takeBacks_[i];
@@ -88,7 +120,8 @@ void MoneySpawner::OnDisable() {
 
 void MoneySpawner::TakeBackHazard(eng::SceneObject& copy, float seconds) {
     if (!TakesHazardsBack() || takeBackCount_ == TakeBackCapacity) {
-        // The spawner is off (or, never in play, full): a destroy ends the copy all the same.
+        // The spawner has left play (or, never in play, its list is full): a destroy ends the
+        // copy all the same.
         GetEngine().Destroy(copy, seconds);
         return;
     }
@@ -141,8 +174,18 @@ void MoneySpawner::StartSpawn() {
     eng::Require(moneyTemplate, "no opening object (moneyTemplate)");
     eng::SceneObject& point = RandomPoint(spawnPoints, "spawnPoints");
     eng::Engine& engine = GetEngine();
-    eng::SceneObject& copy = engine.Instantiate(*moneyTemplate, point.Position(), point.Rotation());
-    engine.Destroy(copy, 5.0f);
+    // The copy made when the spawner started starts now, as a new copy would; without it (the
+    // template was set later) a new copy is made.
+    eng::SceneObject* copy = openingCopy_.Get();
+    openingCopy_.Reset();
+    if (copy && !copy->IsActiveSelf() && !copy->IsBeingDestroyed()) {
+        copy->SetPosition(point.Position());
+        copy->SetRotation(point.Rotation());
+        copy->SetActive(true);
+    } else {
+        copy = &engine.Instantiate(*moneyTemplate, point.Position(), point.Rotation());
+    }
+    engine.Destroy(*copy, 5.0f);
 }
 
 void MoneySpawner::SpawnMoney() {

@@ -64,14 +64,14 @@ public:
     eng::Routine OneAndThreeSpawn();
     eng::Routine TwoAndTwoSpawn();
 
-    // Whether hazards come from this spawner's copies and go back to them: while it is enabled.
-    // A disabled spawner (the run's goal is reached) gives out and destroys fresh copies, as
-    // its routines go on.
-    bool TakesHazardsBack() const { return IsActiveAndEnabled(); }
+    // Whether hazards come from this spawner's copies and go back to them: while its object is in
+    // play, switched off or not. The run's goal switches the spawner off and its hazard routines
+    // go on, so the hazards that still come take their turns among the same copies.
+    bool TakesHazardsBack() const;
     // Takes back a tax note, bomb or cut tax note's halves that this spawner gave out, seconds
     // from now (0: at the end of this frame), as a destroy with that delay would take it: its copy
-    // waits for its next turn. Anything else, or anything while the spawner is disabled, is
-    // destroyed then.
+    // waits for its next turn. Anything else, or anything once the spawner's object has left
+    // play, is destroyed then.
     void TakeBackHazard(eng::SceneObject& copy, float seconds);
     // The halves of a cut tax note, from the copies kept for them, at position and rotation.
     eng::SceneObject& TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position, eng::Quat rotation);
@@ -82,6 +82,7 @@ protected:
     void OnFrame(float dt) override;
     void OnAfterFrame(float dt) override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     // Launches one note of moneyTag from a random spawn point.
@@ -90,6 +91,13 @@ private:
     void WaveNote();
     eng::SceneObject& RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points, const char* which);
     eng::Routine SpawnHazard(bool bomb);
+    // The copies due back by now go back, in the order they were asked for.
+    void TakeBackDueHazards();
+    // While the spawner is switched off its after-frame call stops: this routine takes the
+    // copies back instead, each frame, until it is switched on again.
+    eng::Routine TakeBackWhileOff();
+    // The spawner leaves play: each copy still out ends with the destroy it stood for.
+    void EndTakeBacks();
 
     // A hazard copy due back, in the order they were asked for (as delayed destroys run).
     struct TakeBack {
@@ -101,6 +109,8 @@ private:
     static constexpr std::size_t TakeBackCapacity = 16;
     std::array<TakeBack, TakeBackCapacity> takeBacks_{};
     std::size_t takeBackCount_ = 0;
+    eng::RoutineId offRoutine_;
+    eng::Ref<eng::SceneObject> openingCopy_;   // made hidden when the spawner starts, shown once
     HazardCopies taxCopies_, bombCopies_, taxHalfCopies_;
 };
 

@@ -231,12 +231,14 @@ public:
     void Reserve(int bodies, int contacts);
 };
 
-// Bullet's world, less one pass: before each step Bullet forecasts every awake body's motion to
-// find the fast ones that need contacts made ahead, and no body here asks for that (none has
-// a motion threshold), so only the bodies that ask for it are forecast.
+// Bullet's world, less work that changes nothing. Before each step Bullet forecasts every awake
+// body's motion to find the fast ones that need contacts made ahead: only the bodies that ask
+// for that (a motion threshold set) are forecast. And an awake body's box covers both its pose
+// and its forecast one: where the two are the same (after a step), one box is worked out.
 class SteppedWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
 
 protected:
     void createPredictiveContacts(btScalar timeStep) override;

@@ -2,6 +2,10 @@
 // each ball's flight and its sway after the character.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/render/MeshRenderer.h"
+#include "game/idle/BallMovement.h"
 #include "tests/game/idle/IdleScene.h"
 
 namespace game::test {
@@ -49,6 +53,50 @@ TEST(BallDistributorManager, ABallFliesAboveTheAnchorAndThenKeepsItsHeight) {
     w.anchor->SetLocalPosition(w.anchor->LocalPosition() + Vec3(0.0f, 2.0f, 0.0f));
     w.world.RunFor(0.5f);
     EXPECT_FLOAT_EQ(third->Position().y, height) << "the anchor rising does not lift a let-go ball";
+}
+
+// The stack's balls are copies made when the shelf starts: each wears the name and look of the
+// ball it was taken for, and a full stack makes no new object.
+TEST(BallDistributorManager, TheStacksCopiesAreMadeWhenTheShelfStartsAndWearTheTakenBallsLook) {
+    IdleWorld w(Shelf(8));
+    w.world.Tick();   // the shelf starts
+    auto objects = [&] {
+        std::size_t n = 0;
+        std::vector<const SceneObject*> open;
+        const eng::Scene& scene = w.world.engine().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) open.push_back(&scene.Root(i));
+        while (!open.empty()) {
+            const SceneObject* o = open.back();
+            open.pop_back();
+            ++n;
+            for (std::size_t i = 0; i < o->ChildCount(); ++i) open.push_back(&o->Child(i));
+        }
+        return n;
+    };
+    const std::size_t before = objects();
+    auto& balls = w.shelf->rafBalls;
+    balls[1]->SetActive(false);   // taken earlier: the second take is the third ball
+    const std::vector<std::size_t> taken = {0, 2, 3, 4, 5, 6};
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        w.shelf->GetBall();
+        w.world.RunFor(0.3f);
+    }
+    EXPECT_EQ(objects(), before) << "no new copies";
+    ASSERT_EQ(w.character->stackingBallList.size(), taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const SceneObject* ball = w.character->stackingBallList[i].Get();
+        const SceneObject* source = balls[taken[i]].Get();
+        ASSERT_NE(ball, nullptr);
+        EXPECT_EQ(ball->Name(), source->Name() + "(Clone)");
+        EXPECT_TRUE(ball->IsActiveInHierarchy());
+        EXPECT_EQ(ball->LocalScale(), source->LocalScale());
+        const auto* look = ball->GetComponent<eng::MeshRenderer>();
+        const auto* sourceLook = source->GetComponent<eng::MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->SharedMaterial(), sourceLook->SharedMaterial()) << ball->Name();
+        EXPECT_EQ(look->GetMesh(), sourceLook->GetMesh());
+        EXPECT_EQ(ball->GetComponent<BallMovement>()->index, static_cast<int>(i) + 1);
+    }
 }
 
 TEST(IdleCharacter, StandingAtTheShelfStacksAtMostOneBallPerPaceUpToSix) {

@@ -2,6 +2,9 @@
 // turn and the animation bools, one payment request per stop, the zone backgrounds and pick-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 
 #include "engine/core/Haptics.h"
@@ -174,6 +177,55 @@ TEST(IdleCharacter, ASuccessfulPaymentPlaysTheEffectOfEightNotes) {
     EXPECT_EQ(previous, 0) << "each note is gone 0.65 s after it came";
     w.world.RunFor(2.0f);
     EXPECT_EQ(effect(), nullptr) << "the effect is removed 3 s after the payment";
+}
+
+// Payments play the copies of the effect the character made when it started, each shown
+// again from where the character stands; a payment while all of them play makes one more copy,
+// which goes with its end.
+TEST(IdleCharacter, PaymentsPlayTheEffectsCopiesAgain) {
+    IdleWorld w({.zones = {{ZoneKind::Upgrade, "Zone", Vec3(0.0f), 100.0f}}});
+    w.SetBank(1.0e9f);
+    w.Start();
+    auto copies = [&] {
+        std::vector<const SceneObject*> found;
+        const eng::Scene& scene = w.world.engine().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i)
+            if (scene.Root(i).Name() == "PayingEffect(Clone)") found.push_back(&scene.Root(i));
+        return found;
+    };
+    const std::vector<const SceneObject*> made = copies();
+    ASSERT_EQ(made.size(), IdleCharacter::PayingEffectCopies) << "made, hidden, when the character starts";
+    EXPECT_EQ(w.world.engine().FindByName("PayingEffect(Clone)"), nullptr);
+    auto pay = [&](float x) {
+        w.PlaceAt(Vec3(x, 0.0f, 30.0f));   // off the zone, so the next stop asks again
+        w.world.Tick(3);
+        w.PlaceAt(Vec3(0.0f));
+        for (int i = 0; i < 60; ++i) {
+            w.world.Tick();
+            if (SceneObject* e = w.world.engine().FindByName("PayingEffect(Clone)"); e && e->IsActiveSelf()) return e;
+        }
+        return static_cast<SceneObject*>(nullptr);
+    };
+    std::vector<SceneObject*> played;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* effect = pay(0.0f);
+        ASSERT_NE(effect, nullptr) << "payment " << i;
+        played.push_back(effect);
+        w.world.RunFor(3.2f);
+        EXPECT_FALSE(effect->IsActiveSelf()) << "payment " << i << ": the effect ends 3 s after it began";
+    }
+    for (SceneObject* e : played) EXPECT_NE(std::find(made.begin(), made.end(), e), made.end());
+    EXPECT_EQ(played[4], played[0]) << "the copies take their turns";
+    EXPECT_EQ(copies(), made) << "no new copies";
+
+    // Effects in quick succession: the fifth, while four play, makes a copy of its own.
+    for (int i = 0; i < 5; ++i) {
+        w.character->InstantiateMoney();
+        w.world.RunFor(0.3f);
+    }
+    EXPECT_EQ(copies().size(), made.size() + 1);
+    w.world.RunFor(3.0f);
+    EXPECT_EQ(copies(), made) << "the extra copy goes with its end";
 }
 
 }  // namespace

@@ -45,11 +45,20 @@ TEST(MoneySpawner, WaitsForTheStartTapAndTheEndOfTheTutorial) {
 TEST(MoneySpawner, WaveSizeOneLaunchesTheStartDenominationEverySpawnTime) {
     RunnerWorld w;
     w.world.Tick();
+    auto openingCopies = [&] {
+        int n = 0;
+        const eng::Scene& scene = w.world.engine().ActiveScene();
+        for (std::size_t i = 0; i < scene.RootCount(); ++i) n += scene.Root(i).Name() == "Opening(Clone)";
+        return n;
+    };
+    EXPECT_EQ(openingCopies(), 1) << "the opening copy is made, hidden, when the spawner starts";
+    EXPECT_EQ(w.LiveCopies("Opening"), 0);
     w.OpenGate();
     w.world.Tick();
     const double opened = w.world.engine().GetTime().time - Frame;   // the frame in which the gate opened
     EXPECT_TRUE(w.scene.spawner->started);
     EXPECT_EQ(w.LiveCopies("Opening"), 1) << "the opening copy comes at once";
+    EXPECT_EQ(openingCopies(), 1) << "it is the copy made when the spawner started";
     EXPECT_TRUE(w.handOuts.empty());
     w.world.RunFor(9.0f);
     ASSERT_EQ(w.handOuts.size(), 3u);
@@ -297,7 +306,7 @@ TEST(MoneySpawner, AHazardsCopyComesBackAsNewOnItsNextTurn) {
 }
 
 // The run's goal switches the spawner off while its routines go on: a hazard out at that moment
-// still goes 5 s after it came, and the next ones come and go as fresh copies.
+// still goes 5 s after it came, and the next ones come and go on time.
 TEST(MoneySpawner, HazardsOutWhenTheSpawnerIsSwitchedOffStillGoOnTime) {
     RunnerWorld w;
     w.OpenGate();
