@@ -10,7 +10,8 @@
 // drawing, to the GPU's finish; median and p95, and the frames per second they give), the
 // drawing alone, the meshes drawn and culled, and heap allocations per frame (operator new)
 // after the first second, the whole frame's and the drawing's (the GL driver's own included:
-// Mesa compiles a shader variant the first time a new state draws). --frames-csv FILE writes one
+// Mesa compiles a shader variant the first time a new state draws, so the renderer draws every
+// state once before the first frame, see RenderSystem::WarmUpStates). --frames-csv FILE writes one
 // line per measured frame (its times, draw calls, triangles, particles, interface quads and how
 // many screens the interface covers), to find which screens are the slow ones. Run it on two
 // cores as a phone has them:
@@ -130,6 +131,7 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
             ok = false;
         } else {
             renderer.SetTarget(width, height, host.Framebuffer());
+            renderer.WarmUpStates();
             static bool described = false;
             if (!described) std::printf("context: %s\n", renderer.ContextDescription().c_str());
             described = true;

@@ -29,6 +29,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/TextureLayers.h"
 #include "engine/render/Textures.h"
 #include "engine/render/Trail.h"
@@ -236,6 +237,7 @@ struct RenderSystem::Impl {
     std::vector<SpriteVertex> stream;
     std::vector<StreamRun> runs;
     std::size_t barrier = 0;   // runs before this index are closed (drawn at another point of the frame)
+    bool warmUpPending = false;   // WarmUpStates asked for it: the next frame draws every state first
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -766,6 +768,119 @@ struct RenderSystem::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // A software GL (Mesa's) compiles a variant of a program the first time it draws with a new
+    // blend, depth test, face culling or kind of texture, allocating as it does: one tiny
+    // triangle in each state the renderer uses, drawn before a frame and cleared, so that play
+    // never waits for one.
+    void WarmUp() {
+        warmUpPending = false;
+        const int uploads = stats.textureUploads;   // the frame's own count stays the frame's
+        auto image = [](int w, int h) {
+            auto i = std::make_shared<Image>(w, h, Rgba8{255, 255, 255, 255});
+            return i;
+        };
+        // One-level white, mipmapped power-of-two and not, and the array textures' kinds.
+        const std::shared_ptr<Image> kinds[] = {nullptr, image(4, 4), image(6, 10), image(64, 32), image(58, 58)};
+        const BlendMode blends[] = {BlendMode::Opaque, BlendMode::Transparent, BlendMode::Additive};
+        const Mat4 identity(1.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_SCISSOR_TEST);
+
+        // Streamed quads: every blend, with and without the depth test (LESS and LEQUAL).
+        const Color white = Color::White();
+        const SpriteVertex quad[4] = {V({-1.0f, -1.0f, 0.5f}, {0, 0}, white), V({-0.999f, -1.0f, 0.5f}, {1, 0}, white),
+                                      V({-0.999f, -0.999f, 0.5f}, {1, 1}, white), V({-1.0f, -0.999f, 0.5f}, {0, 1}, white)};
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glUseProgram(spriteProgram);
+        glUniform1i(spriteTexture, 0);
+        glUniformMatrix4fv(spriteViewProj, 1, GL_FALSE, &identity[0][0]);
+        glBindVertexArray(streamVao);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        for (const auto& kind : kinds)
+            for (BlendMode blend : blends)
+                for (int depth = 0; depth < 3; ++depth) {
+                    if (depth == 0) glDisable(GL_DEPTH_TEST);
+                    else glEnable(GL_DEPTH_TEST);
+                    glDepthFunc(depth == 2 ? GL_LEQUAL : GL_LESS);
+                    SetBlend(blend);
+                    glBindTexture(GL_TEXTURE_2D, TextureFor(kind.get()));
+                    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+                }
+        glDepthFunc(GL_LESS);
+        glEnable(GL_DEPTH_TEST);
+
+        // Meshes, instanced and batched: every blend, culled and double-sided.
+        static const MeshPtr mesh = Shapes::Quad(Vec2(0.001f));
+        const Mat4 model = glm::translate(Mat4(1.0f), Vec3(-0.999f, -0.999f, 0.5f));
+        InstanceData instance{};
+        std::memcpy(instance.model, &model[0][0], sizeof instance.model);
+        instance.color[0] = instance.color[1] = instance.color[2] = instance.color[3] = 1.0f;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (instanceCapacity < sizeof instance) {
+            instanceCapacity = 512 * sizeof(InstanceData);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof instance, &instance);
+        GpuMesh* g = MeshFor(*mesh);
+        const bool batched = BatchProgram();
+        batchVertices.clear();
+        batchIndices.clear();
+        DrawItem item{};
+        item.mesh = mesh.get();
+        item.instance = instance;
+        AppendBatched(item, 0.0f);
+        if (batched) {
+            glBindVertexArray(batchVao);
+            glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)), batchVertices.data(),
+                         GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)), batchIndices.data(),
+                         GL_STREAM_DRAW);
+        }
+        for (const auto& kind : kinds)
+            for (BlendMode blend : blends)
+                for (int cull = 0; cull < 2; ++cull) {
+                    if (cull) glEnable(GL_CULL_FACE);
+                    else glDisable(GL_CULL_FACE);
+                    glDepthMask(blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+                    SetBlend(blend);
+                    glUseProgram(meshProgram);
+                    glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, &identity[0][0]);
+                    glUniform1i(meshTexture, 0);
+                    glBindTexture(GL_TEXTURE_2D, TextureFor(kind.get()));
+                    glBindVertexArray(g->vao);
+                    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+                    for (int col = 0; col < 4; ++col)
+                        glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                              reinterpret_cast<void*>(sizeof(float) * 4 * col));
+                    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                          reinterpret_cast<void*>(offsetof(InstanceData, color)));
+                    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+                    if (!batched || !TextureLayers::Fits(kind.get())) continue;
+                    const int handle = layers.Reserve(kind.get(), frame);
+                    if (handle < 0) continue;
+                    bool uploaded = false;
+                    const TextureLayers::Place place = layers.Upload(handle, kind.get(), uploaded);
+                    glUseProgram(batchProgram);
+                    glUniformMatrix4fv(batchViewProj, 1, GL_FALSE, &identity[0][0]);
+                    glUniform1i(batchTexture, 0);
+                    glBindTexture(GL_TEXTURE_2D_ARRAY, place.texture);
+                    glBindVertexArray(batchVao);
+                    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_INT, nullptr);
+                }
+        batchVertices.clear();
+        batchIndices.clear();
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        stats.textureUploads = uploads;
+        // What it drew goes with the clear below.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     void Frame() {
         ++frame;
         stats = RenderStats{};
@@ -773,6 +888,7 @@ struct RenderSystem::Impl {
         glViewport(0, 0, width, height);
         glFrontFace(GL_CW);   // the view flips handedness: outward faces wind clockwise on screen
         glCullFace(GL_BACK);
+        if (warmUpPending) WarmUp();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         Camera* camera = Camera::Main();
@@ -974,6 +1090,8 @@ void RenderSystem::SetTarget(int width, int height, uint32_t framebuffer) {
 void RenderSystem::Render() {
     if (impl_->ready) impl_->Frame();
 }
+
+void RenderSystem::WarmUpStates() { impl_->warmUpPending = true; }
 
 void RenderSystem::Finish() {
     if (impl_->ready) glFinish();

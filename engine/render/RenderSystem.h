@@ -52,6 +52,11 @@ public:
     void SetTarget(int width, int height, uint32_t framebuffer = 0);
     // The engine's frame step: draws the frame (nothing until Initialize succeeded).
     void Render() override;
+    // The next frame first draws once in every state the renderer uses (and clears it), so a
+    // driver that compiles a shader variant per state does so then instead of during play: for
+    // sessions that run on, not a one-frame screenshot (it costs about a second without Mesa's
+    // shader cache).
+    void WarmUpStates();
     // Waits until the GPU has finished the frames drawn so far (benchmarks time whole frames).
     void Finish();
     // Reads the drawn frame back (RGBA8, bottom row first). False when not ready.
