@@ -3,6 +3,7 @@
 // moves. Behind the camera, or under the runner's camera, the sign is not drawn.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -19,6 +20,15 @@ namespace content {
 
 class FloorSign : public eng::Cloneable<FloorSign> {
 public:
+    // Room for the children a sign places, made as the scene is built: a sign first shown in
+    // play (the stack's "FULL") starts without allocating.
+    static constexpr std::size_t ChildRoom = 8;
+    FloorSign() { children_.reserve(ChildRoom); }
+    FloorSign(const FloorSign& other)
+        : eng::Cloneable<FloorSign>(other), camera(other.camera), floorOffset(other.floorOffset) {
+        children_.reserve(ChildRoom);
+    }
+
     eng::Ref<eng::Camera> camera;   // the idle world's camera; the sign shows only while it draws
     eng::Vec3 floorOffset{0.0f};    // the point the sign stands on, from the zone's origin (world units)
 

@@ -7,6 +7,9 @@
 #include <ctime>
 #include <random>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -56,37 +59,68 @@ int RecordingAnalytics::Count(const std::string& name) const {
     return n;
 }
 
+namespace {
+constexpr std::size_t LineRoom = 160;   // the longest event line, with its end
+}  // namespace
+
+void RecordingAnalytics::MakeRoom(std::size_t events) {
+    events_.reserve(events_.size() + events);
+    spare_.reserve(events);
+    while (spare_.size() < events) {
+        spare_.emplace_back();
+        spare_.back().reserve(LineRoom);
+    }
+}
+
 void RecordingAnalytics::Record(const char* name, bool withLevel) {
     const double t = clock_ ? clock_() : 0.0;
-    char line[160];
+    char line[LineRoom];
     if (withLevel)
         std::snprintf(line, sizeof line, "{\"seq\":%llu,\"event\":\"%s\",\"level\":%d,\"t\":%.2f}",
                       static_cast<unsigned long long>(++sequence_), name, level_, t);
     else
         std::snprintf(line, sizeof line, "{\"seq\":%llu,\"event\":\"%s\",\"t\":%.2f}",
                       static_cast<unsigned long long>(++sequence_), name, t);
-    events_.emplace_back(line);
+    if (!spare_.empty()) {
+        std::string kept = std::move(spare_.back());
+        spare_.pop_back();
+        kept.assign(line);
+        events_.push_back(std::move(kept));
+    } else {
+        events_.emplace_back(line);
+    }
     if (Log::IsVerbose()) Log::Line("analytics: %s", line);
     Append(line);
 }
 
 void RecordingAnalytics::Append(const char* line) {
     if (path_.empty()) return;
-    std::FILE* f = std::fopen(path_.c_str(), "a");
-    if (!f) {
+    // Written with one system call from the stack: an event allocates nothing.
+    const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (file < 0) {
         Log::Line("analytics: cannot append to %s; events are kept in memory only", path_.c_str());
         path_.clear();
         return;
     }
     char now[32];
     WallClock(now);
+    char text[2 * LineRoom + 256];
+    int used = 0;
     if (!launchWritten_) {
-        std::fprintf(f, "{\"launch\":\"%s\",\"time\":\"%s\",\"event\":\"launch\"}\n", launchId_.c_str(), now);
+        used = std::snprintf(text, sizeof text, "{\"launch\":\"%s\",\"time\":\"%s\",\"event\":\"launch\"}\n",
+                             launchId_.c_str(), now);
         launchWritten_ = true;
     }
     // The in-memory line with the launch and the wall clock put in front of its fields.
-    std::fprintf(f, "{\"launch\":\"%s\",\"time\":\"%s\",%s\n", launchId_.c_str(), now, line + 1);
-    std::fclose(f);
+    if (used >= 0 && static_cast<std::size_t>(used) < sizeof text)
+        used += std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used),
+                              "{\"launch\":\"%s\",\"time\":\"%s\",%s\n", launchId_.c_str(), now, line + 1);
+    if (used > 0 && static_cast<std::size_t>(used) < sizeof text &&
+        ::write(file, text, static_cast<std::size_t>(used)) != static_cast<ssize_t>(used)) {
+        Log::Line("analytics: cannot append to %s; events are kept in memory only", path_.c_str());
+        path_.clear();
+    }
+    ::close(file);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // The advertising and analytics SDK as the game sees it: four level events, no results.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@ public:
     virtual void LevelStarted(int32_t level) = 0;
     virtual void LevelCompleted() = 0;
     virtual void LevelFailed() = 0;
+    // Room for the next events, made before play (as a level loads) so that recording them then
+    // allocates nothing; a back-end that needs none leaves it.
+    virtual void MakeRoom(std::size_t events) { (void)events; }
 };
 
 // Keeps every event as a JSON line in memory (tests, reports) and, when a path is given,
@@ -35,6 +39,7 @@ public:
     void LevelStarted(int32_t level) override;
     void LevelCompleted() override;
     void LevelFailed() override;
+    void MakeRoom(std::size_t events) override;
     const std::vector<std::string>& Events() const { return events_; }
     int Count(const std::string& name) const;
 
@@ -45,6 +50,7 @@ private:
     std::string launchId_;
     std::function<double()> clock_;
     std::vector<std::string> events_;
+    std::vector<std::string> spare_;   // empty lines with room for an event, taken by the next events
     uint64_t sequence_ = 0;
     int32_t level_ = 0;
     bool levelKnown_ = false;

@@ -8,6 +8,8 @@
 namespace game {
 
 void LogManager::OnCreate() {
+    // A level's events (its start, its end, a main menu) are recorded without allocating.
+    GetEngine().GetAnalytics().MakeRoom(EventsPerLevel);
     UIManager::OnStart.Add(this, [this] { LevelStarted(); });
     UIManager::OnSuccess.Add(this, [this] { Success(); });
     UIManager::OnFail.Add(this, [this] { Fail(); });

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/Analytics.h"
+#include "tests/support/HeapCount.h"
 
 namespace eng::test {
 namespace {
@@ -76,6 +77,35 @@ TEST(RecordingAnalytics, EachLaunchInTheFileHasALaunchLineAndItsOwnId) {
     }
     EXPECT_EQ(Field(lines[2], "seq"), "2");
     EXPECT_EQ(Field(lines[5], "seq"), "2") << "each launch counts from 1 again";
+    std::remove(path.c_str());
+}
+
+// With room made (as a level loads), the level's events are kept and appended to the file
+// without allocating, and read as any others; past the room they are still kept.
+TEST(RecordingAnalytics, EventsWithRoomMadeAllocateNothing) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("paperfall-room-" + std::to_string(::getpid()) + ".jsonl")).string();
+    std::remove(path.c_str());
+    {
+        RecordingAnalytics analytics(path);
+        analytics.SetClock([] { return 2.5; });
+        analytics.MakeRoom(3);
+        const uint64_t before = HeapAllocations();
+        analytics.LevelStarted(7);
+        analytics.LevelCompleted();
+        analytics.LevelFailed();
+        EXPECT_EQ(HeapAllocations() - before, 0u);
+        analytics.MainMenuLoaded();   // past the room
+        ASSERT_EQ(analytics.Events().size(), 4u);
+        EXPECT_EQ(Field(analytics.Events()[1], "event"), "\"level_completed\"");
+        EXPECT_EQ(Field(analytics.Events()[1], "level"), "7");
+        EXPECT_EQ(Field(analytics.Events()[2], "t"), "2.50");
+    }
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 5u) << "the launch line and the four events";
+    EXPECT_EQ(Field(lines[0], "event"), "\"launch\"");
+    EXPECT_EQ(Field(lines[1], "event"), "\"level_started\"");
+    EXPECT_EQ(Field(lines[4], "event"), "\"main_menu_loaded\"");
     std::remove(path.c_str());
 }
 
