@@ -47,8 +47,10 @@ struct SpriteVertex {
     float x, y, z;
     float u, v;
     uint8_t r, g, b, a;
+    uint8_t outR = 0, outG = 0, outB = 0, outA = 0;   // a glyph's outline colour (see UiVertex)
+    float outlineWidth = 0.0f, edgeScale = 0.0f;      // 0 edge scale: not a glyph
 };
-static_assert(sizeof(SpriteVertex) == 24);
+static_assert(sizeof(SpriteVertex) == 36);
 
 struct InstanceData {
     float model[16];
@@ -532,11 +534,12 @@ struct RenderSystem::Impl {
                 SpriteVertex sv[4];
                 for (int k = 0; k < 4; ++k) {
                     const UiVertex& u = verts[q * 4 + k];
-                    sv[k] = SpriteVertex{u.position.x, u.position.y, 0.0f, u.uv.x, u.uv.y, u.color.r, u.color.g, u.color.b, u.color.a};
+                    sv[k] = SpriteVertex{u.position.x, u.position.y, 0.0f, u.uv.x, u.uv.y, u.color.r, u.color.g, u.color.b,
+                                         u.color.a, u.outline.r, u.outline.g, u.outline.b, u.outline.a, u.glyph.x, u.glyph.y};
                 }
                 // A quad with no alpha at any corner blends to nothing (hidden screens, faded
                 // canvases): skipping it saves its pixels and changes none.
-                if ((sv[0].a | sv[1].a | sv[2].a | sv[3].a) == 0) continue;
+                if ((sv[0].a | sv[1].a | sv[2].a | sv[3].a | sv[0].outA | sv[1].outA | sv[2].outA | sv[3].outA) == 0) continue;
                 if (!Quad(sv[0], sv[1], sv[2], sv[3])) return;
                 ++stats.uiQuads;
             }
@@ -1009,6 +1012,10 @@ bool RenderSystem::Initialize(std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, outR)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, outlineWidth)));
     std::vector<uint32_t> quadIndices;
     quadIndices.reserve(static_cast<std::size_t>(MaxStreamQuads) * 6);
     for (uint32_t q = 0; q < static_cast<uint32_t>(MaxStreamQuads); ++q)

@@ -92,12 +92,18 @@ inline constexpr const char* SpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec2 aGlyph;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
+out vec2 vGlyph;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOutline = aOutline;
+    vGlyph = aGlyph;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -106,9 +112,20 @@ inline constexpr const char* SpriteFragment = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutline;
+in vec2 vGlyph;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec4 t = texture(uTexture, vUv);
+    if (vGlyph.y <= 0.0) {
+        fragColor = t * vColor;
+        return;
+    }
+    // A glyph from the font atlas: the fill over its outline, both from the one sample.
+    float fill = t.a * vColor.a;
+    float outline = clamp((vGlyph.x - t.r) * vGlyph.y + 0.5, 0.0, 1.0) * vOutline.a * (1.0 - fill);
+    float alpha = fill + outline;
+    fragColor = vec4((vColor.rgb * fill + vOutline.rgb * outline) / max(alpha, 1e-4), alpha);
 }
 )";
 

@@ -16,6 +16,13 @@ struct UiVertex {
     Vec2 position{0.0f};   // screen pixels, origin bottom left, y up
     Vec2 uv{0.0f};         // (0, 0) is the bottom-left corner of the texture (Image stores bottom row first)
     Rgba8 color{};         // multiplies the texture sample; straight alpha
+    // Glyphs only (glyph.y > 0): the texture is a font atlas whose alpha is the fill and whose red
+    // is the distance outside the glyph in units of the atlas's reach. The outline covers where
+    // that distance is under glyph.x; glyph.y turns those units into screen pixels (edge softness).
+    // The outline is drawn in `outline` under the fill, which then takes `color` with the texture's
+    // red ignored. glyph.y == 0: a plain textured quad.
+    Rgba8 outline{};
+    Vec2 glyph{0.0f};
 };
 
 // A run of consecutive quads that share one texture.

@@ -29,7 +29,10 @@ struct AtlasSize {
 constexpr AtlasSize SmallSpec{512, 512, 44.0f};
 constexpr AtlasSize LargeSpec{1024, 1024, 104.0f};
 constexpr float LargeAtlasFrom = 58.0f;   // screen pixels per em at which the large atlas takes over
-constexpr int Padding = 2;                // empty pixels around each glyph, so filtering never bleeds
+// How far past a glyph's edge its outline distance is kept, atlas pixels: outlines reach at most
+// this far. The gap between glyphs holds two reaches (one per neighbour) and room for filtering.
+constexpr int OutlineReach = 8;
+constexpr int Padding = 2 * OutlineReach + 2;
 
 struct AtlasGlyph {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // box relative to the pen, atlas pixels, y down (stb's convention)
@@ -96,11 +99,48 @@ bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
         penX += w + Padding;
         rowHeight = std::max(rowHeight, h);
     }
+    // Red holds how far each pixel lies outside the glyph (0 inside, 255 at OutlineReach or more),
+    // so one sample gives both the fill (alpha) and an outline of any width up to the reach.
+    std::vector<float> distance(coverage.size(), static_cast<float>(OutlineReach));
+    const auto cov = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= size.width || y >= size.height) return 0;
+        return coverage[static_cast<std::size_t>(y) * size.width + x];
+    };
+    for (const AtlasGlyph& g : atlas.glyphs) {
+        if (g.blank) continue;
+        // The glyph's box in the atlas (rows top down) and the reach around it.
+        const int bx0 = static_cast<int>(std::lround(g.uvMin.x * size.width));
+        const int bx1 = static_cast<int>(std::lround(g.uvMax.x * size.width));
+        const int by0 = size.height - static_cast<int>(std::lround(g.uvMax.y * size.height));
+        const int by1 = size.height - static_cast<int>(std::lround(g.uvMin.y * size.height));
+        const int ex0 = std::max(bx0 - OutlineReach, 0), ex1 = std::min(bx1 + OutlineReach, size.width);
+        const int ey0 = std::max(by0 - OutlineReach, 0), ey1 = std::min(by1 + OutlineReach, size.height);
+        for (int y = by0; y < by1; ++y)
+            for (int x = bx0; x < bx1; ++x) {
+                const int c = cov(x, y);
+                if (c == 0) continue;
+                // A pixel's edge lies (coverage - 1/2) past its centre; only pixels at the rim spread it.
+                const float inset = static_cast<float>(c) / 255.0f - 0.5f;
+                float& own = distance[static_cast<std::size_t>(y) * size.width + x];
+                own = std::min(own, std::max(0.0f, -inset));
+                if (c == 255 && cov(x - 1, y) == 255 && cov(x + 1, y) == 255 && cov(x, y - 1) == 255 && cov(x, y + 1) == 255)
+                    continue;
+                for (int ny = std::max(y - OutlineReach, ey0); ny < std::min(y + OutlineReach + 1, ey1); ++ny)
+                    for (int nx = std::max(x - OutlineReach, ex0); nx < std::min(x + OutlineReach + 1, ex1); ++nx) {
+                        const float dx = static_cast<float>(nx - x), dy = static_cast<float>(ny - y);
+                        const float d = std::max(0.0f, std::sqrt(dx * dx + dy * dy) - inset);
+                        float& at = distance[static_cast<std::size_t>(ny) * size.width + nx];
+                        at = std::min(at, d);
+                    }
+            }
+    }
     atlas.image.Resize(size.width, size.height, Rgba8{255, 255, 255, 0});
     for (int row = 0; row < size.height; ++row)
         for (int x = 0; x < size.width; ++x) {
-            const uint8_t a = coverage[static_cast<std::size_t>(row) * size.width + x];
-            if (a) atlas.image.pixels[(static_cast<std::size_t>(size.height - 1 - row) * size.width + x) * 4 + 3] = a;
+            const std::size_t at = static_cast<std::size_t>(row) * size.width + x;
+            uint8_t* px = &atlas.image.pixels[(static_cast<std::size_t>(size.height - 1 - row) * size.width + x) * 4];
+            px[0] = static_cast<uint8_t>(std::lround(std::min(distance[at] / OutlineReach, 1.0f) * 255.0f));
+            px[3] = coverage[at];
         }
     atlas.image.MarkChanged();
     return fits;
@@ -192,6 +232,9 @@ bool Font::Quad(uint32_t codepoint, float screenSize, GlyphQuad& out) const {
     out.uvMin = g.uvMin;
     out.uvMax = g.uvMax;
     out.atlas = &atlas.image;
+    out.atlasPixel = k;
+    out.outlineReach = static_cast<float>(OutlineReach);
+    out.uvPerPixel = Vec2(1.0f / static_cast<float>(atlas.size.width), 1.0f / static_cast<float>(atlas.size.height));
     return true;
 }
 

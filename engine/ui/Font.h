@@ -1,6 +1,7 @@
 // The interface's font: DejaVu Sans Bold, embedded in the binary (the web build cannot read
 // system paths), with its metrics for layout and two baked glyph atlases (a small one for
-// text up to about 60 screen pixels, a large one above) so big titles stay crisp. Loaded once,
+// text up to about 60 screen pixels, a large one above) so big titles stay crisp. Alpha holds a
+// glyph's coverage, red its distance outside the glyph, so outlines need no extra quads. Loaded once,
 // on first use; the font library stays inside Font.cpp.
 #pragma once
 
@@ -20,6 +21,9 @@ struct GlyphQuad {
     Vec2 uvMin{0.0f};   // atlas texture coordinates of the box (bottom left .. top right)
     Vec2 uvMax{0.0f};
     const Image* atlas = nullptr;
+    float atlasPixel = 1.0f;     // screen pixels per atlas pixel
+    float outlineReach = 0.0f;   // atlas pixels past the box the outline distance covers (the red channel's 1)
+    Vec2 uvPerPixel{0.0f};       // texture coordinates per atlas pixel
 };
 
 class Font {

@@ -123,29 +123,46 @@ void AppendLabel(UiDrawList& list, const Label& label, const UiPlacement& p, flo
     const Vec2 topLeft(p.min.x, p.max.y);
     const float boldShift = BoldExtraAdvance * fontSize;
 
-    const auto drawPass = [&](Vec2 offset, bool outline) {
-        const Rgba8 outlineColor = Fade(label.outlineColor, alpha);
-        for (const LaidGlyph& g : layout.Glyphs()) {
-            GlyphQuad q;
-            if (g.codepoint == ' ' || !font.Quad(g.codepoint, screenSize, q)) continue;
-            Rgba8 color = outlineColor;
-            if (!outline) {
-                const Color fill = g.hasTagColor ? g.tagColor.WithAlpha(g.tagColor.a * label.color.a) : label.color;
-                color = Fade(fill, alpha);
-            }
-            const Vec2 pen = topLeft + g.pen + offset;
-            for (int copy = 0; copy < (g.bold ? 2 : 1); ++copy) {
-                const Vec2 at = pen + Vec2(boldShift * static_cast<float>(copy), 0.0f);
-                AddLocalRect(list, q.atlas, p.toScreen, at + q.min * toLocal, at + q.max * toLocal, q.uvMin, q.uvMax, color);
-            }
-        }
+    // Each glyph is one quad: the atlas's red channel gives the outline around the fill. The quad
+    // grows by the outline (and a pixel for its soft edge) so the outline has room.
+    const bool outlined = label.outlineWidth > 0.0f && label.outlineColor.a * alpha > 0.0f;
+    const bool filled = label.color.a * alpha > 0.0f;
+    if (!outlined && !filled) return;
+    const Rgba8 outlineColor = outlined ? Fade(label.outlineColor, alpha) : Rgba8{0, 0, 0, 0};
+    const auto addGlyph = [&](const GlyphQuad& q, Vec2 at, Rgba8 fill, Rgba8 outline) {
+        // Outline width and growth in atlas pixels, kept inside the distance the atlas holds.
+        const float width = outline.a > 0 ? std::min(label.outlineWidth / toLocal / q.atlasPixel, q.outlineReach) : 0.0f;
+        const float grow = outline.a > 0 ? std::min(width + 1.0f / q.atlasPixel, q.outlineReach) : 0.0f;
+        const Vec2 growLocal(grow * q.atlasPixel * toLocal);
+        const Vec2 min = at + q.min * toLocal - growLocal, max = at + q.max * toLocal + growLocal;
+        const Vec2 uvMin = q.uvMin - q.uvPerPixel * grow, uvMax = q.uvMax + q.uvPerPixel * grow;
+        const Vec2 glyph(width / q.outlineReach, q.outlineReach * q.atlasPixel);
+        const Affine2& m = p.toScreen;
+        list.AddQuad(q.atlas, {m.Apply(min), uvMin, fill, outline, glyph},
+                     {m.Apply({max.x, min.y}), {uvMax.x, uvMin.y}, fill, outline, glyph},
+                     {m.Apply(max), uvMax, fill, outline, glyph},
+                     {m.Apply({min.x, max.y}), {uvMin.x, uvMax.y}, fill, outline, glyph});
     };
-    if (label.outlineWidth > 0.0f && label.outlineColor.a * alpha > 0.0f) {
-        const float w = label.outlineWidth, d = label.outlineWidth * 0.70710678f;
-        const Vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-        for (const Vec2& o : offsets) drawPass(o, true);
+    const Rgba8 clear{0, 0, 0, 0};
+    for (const LaidGlyph& g : layout.Glyphs()) {
+        GlyphQuad q;
+        if (g.codepoint == ' ' || !font.Quad(g.codepoint, screenSize, q)) continue;
+        Rgba8 fill = clear;
+        if (filled) {
+            const Color c = g.hasTagColor ? g.tagColor.WithAlpha(g.tagColor.a * label.color.a) : label.color;
+            fill = Fade(c, alpha);
+        }
+        const Vec2 pen = topLeft + g.pen;
+        if (!g.bold) {
+            addGlyph(q, pen, fill, outlineColor);
+            continue;
+        }
+        // Bold is the glyph twice, a little apart: both outlines go under both fills.
+        const Vec2 shifted = pen + Vec2(boldShift, 0.0f);
+        if (outlined) addGlyph(q, pen, clear, outlineColor);
+        addGlyph(q, shifted, fill, outlineColor);
+        if (filled) addGlyph(q, pen, fill, clear);
     }
-    if (label.color.a * alpha > 0.0f) drawPass(Vec2(0.0f), false);
 }
 
 }  // namespace eng::UiMesh

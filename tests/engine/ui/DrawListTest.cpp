@@ -158,7 +158,7 @@ TEST(DrawList, HorizontalAndRadialFillsCoverTheirFraction) {
     }
 }
 
-TEST(DrawList, SlicedPanelKeepsItsCornersAndOutlinedLabelDrawsOutlineFirst) {
+TEST(DrawList, SlicedPanelKeepsItsCornersAndOutlinedLabelIsOneQuadPerGlyph) {
     UiWorld ui;
     SceneObject& panel = ui.AddRect("Panel", {0.5f, 0.5f}, {0, 0}, {600, 400});
     UiImage& image = panel.AddComponent<UiImage>();
@@ -188,9 +188,28 @@ TEST(DrawList, SlicedPanelKeepsItsCornersAndOutlinedLabelDrawsOutlineFirst) {
     label.outlineWidth = 3.0f;
     label.outlineColor = Color(0, 0, 0, 1);
     const UiDrawList& withText = Frame(ui);
-    ASSERT_EQ(withText.QuadCount(), 9u + 2u * 9u);   // eight outline copies and the fill, per glyph
-    EXPECT_EQ(withText.Vertices()[9 * 4].color, (Rgba8{0, 0, 0, 255}));
-    EXPECT_EQ(withText.Vertices()[(9 + 16) * 4].color, (Rgba8{255, 255, 255, 255}));
+    ASSERT_EQ(withText.QuadCount(), 9u + 2u);   // one quad per glyph: the atlas holds its outline
+    const UiVertex glyph = withText.Vertices()[9 * 4];   // copies: the next frame rewrites the list
+    EXPECT_EQ(glyph.color, (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(glyph.outline, (Rgba8{0, 0, 0, 255}));
+    EXPECT_GT(glyph.glyph.x, 0.0f);
+    EXPECT_GT(glyph.glyph.y, 0.0f);
+    const float outlinedUv = withText.Vertices()[9 * 4 + 1].uv.x - glyph.uv.x;
+    const float outlinedWidth = withText.Vertices()[9 * 4 + 1].position.x - glyph.position.x;
+
+    label.outlineWidth = 0.0f;
+    const UiDrawList& plain = Frame(ui);
+    ASSERT_EQ(plain.QuadCount(), 9u + 2u);
+    const UiVertex& bare = plain.Vertices()[9 * 4];
+    EXPECT_EQ(bare.outline.a, 0) << "no outline: fill only";
+    EXPECT_EQ(bare.glyph.x, 0.0f);
+    // The outlined quad grows past the glyph's box by the outline and a pixel for its soft edge,
+    // on the screen and in the atlas alike, so the outline has room.
+    const float reachOnScreen = glyph.glyph.y;   // screen pixels per unit of the atlas's distance
+    const float grow = glyph.glyph.x * reachOnScreen + 1.0f;
+    EXPECT_NEAR(outlinedWidth - (plain.Vertices()[9 * 4 + 1].position.x - bare.position.x), 2.0f * grow, 0.01f);
+    EXPECT_GT(outlinedUv, plain.Vertices()[9 * 4 + 1].uv.x - bare.uv.x);
+
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Text layout: wrapping, alignment, rich-text colour runs, tags that cannot be applied, and measuring.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +41,29 @@ TEST(Font, EmbeddedFontLoadsWithBothAtlases) {
     EXPECT_NEAR((large.max.y - large.min.y) / (small.max.y - small.min.y), 3.0f, 0.15f);
     EXPECT_GT(small.max.y, 20.0f);   // a capital stands well above the baseline
     EXPECT_FALSE(font.Quad(' ', 40.0f, small));
+    // Red is the distance outside the glyph: none at its middle, the full reach past its box.
+    for (const GlyphQuad& q : {small, large}) {
+        const Image& atlas = *q.atlas;
+        const int x0 = static_cast<int>(std::lround(q.uvMin.x * atlas.width));
+        const int x1 = static_cast<int>(std::lround(q.uvMax.x * atlas.width));
+        const int y0 = static_cast<int>(std::lround(q.uvMin.y * atlas.height));
+        const int top = static_cast<int>(std::lround(q.uvMax.y * atlas.height));
+        int inside = 0;
+        for (int y = y0; y < top; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (atlas.GetPixel(x, y).a == 255) {
+                    ++inside;
+                    EXPECT_EQ(atlas.GetPixel(x, y).r, 0) << x << "," << y;
+                }
+        EXPECT_GT(inside, 20);
+        const int cx = (x0 + x1) / 2;
+        EXPECT_EQ(atlas.GetPixel(cx, top + static_cast<int>(q.outlineReach) + 1).r, 255);
+        EXPECT_GT(atlas.GetPixel(cx, top + 2).r, 0);
+        EXPECT_LT(atlas.GetPixel(cx, top + 2).r, 255);
+    }
+    // Every glyph still fits both atlases with the room outlines take.
+    EXPECT_TRUE(font.Quad(0x2713, 40.0f, small));
+    EXPECT_TRUE(font.Quad(0x2713, 120.0f, large));
     EXPECT_GT(font.Advance('W', 40.0f), font.Advance('i', 40.0f));
     EXPECT_TRUE(font.HasGlyph(0x00D7));   // the multiplication sign
     EXPECT_FALSE(font.HasGlyph(0x4E00));

@@ -51,7 +51,7 @@ TEST(SteadyFrame, ShopCounterAndJoystickFramesAllocateNothing) {
     for (int i = 80; i < 200; ++i) frame(i);
     EXPECT_EQ(HeapAllocations() - allocationsBefore, 0u);
     EXPECT_EQ(clicks - clicksBefore, 3);
-    EXPECT_GT(ui.ui.DrawList().QuadCount(), 50u);
+    EXPECT_GT(ui.ui.DrawList().QuadCount(), 15u);   // the panel, button, stick and seven digits were drawn
 }
 
 }  // namespace
