@@ -132,6 +132,7 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
         } else {
             renderer.SetTarget(width, height, host.Framebuffer());
             renderer.WarmUpStates();
+            renderer.PaintImagesAhead();   // as the window does
             static bool described = false;
             if (!described) std::printf("context: %s\n", renderer.ContextDescription().c_str());
             described = true;

@@ -110,6 +110,7 @@ int main() {
         PfShowFailure(("The game cannot draw here: " + error).c_str());
         return 1;
     }
+    web->renderer->PaintImagesAhead();
     eng::Log::Line("web: %s", web->renderer->ContextDescription().c_str());
 
     std::string scene = StartScene();

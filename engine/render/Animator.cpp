@@ -28,7 +28,15 @@ void Animator::AddBool(std::string name, bool initial) {
     params_.push_back({std::move(name), initial});
 }
 
-void Animator::AddState(AnimState state) { states_.push_back(std::move(state)); }
+void Animator::AddState(AnimState state) {
+    states_.push_back(std::move(state));
+    targets_.reserve(states_.size());   // an animator first shown in play starts without allocating
+}
+
+void Animator::OnCloned(const CloneMap& map) {
+    (void)map;
+    targets_.reserve(states_.size());   // a copy of a vector keeps none of its room
+}
 
 const Animator::Param* Animator::Find(std::string_view name) const {
     for (const Param& p : params_)
@@ -75,18 +83,19 @@ int Animator::ChooseState() const {
 
 Animator::Target* Animator::TargetOf(const AnimState& s) {
     for (Target& t : targets_)
-        if (t.path == s.target) return t.object ? &t : nullptr;
+        if (states_[t.state].target == s.target) return t.object ? &t : nullptr;
     return nullptr;
 }
 
 void Animator::OnStart() {
     targets_.clear();
-    for (const AnimState& s : states_) {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        const AnimState& s = states_[i];
         bool known = false;
-        for (const Target& t : targets_) known = known || t.path == s.target;
+        for (const Target& t : targets_) known = known || states_[t.state].target == s.target;
         if (known) continue;
         Target t;
-        t.path = s.target;
+        t.state = i;
         t.object = s.target.empty() ? &Owner() : Owner().FindChild(s.target);
         if (!t.object)
             Log::Line("Animator on '%s': state '%s' animates a missing child '%s'", Owner().Path().c_str(), s.name.c_str(),

@@ -59,6 +59,7 @@ public:
     void Advance(float dt);
 
 protected:
+    void OnCloned(const class CloneMap& map) override;
     void OnStart() override;
     void OnAfterFrame(float dt) override;
     void OnDisable() override;
@@ -69,7 +70,7 @@ private:
         bool value = false;
     };
     struct Target {
-        std::string path;
+        std::size_t state = 0;           // the first state naming this target: its path is that state's
         SceneObject* object = nullptr;   // resolved when the animator starts
         AnimPose applied;                // the offset on the target now
         Vec3 restScale{1.0f};            // to come back from a clip that scaled to zero

@@ -4,7 +4,8 @@
 //
 // A deferred image knows its size at once and paints its pixels when they are first needed:
 // Painted() (the renderer's upload asks it), a pixel read or write, or a copy. A headless run
-// that never draws it never paints it; until then pixels is empty.
+// that never draws it never paints it; until then pixels is empty. A window paints them all
+// when a scene is first drawn (PaintPending).
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,19 @@ public:
         image->height = height < 0 ? 0 : height;
         image->fill_ = fill;
         image->paint_ = std::move(paint);
+        Pending().push_back(image);
         return image;
     }
+    // Paints every deferred image still waiting. A renderer that plays for a long time calls it
+    // at the frame a scene is first drawn, so that what shows later (a new note face, a room's
+    // pictures) is not painted in the middle of play.
+    static void PaintPending() {
+        std::vector<std::weak_ptr<Image>>& pending = Pending();
+        for (const std::weak_ptr<Image>& waiting : pending)
+            if (std::shared_ptr<Image> image = waiting.lock()) image->Painted();
+        pending.clear();
+    }
+    static bool AnyPending() { return !Pending().empty(); }
     // More painting after what is pending, or now when nothing is.
     void PaintAfter(std::function<void(Image&)> more) {
         if (!paint_) {
@@ -115,6 +127,10 @@ private:
         self.Resize(width, height, fill_);
         paint(self);
         self.MarkChanged();
+    }
+    static std::vector<std::weak_ptr<Image>>& Pending() {
+        static std::vector<std::weak_ptr<Image>> pending;
+        return pending;
     }
     static uint64_t NextId() {
         static uint64_t next = 0;

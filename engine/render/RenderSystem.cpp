@@ -239,6 +239,7 @@ struct RenderSystem::Impl {
     std::vector<SpriteVertex> stream;
     std::vector<StreamRun> runs;
     std::size_t barrier = 0;   // runs before this index are closed (drawn at another point of the frame)
+    bool paintAhead = false;      // PaintImagesAhead asked for it
     bool warmUpPending = false;   // WarmUpStates asked for it: the next frame draws every state first
 
     explicit Impl(Engine& e) : engine(e) {}
@@ -892,6 +893,7 @@ struct RenderSystem::Impl {
         glFrontFace(GL_CW);   // the view flips handedness: outward faces wind clockwise on screen
         glCullFace(GL_BACK);
         if (warmUpPending) WarmUp();
+        if (paintAhead && Image::AnyPending()) Image::PaintPending();
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         Camera* camera = Camera::Main();
@@ -1099,6 +1101,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::WarmUpStates() { impl_->warmUpPending = true; }
+void RenderSystem::PaintImagesAhead() { impl_->paintAhead = true; }
 
 void RenderSystem::Finish() {
     if (impl_->ready) glFinish();

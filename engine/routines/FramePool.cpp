@@ -17,6 +17,7 @@ struct FreeBlock {
 
 struct Pools {
     FreeBlock* free[ClassCount] = {};
+    std::size_t made[ClassCount] = {};
     std::size_t live = 0;
 };
 
@@ -32,12 +33,13 @@ int ClassOf(std::size_t size) {
     return -1;
 }
 
-void Refill(Pools& pools, int sizeClass) {
+void Refill(Pools& pools, int sizeClass, std::size_t blocks = BlocksPerChunk) {
     std::size_t blockSize = SmallestClass << sizeClass;
     // Chunks live for the whole run; the pool never gives memory back.
-    auto* chunk = static_cast<unsigned char*>(std::malloc(blockSize * BlocksPerChunk));
+    auto* chunk = static_cast<unsigned char*>(std::malloc(blockSize * blocks));
     if (!chunk) throw std::bad_alloc();
-    for (std::size_t i = 0; i < BlocksPerChunk; ++i) {
+    pools.made[sizeClass] += blocks;
+    for (std::size_t i = 0; i < blocks; ++i) {
         auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
         block->next = pools.free[sizeClass];
         pools.free[sizeClass] = block;
@@ -68,6 +70,13 @@ void FramePool::Free(void* block, std::size_t size) {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = pools.free[sizeClass];
     pools.free[sizeClass] = freed;
+}
+
+void FramePool::Reserve(std::size_t size, std::size_t blocks) {
+    Pools& pools = State();
+    int sizeClass = ClassOf(size);
+    if (sizeClass < 0 || pools.made[sizeClass] >= blocks) return;
+    Refill(pools, sizeClass, blocks - pools.made[sizeClass]);
 }
 
 std::size_t FramePool::LiveBlocks() { return State().live; }

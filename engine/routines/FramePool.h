@@ -10,6 +10,9 @@ class FramePool {
 public:
     static void* Allocate(std::size_t size);
     static void Free(void* block, std::size_t size);
+    // Makes sure the size class that holds frames of `size` bytes has made at least `blocks`
+    // blocks, so that many frames of it alive at once take nothing from the heap in play.
+    static void Reserve(std::size_t size, std::size_t blocks);
     // Blocks handed out and not yet freed (tests and benchmarks).
     static std::size_t LiveBlocks();
 };

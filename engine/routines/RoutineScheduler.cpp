@@ -30,11 +30,15 @@ void WaitPhysicsStep::await_suspend(Routine::Handle h) const {
 }
 
 RoutineScheduler::RoutineScheduler() {
-    records_.reserve(256);
+    // Room for the peak of a long session: a blade that starts a short wait on every cut keeps
+    // about 250 of them alive at once by the twentieth level, nearly all in the smallest frame.
+    records_.reserve(MaxRoutinesWithoutGrowing + 1);
     records_.emplace_back();   // slot 0 is "none"
-    order_.reserve(256);
-    ready_.reserve(64);
-    freeSlots_.reserve(256);
+    order_.reserve(MaxRoutinesWithoutGrowing);
+    ready_.reserve(MaxRoutinesWithoutGrowing / 4);
+    freeSlots_.reserve(MaxRoutinesWithoutGrowing);
+    FramePool::Reserve(SmallFrameBytes, MaxRoutinesWithoutGrowing);
+    FramePool::Reserve(2 * SmallFrameBytes, MaxRoutinesWithoutGrowing / 8);
 }
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }

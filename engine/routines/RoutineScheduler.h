@@ -1,8 +1,9 @@
 // Keeps every running routine: who owns it, what it waits for, and resumes it at the right
 // phase of the frame. Records live in a pooled table; starting and ending allocate nothing
-// once the table has grown to the peak number of routines.
+// up to MaxRoutinesWithoutGrowing at once, the table and the frame pool having room made up front.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace eng {
 
 class RoutineScheduler {
 public:
+    // Routines that may be alive at once before the table grows, and the frame size most of
+    // them fit in (a routine that waits and sets a field).
+    static constexpr std::size_t MaxRoutinesWithoutGrowing = 1024;
+    static constexpr std::size_t SmallFrameBytes = 128;
+
     RoutineScheduler();
     ~RoutineScheduler();
 

@@ -90,6 +90,7 @@ bool WindowHost::Open(int width, int height, const std::string& title, std::stri
         return false;
     }
     s.renderer->WarmUpStates();
+    s.renderer->PaintImagesAhead();
     s.engine.AddSubsystem(*s.renderer);
     Log::Line("window: %d x %d, %s", width, height, s.renderer->ContextDescription().c_str());
     return true;

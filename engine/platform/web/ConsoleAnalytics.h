@@ -12,6 +12,7 @@ public:
     void LevelStarted(int32_t level) override;
     void LevelCompleted() override;
     void LevelFailed() override;
+    void MakeRoom(std::size_t events) override { buffer_.MakeRoom(events); }
     const RecordingAnalytics& Buffer() const { return buffer_; }
     // The clock each event's "t" reads (seconds of play).
     void SetClock(std::function<double()> secondsOfPlay) { buffer_.SetClock(std::move(secondsOfPlay)); }

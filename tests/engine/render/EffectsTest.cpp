@@ -7,6 +7,7 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/Trail.h"
 #include "engine/tween/Smoothing.h"
+#include "tests/support/HeapCount.h"
 #include "tests/support/TestWorld.h"
 
 namespace eng {
@@ -187,6 +188,22 @@ TEST_F(AnimatorTest, BlurFlashesTheTintAndUnknownNamesLogOnce) {
     EXPECT_FALSE(animator->GetBool("Run"));
     EXPECT_EQ(world.log().Count("no bool parameter 'Run'"), 2u);
     EXPECT_FALSE(animator->HasParameter("Run"));
+}
+
+// A copy made at load and first shown in play (a pooled character, a stacked piece) starts
+// its animator without allocating, and animates its own body, not the template's.
+TEST_F(AnimatorTest, ACopyFirstShownInPlayStartsWithoutAllocating) {
+    character->SetActive(false);
+    SceneObject& copy = world.engine().Instantiate(*character);
+    world.Tick();
+    const uint64_t before = test::HeapAllocations();
+    copy.SetActive(true);
+    copy.GetComponent<Animator>()->SetBool("Walk", true);
+    world.Tick(10);
+    EXPECT_EQ(test::HeapAllocations() - before, 0u);
+    EXPECT_EQ(copy.GetComponent<Animator>()->CurrentState(), "Walk");
+    EXPECT_GT(copy.FindChild("Body")->LocalPosition().y, 0.5f + 1e-3f);
+    EXPECT_EQ(body->LocalPosition(), Vec3(0, 0.5f, 0));
 }
 
 // The walk bobs the body over wherever the character is moved to; a blade moved by the

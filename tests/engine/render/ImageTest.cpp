@@ -55,5 +55,24 @@ TEST(DeferredImage, MorePaintingRunsAfterThePendingOneOrAtOnce) {
     EXPECT_EQ(order, "after now");
 }
 
+// A window paints what waits all at once, at a scene's first frame: every image still alive,
+// each once, and one already let go is skipped.
+TEST(DeferredImage, PaintPendingPaintsEveryLiveWaitingImageOnce) {
+    Image::PaintPending();   // what earlier tests left waiting
+    int paints = 0;
+    const auto paint = [&](Image&) { ++paints; };
+    auto kept = Image::Deferred(2, 2, Rgba8{}, paint);
+    auto alreadyPainted = Image::Deferred(2, 2, Rgba8{}, paint);
+    (void)alreadyPainted->Painted();
+    Image::Deferred(2, 2, Rgba8{}, paint).reset();   // let go before it was ever needed
+    EXPECT_TRUE(Image::AnyPending());
+    Image::PaintPending();
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(kept->IsPainted());
+    EXPECT_FALSE(Image::AnyPending());
+    Image::PaintPending();
+    EXPECT_EQ(paints, 2);
+}
+
 }  // namespace
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/SetupError.h"
+#include "tests/support/HeapCount.h"
 #include "tests/support/TestWorld.h"
 
 namespace eng::test {
@@ -18,6 +19,11 @@ public:
         marks.push_back("before");
         co_await WaitSeconds(s);
         marks.push_back("after:" + std::to_string(GetEngine().GetTime().frameCount));
+    }
+    int waited = 0;
+    Routine Wait(float s) {
+        co_await WaitSeconds(s);
+        ++waited;
     }
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -166,6 +172,19 @@ TEST_F(RoutineTest, FramesComeFromThePoolOnceWarm) {
     }
     std::size_t live = FramePool::LiveBlocks();
     EXPECT_EQ(live, 0u);
+}
+
+// A blade starts a short wait on every cut: hundreds of them alive at once must not reach the
+// heap, neither for their frames nor for the scheduler's table.
+TEST_F(RoutineTest, AFullPeakOfShortWaitsTakesNothingFromTheHeap) {
+    runner.marks.reserve(4 * RoutineScheduler::MaxRoutinesWithoutGrowing);
+    const uint64_t before = HeapAllocations();
+    for (std::size_t i = 0; i < RoutineScheduler::MaxRoutinesWithoutGrowing - 8; ++i) runner.StartRoutine(runner.Wait(1.0f));
+    EXPECT_EQ(world.engine().Routines().RunningCount(), RoutineScheduler::MaxRoutinesWithoutGrowing - 8);
+    EXPECT_EQ(HeapAllocations() - before, 0u);
+    world.Tick(70);   // past the waits
+    EXPECT_EQ(world.engine().Routines().RunningCount(), 0u);
+    EXPECT_EQ(runner.waited, static_cast<int>(RoutineScheduler::MaxRoutinesWithoutGrowing - 8));
 }
 
 }  // namespace
