@@ -682,12 +682,7 @@ struct RenderSystem::Impl {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
         }
         if (!batchVertices.empty()) {
-            glBindVertexArray(batchVao);
-            glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)), batchVertices.data(),
-                         GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)), batchIndices.data(),
-                         GL_STREAM_DRAW);
+            UploadBatch();
         }
 
         glActiveTexture(GL_TEXTURE0);
@@ -772,6 +767,16 @@ struct RenderSystem::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // The batched meshes' vertices and indices, gathered on the CPU, into their buffers.
+    void UploadBatch() {
+        glBindVertexArray(batchVao);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)), batchVertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)), batchIndices.data(),
+                     GL_STREAM_DRAW);
+    }
+
     // A software GL (Mesa's) compiles a variant of a program the first time it draws with a new
     // blend, depth test, face culling or kind of texture, allocating as it does: one tiny
     // triangle in each state the renderer uses, drawn before a frame and cleared, so that play
@@ -836,12 +841,7 @@ struct RenderSystem::Impl {
         item.instance = instance;
         AppendBatched(item, 0.0f);
         if (batched) {
-            glBindVertexArray(batchVao);
-            glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(BatchVertex)), batchVertices.data(),
-                         GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)), batchIndices.data(),
-                         GL_STREAM_DRAW);
+            UploadBatch();
         }
         for (const auto& kind : kinds)
             for (BlendMode blend : blends)
