@@ -11,3 +11,15 @@
 #endif
 #include <GL/glcorearb.h>
 #endif
+
+namespace eng {
+
+// How every code-made texture is sampled: smooth between mip levels, edges clamped.
+inline void SampleMipmappedAndClamped(GLenum target) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace eng

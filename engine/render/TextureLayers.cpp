@@ -43,10 +43,7 @@ void TextureLayers::Grow(Group& group) {
     if (group.texture) glDeleteTextures(1, &group.texture);
     glGenTextures(1, &group.texture);
     glBindTexture(GL_TEXTURE_2D_ARRAY, group.texture);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SampleMipmappedAndClamped(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, group.levels - 1);
     int w = group.width, h = group.height;
     for (int level = 0; level < group.levels; ++level) {
