@@ -66,8 +66,11 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
                                             // constraints are placed before anything draws
     ui_ = std::make_unique<eng::UiSystem>(*engine_);
     ledger_ = std::make_unique<BankLedger>(*engine_);
-    // Silent and counting until a host opens a sound device.
-    content::DefineSounds(eng::AudioSystem::Install(*engine_));
+    // Silent and counting until a host opens a sound device. A headless run that keeps no sound
+    // mixes none (its plays are counted all the same) and so needs no clips.
+    eng::AudioSystem& audio = eng::AudioSystem::Install(*engine_);
+    if (options.headless && options.audioOutPath.empty()) audio.CountOnly(true);
+    content::DefineSounds(audio);
     eng::Engine* engine = engine_.get();
     analytics_->SetClock([engine] { return engine->GetTime().time; });
     content::RegisterScenes(*engine_);

@@ -146,32 +146,34 @@ SoundClip Fanfare(std::initializer_list<float> run, std::initializer_list<float>
     return clip.Normalize(0.85f).Take();
 }
 
-void Define(eng::AudioSystem& audio, game::SoundType type, SoundClip clip, float volume, int maxVoices) {
-    audio.Define(static_cast<int>(type), game::SoundTypeName(type), std::move(clip), volume, maxVoices);
+void Define(eng::AudioSystem& audio, game::SoundType type, eng::AudioSystem::ClipMaker make, float volume,
+            int maxVoices) {
+    audio.Define(static_cast<int>(type), game::SoundTypeName(type), make, volume, maxVoices);
 }
 
 }  // namespace
 
 void DefineSounds(eng::AudioSystem& audio) {
     using game::SoundType;
-    Define(audio, SoundType::Cut, Swish(), 0.45f, 3);
-    Define(audio, SoundType::Ring, CashRing(1568.0f, 0.35f), 0.5f, 4);
-    Define(audio, SoundType::SecondCut, CashRing(1046.0f, 0.25f), 0.4f, 3);
-    Define(audio, SoundType::Tax, TaxBuzz(), 0.6f, 2);
-    Define(audio, SoundType::Bomb, Boom(), 0.9f, 2);
-    Define(audio, SoundType::Purchase, PurchaseChime(), 0.55f, 2);
-    Define(audio, SoundType::Refused, RefusedBuzz(), 0.5f, 1);
-    Define(audio, SoundType::Tap, TapClick(), 0.4f, 2);
-    Define(audio, SoundType::Goal, Arpeggio({523.0f, 659.0f, 784.0f, 1046.0f}, 0.08f, 0.12f, 0.6f), 0.6f, 1);
+    Define(audio, SoundType::Cut, Swish, 0.45f, 3);
+    Define(audio, SoundType::Ring, [] { return CashRing(1568.0f, 0.35f); }, 0.5f, 4);
+    Define(audio, SoundType::SecondCut, [] { return CashRing(1046.0f, 0.25f); }, 0.4f, 3);
+    Define(audio, SoundType::Tax, TaxBuzz, 0.6f, 2);
+    Define(audio, SoundType::Bomb, Boom, 0.9f, 2);
+    Define(audio, SoundType::Purchase, PurchaseChime, 0.55f, 2);
+    Define(audio, SoundType::Refused, RefusedBuzz, 0.5f, 1);
+    Define(audio, SoundType::Tap, TapClick, 0.4f, 2);
+    Define(audio, SoundType::Goal, [] { return Arpeggio({523.0f, 659.0f, 784.0f, 1046.0f}, 0.08f, 0.12f, 0.6f); },
+           0.6f, 1);
     Define(audio, SoundType::LevelComplete,
-           Fanfare({392.0f, 523.0f, 659.0f, 784.0f}, {523.0f, 659.0f, 784.0f, 1046.0f}, 1.2f), 0.65f, 1);
-    Define(audio, SoundType::Footstep, Footstep(), 0.25f, 2);
-    Define(audio, SoundType::PickUp, PickUpBlip(), 0.45f, 2);
-    Define(audio, SoundType::ZoneTick, Tick(), 0.3f, 2);
-    Define(audio, SoundType::AreaOpen, Opening(), 0.55f, 1);
-    Define(audio, SoundType::FurniturePlaced, Placed(), 0.5f, 2);
+           [] { return Fanfare({392.0f, 523.0f, 659.0f, 784.0f}, {523.0f, 659.0f, 784.0f, 1046.0f}, 1.2f); }, 0.65f, 1);
+    Define(audio, SoundType::Footstep, Footstep, 0.25f, 2);
+    Define(audio, SoundType::PickUp, PickUpBlip, 0.45f, 2);
+    Define(audio, SoundType::ZoneTick, Tick, 0.3f, 2);
+    Define(audio, SoundType::AreaOpen, Opening, 0.55f, 1);
+    Define(audio, SoundType::FurniturePlaced, Placed, 0.5f, 2);
     Define(audio, SoundType::RoomComplete,
-           Fanfare({659.0f, 784.0f, 988.0f, 1318.0f}, {659.0f, 784.0f, 988.0f, 1318.0f}, 1.1f), 0.65f, 1);
+           [] { return Fanfare({659.0f, 784.0f, 988.0f, 1318.0f}, {659.0f, 784.0f, 988.0f, 1318.0f}, 1.1f); }, 0.65f, 1);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 // The game's sounds, made in code at start-up as its textures are: noise bursts, tones and
-// envelopes, a few kilobytes of code instead of audio files in the page.
+// envelopes, a few kilobytes of code instead of audio files in the page. A run that only counts
+// its sounds (headless, keeping none) never makes them.
 #pragma once
 
 #include "engine/audio/AudioSystem.h"

@@ -19,6 +19,12 @@ public:
     virtual int SamplesWanted(float dt) = 0;
     // Takes count samples (count never exceeds the last SamplesWanted).
     virtual void Write(const int16_t* samples, int count) = 0;
+    // Takes count samples of silence without being handed them; false when the output wants
+    // them written out (Write with zeros).
+    virtual bool WriteSilence(int count) {
+        (void)count;
+        return false;
+    }
     // While paused the output plays nothing and wants nothing.
     virtual void Pause() {}
     virtual void Resume() {}

@@ -89,7 +89,28 @@ void AudioSystem::Define(int id, std::string name, SoundClip clip, float volume,
     s.clip = std::move(clip);
     s.volume = std::max(0.0f, volume);
     s.maxVoices = std::max(1, maxVoices);
+    s.make = nullptr;
     s.defined = true;
+}
+
+void AudioSystem::Define(int id, std::string name, ClipMaker make, float volume, int maxVoices) {
+    const bool later = countOnly_ && make;
+    Define(id, std::move(name), later || !make ? SoundClip{} : make(), volume, maxVoices);
+    if (later && id >= 0 && id < MaxSounds) sounds_[static_cast<std::size_t>(id)].make = make;
+}
+
+void AudioSystem::MakeClips() {
+    for (Sound& s : sounds_)
+        if (s.make) {
+            s.clip = s.make();
+            s.make = nullptr;
+        }
+}
+
+void AudioSystem::CountOnly(bool on) {
+    if (on) mixer_.StopAll();
+    else MakeClips();
+    countOnly_ = on;
 }
 
 bool AudioSystem::IsDefined(int id) const {
@@ -114,7 +135,7 @@ void AudioSystem::Play(int id, float pitch) {
         return;
     }
     if (Log::IsVerbose()) Log::Line("audio: %s x%.2f", s.name.c_str(), static_cast<double>(pitch));
-    if (!paused_) mixer_.Start(s.clip, id, s.volume, pitch, s.maxVoices);
+    if (!paused_ && !countOnly_) mixer_.Start(s.clip, id, s.volume, pitch, s.maxVoices);
 }
 
 void AudioSystem::StopAll() { mixer_.StopAll(); }
@@ -136,6 +157,7 @@ bool AudioSystem::UseOutput(AudioOutput& output) {
     }
     if (output_ != &headless_) output_->Close();
     output_ = &output;
+    CountOnly(false);   // someone listens now
     if (paused_) output_->Pause();
     return true;
 }
@@ -180,8 +202,10 @@ void AudioSystem::Pump(float dt) {
         int n = std::min(wanted, MaxMixSamples);
         // Nothing playing mixes to silence: written as it is, without the mix.
         if (mixer_.ActiveVoices() == 0) {
-            std::fill_n(pcm_.begin(), n, int16_t{0});
-            output_->Write(pcm_.data(), n);
+            if (!output_->WriteSilence(n)) {
+                std::fill_n(pcm_.begin(), n, int16_t{0});
+                output_->Write(pcm_.data(), n);
+            }
             wanted -= n;
             continue;
         }

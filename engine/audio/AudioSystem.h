@@ -37,9 +37,14 @@ public:
     static AudioSystem& Install(Engine& engine);
     static void Uninstall(const Engine& engine);
 
+    // Makes a clip; a plain function, so that a sound defined by one costs nothing until heard.
+    using ClipMaker = SoundClip (*)();
+
     // Gives id its clip, its name (for reports), its volume and how many voices it may hold
     // at once. Defining an id again replaces it (its voices stop first).
     void Define(int id, std::string name, SoundClip clip, float volume = 1.0f, int maxVoices = 3);
+    // The same with a clip made by make: at once, or while only counting, when mixing begins.
+    void Define(int id, std::string name, ClipMaker make, float volume = 1.0f, int maxVoices = 3);
     bool IsDefined(int id) const;
     std::string_view Name(int id) const;
 
@@ -58,6 +63,12 @@ public:
     void UseHeadlessOutput();
     AudioOutput& Output() { return *output_; }
     CountingAudioOutput& HeadlessOutput() { return headless_; }
+
+    // For a run nobody hears (headless, keeping no sound): plays are counted as ever but start
+    // no voice, the output takes silence, and clips given by a maker are not made. Opening a
+    // device output, or CountOnly(false), makes them (before any frame of the device) and mixes.
+    void CountOnly(bool on);
+    bool IsCountingOnly() const { return countOnly_; }
 
     // The game is paused (window minimised, page hidden): nothing is mixed or played.
     void Pause();
@@ -79,6 +90,7 @@ private:
     struct Sound {
         std::string name;
         SoundClip clip;
+        ClipMaker make = nullptr;   // the clip's maker, until it made the clip
         float volume = 1.0f;
         int maxVoices = 3;
         int count = 0;
@@ -96,7 +108,10 @@ private:
     std::vector<float> mix_;     // scratch, MaxMixSamples long
     std::vector<int16_t> pcm_;
     bool paused_ = false;
+    bool countOnly_ = false;
     bool warnedUndefined_ = false;
+
+    void MakeClips();
 };
 
 }  // namespace eng

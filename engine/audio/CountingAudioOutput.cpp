@@ -28,6 +28,13 @@ void CountingAudioOutput::Write(const int16_t* samples, int count) {
     recording_.insert(recording_.end(), samples, samples + take);   // within the reserved room
 }
 
+bool CountingAudioOutput::WriteSilence(int count) {
+    written_ += count;
+    std::size_t room = recordLimit_ - std::min(recordLimit_, recording_.size());
+    recording_.resize(recording_.size() + std::min(room, static_cast<std::size_t>(count)), int16_t{0});   // within the reserved room
+    return true;
+}
+
 void CountingAudioOutput::RecordFirst(float seconds) {
     int rate = sampleRate_ > 0 ? sampleRate_ : 22050;
     recordLimit_ = static_cast<std::size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));

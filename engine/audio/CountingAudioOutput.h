@@ -15,6 +15,7 @@ public:
     bool Open(int sampleRate, std::string& error) override;
     int SamplesWanted(float dt) override;
     void Write(const int16_t* samples, int count) override;
+    bool WriteSilence(int count) override;
     void Pause() override { paused_ = true; }
     void Resume() override { paused_ = false; }
     const char* State() const override { return paused_ ? "paused" : "running"; }

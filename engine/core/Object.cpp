@@ -5,16 +5,20 @@
 #include <vector>
 
 namespace eng {
+
+object_detail::SlotView object_detail::view{nullptr, 0};
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using object_detail::Slot;
 
 struct SlotTable {
     std::vector<Slot> slots{1};   // slot 0 stays empty
     std::vector<uint32_t> free;
+
+    SlotTable() { Publish(); }
+    ~SlotTable() { object_detail::view = {nullptr, 0}; }
+    void Publish() const { object_detail::view = {slots.data(), slots.size()}; }
 
     ObjectId Acquire(Object* object) {
         uint32_t index;
@@ -24,6 +28,7 @@ struct SlotTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            Publish();
         }
         slots[index].object = object;
         return {index, slots[index].generation};
@@ -69,13 +74,6 @@ void RefCopies::Forget(const void* ref) {
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
-}
-
-Object* Object::Resolve(ObjectId id) {
-    SlotTable& table = Table();
-    if (id.index == 0 || id.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::string Object::LogName() const { return "?"; }

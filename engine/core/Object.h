@@ -19,6 +19,22 @@ struct ObjectId {
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+class Object;
+
+namespace object_detail {
+// The id table's slots as Resolve reads them: a plain view (set up before any object exists, as
+// it holds no constructor) kept up to date by the table as it grows, so a lookup is inline.
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct SlotView {
+    const Slot* slots;
+    std::size_t count;
+};
+extern SlotView view;
+}  // namespace object_detail
+
 class Object {
 public:
     Object();
@@ -30,7 +46,12 @@ public:
     // What a log line calls this object ("Parent/Child" for a scene object).
     virtual std::string LogName() const;
     // Looks up a live object by id; nullptr once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        const object_detail::SlotView v = object_detail::view;
+        if (id.index == 0 || id.index >= v.count) return nullptr;
+        const object_detail::Slot& slot = v.slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Gives the object a new id: every Ref taken before reads as empty, as if the object had
     // been destroyed. For pools that take an object out of play and later bring it back as a
     // new one. Allocates nothing.

@@ -46,10 +46,10 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
-Mat4 SceneObject::LocalMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+Mat4 SceneObject::MatrixOf(Vec3 position, Quat rotation, Vec3 scale) {
+    Mat4 m = glm::translate(Mat4(1.0f), position);
+    m *= glm::mat4_cast(rotation);
+    return glm::scale(m, scale);
 }
 
 void SceneObject::MarkSubtreeStale() {
@@ -73,6 +73,7 @@ void SceneObject::RefreshWorld() const {
     }
     worldStale_ = false;
     inverseStale_ = true;
+    ++worldSerial_;
 }
 
 const Mat4& SceneObject::WorldToLocal() const {

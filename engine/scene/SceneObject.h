@@ -65,7 +65,15 @@ public:
         if (worldStale_) RefreshWorld();
         return world_;
     }
-    Mat4 LocalMatrix() const;
+    // Changes each time the kept world placement is worked out again: while it reads the same,
+    // LocalToWorld() is what it was.
+    uint32_t WorldSerial() const {
+        if (worldStale_) RefreshWorld();
+        return worldSerial_;
+    }
+    Mat4 LocalMatrix() const { return MatrixOf(localPosition_, localRotation_, localScale_); }
+    // The matrix of a placement: translation, then rotation, then scale (LocalMatrix's, exactly).
+    static Mat4 MatrixOf(Vec3 position, Quat rotation, Vec3 scale);
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
@@ -164,6 +172,7 @@ private:
     mutable Vec3 worldScale_{1.0f};
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
+    mutable uint32_t worldSerial_ = 0;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -59,10 +59,13 @@ bool UiRect::ContainsScreenPoint(Vec2 screenPoint) const {
 }
 
 void UiRect::SetScreenPosition(Vec2 screenPoint) {
-    const UiPlacement current = Placement();
     // The pivot sits at local (0, 0); move it by the difference expressed in the parent's space.
+    // Below a parent (and not a canvas of its own) the rectangle is laid out in the parent's
+    // placement: that one is worked out once for both.
     const SceneObject* parent = Owner().Parent();
-    const UiPlacement parentPlacement = parent ? UiLayout::Of(*parent) : current;
+    const bool inParent = parent && !Owner().GetComponent<Canvas>();
+    const UiPlacement parentPlacement = parent ? UiLayout::Of(*parent) : Placement();
+    const UiPlacement current = inParent ? UiLayout::Child(parentPlacement, Owner()) : parent ? Placement() : parentPlacement;
     const Affine2 toParent = parentPlacement.toScreen.Inverse();
     const Vec2 delta = toParent.ApplyVector(screenPoint - current.toScreen.origin);
     anchoredPosition += delta;
@@ -108,9 +111,14 @@ UiPlacement Child(const UiPlacement& parent, const SceneObject& child) {
     // Rotation about z and scale, applied about the pivot.
     const Quat q = child.LocalRotation();
     const Vec3 rotatedX = q * Vec3(1.0f, 0.0f, 0.0f);
-    const float angle = std::atan2(rotatedX.y, rotatedX.x);
     const Vec3 scale = child.LocalScale();
-    const float c = std::cos(angle), s = std::sin(angle);
+    // Unturned (the usual case) the angle is a zero of rotatedX.y's sign: its cosine 1, its sine that zero.
+    float c = 1.0f, s = rotatedX.y;
+    if (rotatedX.y != 0.0f || !(rotatedX.x > 0.0f)) {
+        const float angle = std::atan2(rotatedX.y, rotatedX.x);
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
     Affine2 local;
     local.axisX = Vec2(c, s) * scale.x;
     local.axisY = Vec2(-s, c) * scale.y;

@@ -63,30 +63,36 @@ struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-// What an object's pose was when the world last took it, to see whether code moved it since: its
-// local transform for an object at the top of the tree (compared without any matrix work), its
-// world matrix for a child.
+// What an object's pose was when the world last took it, to see whether code moved it since:
+// its local transform, and for a child its parent's world matrix too. A child whose own and
+// whose parent's are as they were is where it was; otherwise it is compared by its world
+// matrix, worked out from what was taken (the parent's, times the local matrix, as the object
+// itself works it out) only then. So taking a pose reads no child's world placement, which a
+// body just written back would otherwise work out at every step.
 struct PoseStamp {
     const SceneObject* parent = nullptr;
     bool taken = false;
     Vec3 position{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{0.0f};
-    Mat4 world{0.0f};
+    Mat4 parentWorld{0.0f};
+    uint32_t parentSerial = 0;   // the parent's WorldSerial() then
     bool Matches(const SceneObject& o) const {
         if (!taken || o.Parent() != parent) return false;
-        if (!parent) return o.LocalPosition() == position && o.LocalRotation() == rotation && o.LocalScale() == scale;
-        return o.LocalToWorld() == world;
+        const bool sameLocal = o.LocalPosition() == position && o.LocalRotation() == rotation && o.LocalScale() == scale;
+        if (!parent) return sameLocal;
+        if (sameLocal && (parent->WorldSerial() == parentSerial || parent->LocalToWorld() == parentWorld)) return true;
+        return o.LocalToWorld() == parentWorld * SceneObject::MatrixOf(position, rotation, scale);
     }
     void Take(const SceneObject& o) {
         taken = true;
         parent = o.Parent();
+        position = o.LocalPosition();
+        rotation = o.LocalRotation();
+        scale = o.LocalScale();
         if (parent) {
-            world = o.LocalToWorld();
-        } else {
-            position = o.LocalPosition();
-            rotation = o.LocalRotation();
-            scale = o.LocalScale();
+            parentSerial = parent->WorldSerial();
+            parentWorld = parent->LocalToWorld();
         }
     }
 };

@@ -2,7 +2,9 @@
 // a machine without a sound device, and the WAV file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,63 @@ TEST(AudioSystemTest, PausedItMixesNothingAndStartsNoVoiceButStillCounts) {
     w.world.Tick(1);
     EXPECT_EQ(w.audio.ActiveVoices(), 1);
     EXPECT_GT(w.audio.HeadlessOutput().SamplesWritten(), 0);
+}
+
+// A device that opens and keeps the loudest sample it was given.
+class Speakers final : public AudioOutput {
+public:
+    bool Open(int, std::string&) override { return true; }
+    int SamplesWanted(float) override { return 367; }
+    void Write(const int16_t* samples, int count) override {
+        for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    const char* State() const override { return "running"; }
+    int peak = 0;
+};
+
+int clipsMade = 0;
+SoundClip CountedClip() {
+    ++clipsMade;
+    return Constant(0.5f, 0.5f);
+}
+
+TEST(AudioSystemTest, CountingOnlyItMakesNoClipAndMixesNothingUntilADeviceListens) {
+    clipsMade = 0;
+    AudioWorld w;
+    w.audio.Define(2, "loud", Constant(0.9f, 1.0f));
+    w.audio.Play(0);
+    w.world.Tick();
+    ASSERT_EQ(w.audio.ActiveVoices(), 1);
+    const int heardPeak = w.audio.HeadlessOutput().PeakSample();
+    w.audio.CountOnly(true);                          // what plays stops: nobody hears it
+    EXPECT_EQ(w.audio.ActiveVoices(), 0);
+    w.audio.Define(3, "made later", CountedClip, 1.0f, 2);
+    EXPECT_EQ(clipsMade, 0);
+    for (int frame = 0; frame < 10; ++frame) {
+        w.audio.Play(3, 1.5f);
+        w.audio.Play(2);
+        w.world.Tick();
+    }
+    EXPECT_EQ(w.audio.Count(3), 10);
+    EXPECT_EQ(w.audio.Count(2), 10);
+    EXPECT_FLOAT_EQ(w.audio.LastPitch(3), 1.5f);
+    EXPECT_EQ(w.audio.Name(3), "made later");
+    EXPECT_EQ(w.audio.ActiveVoices(), 0);
+    EXPECT_EQ(w.audio.HeadlessOutput().SamplesWritten(), 11 * AudioSampleRate / 60);   // the clock runs on
+    EXPECT_EQ(w.audio.HeadlessOutput().PeakSample(), heardPeak);                      // the loud one was not mixed
+    EXPECT_EQ(clipsMade, 0);
+
+    Speakers speakers;
+    ASSERT_TRUE(w.audio.UseOutput(speakers));
+    EXPECT_FALSE(w.audio.IsCountingOnly());
+    EXPECT_EQ(clipsMade, 1);                          // made once, before the device's first frame
+    w.audio.Play(3);
+    w.world.Tick();
+    EXPECT_EQ(w.audio.VoicesOf(3), 1);
+    EXPECT_GT(speakers.peak, 16000);
+    w.audio.UseHeadlessOutput();
+    w.audio.Define(4, "made at once", CountedClip);   // mixing: made when defined
+    EXPECT_EQ(clipsMade, 2);
 }
 
 // An output that finds no device, as on a machine without sound hardware.
