@@ -42,6 +42,10 @@ constexpr uint64_t EvictAfterFrames = 600;   // GPU copies unused this long are 
 // Meshes of at most this many vertices are placed on the CPU and batched: a note has 8, a floor
 // ring 134; placing them costs less than the draw calls it saves.
 constexpr std::size_t MaxBatchedVertices = 256;
+// An opaque mesh whose box may cover more than this share of the screen (floors, walls, the
+// ground, the table) is drawn after the small ones, the nearest first: what stands on it or in
+// front of it is then already in the depth buffer, and the pixels it hides are never shaded.
+constexpr float OccluderScreenShare = 0.05f;
 
 struct SpriteVertex {
     float x, y, z;
@@ -88,6 +92,7 @@ struct DrawItem {
     const Material* material;   // for the batch's uniforms (lit, emission); any member of the batch
     uint64_t key;               // equal keys draw in one instanced call
     float depth;                // distance along the camera's forward (blended items sort on it)
+    float occluder;             // opaque and big on screen: the depth of its farthest corner; -2 otherwise
     bool culled;                // wholly outside the view
     int layer;                  // batched: its texture's handle in TextureLayers; -1: instanced
     InstanceData instance;
@@ -100,6 +105,7 @@ struct Segment {
     uint32_t first, count;
     std::size_t item;           // the first item: its mesh and material set the call's state
     uint32_t arrayTexture;      // batched: the array texture its vertices sample
+    bool plain;                 // no item of it has a texture: the plain program draws it
 };
 
 // A run of streamed quads that share texture, blending and space.
@@ -135,8 +141,14 @@ uint64_t HashBits(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
 // True when the box lo..hi, moved by clipFromLocal, lies wholly beyond one plane of the clip
 // volume (so nothing of it can show). Works in homogeneous clip space: right for orthographic
 // and perspective views, and for corners behind the camera.
-bool OutsideView(const Mat4& clipFromLocal, Vec3 lo, Vec3 hi) {
+// Also gives how much of the screen the box may cover (a share of it, from its corners' bounding
+// rectangle; all of it when a corner lies behind the camera) and the depth of its farthest corner
+// (normalized device depth, for perspective and orthographic views alike).
+bool OutsideView(const Mat4& clipFromLocal, Vec3 lo, Vec3 hi, float& screenShare, float& farDepth) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
+    Vec2 min(1.0f), max(-1.0f);
+    bool behind = false;
+    farDepth = -1.0f;
     for (int i = 0; i < 8; ++i) {
         const Vec4 c = clipFromLocal * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
         outside[0] += c.x < -c.w;
@@ -145,7 +157,17 @@ bool OutsideView(const Mat4& clipFromLocal, Vec3 lo, Vec3 hi) {
         outside[3] += c.y > c.w;
         outside[4] += c.z < -c.w;
         outside[5] += c.z > c.w;
+        if (c.w <= 1e-6f) {
+            behind = true;
+            continue;
+        }
+        const Vec3 ndc = Vec3(c) / c.w;
+        min = glm::min(min, Vec2(ndc));
+        max = glm::max(max, Vec2(ndc));
+        farDepth = std::max(farDepth, std::min(ndc.z, 1.0f));
     }
+    const Vec2 extent = glm::clamp(max, -1.0f, 1.0f) - glm::clamp(min, -1.0f, 1.0f);
+    screenShare = behind ? 1.0f : std::max(extent.x, 0.0f) * std::max(extent.y, 0.0f) * 0.25f;
     for (int n : outside)
         if (n == 8) return true;
     return false;
@@ -194,6 +216,40 @@ GLuint Link(const std::string& prefix, const char* vs, const std::string& fs, st
     return p;
 }
 
+// A lit mesh program and its uniforms. Each comes textured and plain: the plain one reads no
+// texture, for materials without one (they would sample white, which changes nothing), since
+// a software GL spends much of a pixel's time on the texture read.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, texture = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1, emission = -1;
+
+    bool Link(const std::string& prefix, const char* vs, const char* fs, std::string& error) {
+        id = eng::Link(prefix, vs, std::string(shaders::Lighting) + fs, error);
+        if (!id) return false;
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        texture = glGetUniformLocation(id, "uTexture");
+        lightDir = glGetUniformLocation(id, "uLightDirection");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambient = glGetUniformLocation(id, "uAmbient");
+        lit = glGetUniformLocation(id, "uLit");
+        emission = glGetUniformLocation(id, "uEmission");
+        return true;
+    }
+    void SetLight(Vec3 direction, Vec3 color, Vec3 ambientColor) const {
+        glUseProgram(id);
+        glUniform3f(lightDir, direction.x, direction.y, direction.z);
+        glUniform3f(lightColor, color.x, color.y, color.z);
+        glUniform3f(ambient, ambientColor.x, ambientColor.y, ambientColor.z);
+    }
+    void Delete() {
+        if (id) glDeleteProgram(id);
+        id = 0;
+    }
+};
+
+// What the plain programs are built with, after the version line.
+constexpr const char* PlainDefine = "#define PLAIN 1\n";
+
 }  // namespace
 
 struct RenderSystem::Impl {
@@ -206,17 +262,14 @@ struct RenderSystem::Impl {
     RenderSettings settings;
     RenderStats stats;
 
-    GLuint meshProgram = 0, spriteProgram = 0;
-    GLint meshViewProj = -1, meshTexture = -1, meshLightDir = -1, meshLightColor = -1, meshAmbient = -1,
-          meshLit = -1, meshEmission = -1;
-    // The batch program is built by the first frame that draws meshes.
-    GLuint batchProgram = 0;
+    GLuint spriteProgram = 0, spritePlainProgram = 0;
+    MeshProgram meshProg, meshPlainProg;
+    // The batch programs are built by the first frame that draws meshes.
+    MeshProgram batchProg, batchPlainProg;
     bool batchFailed = false;
-    GLint batchViewProj = -1, batchTexture = -1, batchLightDir = -1, batchLightColor = -1, batchAmbient = -1,
-          batchLit = -1, batchEmission = -1;
     GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
-    Vec3 lightDir{0.0f}, lightColor{0.0f}, ambient{0.0f};   // this frame's light, for both mesh programs
-    GLint spriteViewProj = -1, spriteTexture = -1;
+    Vec3 lightDir{0.0f}, lightColor{0.0f}, ambient{0.0f};   // this frame's light, for every mesh program
+    GLint spriteViewProj = -1, spriteTexture = -1, spritePlainViewProj = -1;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
     GLuint streamVao = 0, streamVbo = 0, quadIbo = 0;
@@ -324,21 +377,15 @@ struct RenderSystem::Impl {
     }
 
     bool BatchProgram() {
-        if (batchProgram || batchFailed) return batchProgram != 0;
+        if (batchProg.id || batchFailed) return batchProg.id != 0;
         std::string error;
-        batchProgram = Link(ShaderPrefix(), shaders::BatchVertex, std::string(shaders::Lighting) + shaders::BatchFragment, error);
-        if (!batchProgram) {
+        if (!batchProg.Link(ShaderPrefix(), shaders::BatchVertex, shaders::BatchFragment, error) ||
+            !batchPlainProg.Link(ShaderPrefix() + PlainDefine, shaders::BatchVertex, shaders::BatchFragment, error)) {
+            batchProg.Delete();
             batchFailed = true;
             Log::Line("renderer: %s; every mesh is drawn instanced", error.c_str());
             return false;
         }
-        batchViewProj = glGetUniformLocation(batchProgram, "uViewProj");
-        batchTexture = glGetUniformLocation(batchProgram, "uTexture");
-        batchLightDir = glGetUniformLocation(batchProgram, "uLightDirection");
-        batchLightColor = glGetUniformLocation(batchProgram, "uLightColor");
-        batchAmbient = glGetUniformLocation(batchProgram, "uAmbient");
-        batchLit = glGetUniformLocation(batchProgram, "uLit");
-        batchEmission = glGetUniformLocation(batchProgram, "uEmission");
         glGenVertexArrays(1, &batchVao);
         glGenBuffers(1, &batchVbo);
         glGenBuffers(1, &batchIbo);
@@ -362,10 +409,8 @@ struct RenderSystem::Impl {
     }
 
     void SetBatchLight() {
-        glUseProgram(batchProgram);
-        glUniform3f(batchLightDir, lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(batchLightColor, lightColor.x, lightColor.y, lightColor.z);
-        glUniform3f(batchAmbient, ambient.x, ambient.y, ambient.z);
+        batchProg.SetLight(lightDir, lightColor, ambient);
+        batchPlainProg.SetLight(lightDir, lightColor, ambient);
     }
 
     std::string ShaderPrefix() const {
@@ -423,7 +468,9 @@ struct RenderSystem::Impl {
             Mat4 model = r->Owner().LocalToWorld();
             Vec3 lo, hi;
             mesh->CachedBounds(lo, hi);
-            item.culled = OutsideView(viewProj * model, lo, hi);
+            float screenShare = 0.0f, farDepth = 0.0f;
+            item.culled = OutsideView(viewProj * model, lo, hi, screenShare, farDepth);
+            item.occluder = screenShare > OccluderScreenShare ? farDepth : -2.0f;
             std::memcpy(item.instance.model, &model[0][0], sizeof item.instance.model);
             Color c = m->color * r->tint;
             item.instance.color[0] = c.r;
@@ -435,7 +482,9 @@ struct RenderSystem::Impl {
         }
         // Sorted with what is culled still in, then culled: items of equal keys or depths keep the
         // order they had before culling was done, so the picture does not change.
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.occluder != b.occluder ? a.occluder < b.occluder : a.key < b.key;
+        });
         std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
         for (std::vector<DrawItem>* list : {&opaque, &blended}) {
             const auto kept = std::remove_if(list->begin(), list->end(), [](const DrawItem& d) { return d.culled; });
@@ -518,7 +567,45 @@ struct RenderSystem::Impl {
         }
     }
 
-    void CollectInterface(Mat4& screenProj) {
+    // The interface's first quad that can show: just past the last one that hides the whole
+    // screen (a plain colour at full alpha over all of it: a loading screen), 0 when none does.
+    // Everything under such a quad, the 3D scene included, is not drawn: it would be painted over.
+    uint32_t FirstShownInterfaceQuad(bool& covered) const {
+        covered = false;
+        ScreenOverlay* overlay = ScreenOverlay::Of(engine);
+        if (!overlay) return 0;
+        const UiDrawList& list = overlay->DrawList();
+        const Vec2 size = list.ScreenSize();
+        const auto& verts = list.Vertices();
+        uint32_t first = 0;
+        for (const UiDrawBatch& b : list.Batches()) {
+            if (b.texture) continue;
+            for (uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount && (q + 1) * 4 <= verts.size(); ++q) {
+                const UiVertex* v = &verts[q * 4];
+                bool opaque = true;
+                Vec2 lo = v[0].position, hi = v[0].position;
+                for (int k = 0; k < 4; ++k) {
+                    opaque = opaque && v[k].color.a == 255 && v[k].glyph.y <= 0.0f;
+                    lo = glm::min(lo, v[k].position);
+                    hi = glm::max(hi, v[k].position);
+                }
+                if (!opaque || lo.x > 0.0f || lo.y > 0.0f || hi.x < size.x || hi.y < size.y) continue;
+                // An upright rectangle (each corner on its box's corners), not a turned one.
+                bool upright = true;
+                for (int k = 0; k < 4; ++k)
+                    upright = upright && (v[k].position.x == lo.x || v[k].position.x == hi.x) &&
+                              (v[k].position.y == lo.y || v[k].position.y == hi.y);
+                const bool wide = v[0].position != v[2].position && v[1].position != v[3].position;
+                if (upright && wide) {
+                    first = q;
+                    covered = true;
+                }
+            }
+        }
+        return first;
+    }
+
+    void CollectInterface(Mat4& screenProj, uint32_t firstShown) {
         screenProj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
         ScreenOverlay* overlay = ScreenOverlay::Of(engine);
         if (!overlay) return;
@@ -527,8 +614,9 @@ struct RenderSystem::Impl {
         if (size.x > 0.0f && size.y > 0.0f) screenProj = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
         const auto& verts = list.Vertices();
         for (const UiDrawBatch& b : list.Batches()) {
+            if (b.firstQuad + b.quadCount <= firstShown) continue;
             BeginRun(b.texture, BlendMode::Transparent, StreamSpace::Screen, false);
-            for (uint32_t q = b.firstQuad; q < b.firstQuad + b.quadCount && (q + 1) * 4 <= verts.size(); ++q) {
+            for (uint32_t q = std::max(b.firstQuad, firstShown); q < b.firstQuad + b.quadCount && (q + 1) * 4 <= verts.size(); ++q) {
                 SpriteVertex sv[4];
                 for (int k = 0; k < 4; ++k) {
                     const UiVertex& u = verts[q * 4 + k];
@@ -652,15 +740,17 @@ struct RenderSystem::Impl {
                 const uint32_t firstIndex = static_cast<uint32_t>(batchIndices.size());
                 AppendBatched(d, place.layer);
                 const uint32_t count = static_cast<uint32_t>(batchIndices.size()) - firstIndex;
-                if (last && last->batched && last->arrayTexture == place.texture && SameLook(*items[last->item].material, *d.material))
+                if (last && last->batched && last->arrayTexture == place.texture && SameLook(*items[last->item].material, *d.material)) {
                     last->count += count;
-                else
-                    segments.push_back(Segment{true, firstIndex, count, i, place.texture});
+                    last->plain = last->plain && !d.texture;
+                } else {
+                    segments.push_back(Segment{true, firstIndex, count, i, place.texture, !d.texture});
+                }
             } else {
                 if (last && !last->batched && SameBatch(items[last->item], d))
                     ++last->count;
                 else
-                    segments.push_back(Segment{false, static_cast<uint32_t>(instances.size()), 1, i, 0});
+                    segments.push_back(Segment{false, static_cast<uint32_t>(instances.size()), 1, i, 0, !d.texture});
                 instances.push_back(d.instance);
             }
         }
@@ -689,12 +779,12 @@ struct RenderSystem::Impl {
         for (const Segment& seg : segments) {
             const DrawItem& d = items[seg.item];
             const Material& m = *d.material;
-            const GLuint program = seg.batched ? batchProgram : meshProgram;
-            if (program != bound) {
-                glUseProgram(program);
-                glUniformMatrix4fv(seg.batched ? batchViewProj : meshViewProj, 1, GL_FALSE, &viewProj[0][0]);
-                glUniform1i(seg.batched ? batchTexture : meshTexture, 0);
-                bound = program;
+            const MeshProgram& program = seg.batched ? (seg.plain ? batchPlainProg : batchProg) : (seg.plain ? meshPlainProg : meshProg);
+            if (program.id != bound) {
+                glUseProgram(program.id);
+                glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+                glUniform1i(program.texture, 0);
+                bound = program.id;
             }
             if (m.doubleSided)
                 glDisable(GL_CULL_FACE);
@@ -703,8 +793,8 @@ struct RenderSystem::Impl {
             SetBlend(m.blend);
             if (seg.batched) {
                 glBindTexture(GL_TEXTURE_2D_ARRAY, seg.arrayTexture);
-                glUniform1f(batchLit, m.lit ? 1.0f : 0.0f);
-                glUniform3f(batchEmission, m.emission.r, m.emission.g, m.emission.b);
+                glUniform1f(program.lit, m.lit ? 1.0f : 0.0f);
+                glUniform3f(program.emission, m.emission.r, m.emission.g, m.emission.b);
                 glBindVertexArray(batchVao);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(seg.count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::size_t>(seg.first) * sizeof(uint32_t)));
@@ -712,8 +802,8 @@ struct RenderSystem::Impl {
             } else {
                 GpuMesh* g = MeshFor(*d.mesh);
                 glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
-                glUniform1f(meshLit, m.lit ? 1.0f : 0.0f);
-                glUniform3f(meshEmission, m.emission.r, m.emission.g, m.emission.b);
+                glUniform1f(program.lit, m.lit ? 1.0f : 0.0f);
+                glUniform3f(program.emission, m.emission.r, m.emission.g, m.emission.b);
                 glBindVertexArray(g->vao);
                 glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
                 std::size_t base = static_cast<std::size_t>(seg.first) * sizeof(InstanceData);
@@ -732,23 +822,27 @@ struct RenderSystem::Impl {
     }
 
     void DrawRuns(std::size_t from, std::size_t to, const Mat4& viewProj, const Mat4& screenProj) {
-        glUseProgram(spriteProgram);
-        glUniform1i(spriteTexture, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(streamVao);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         StreamSpace bound = StreamSpace::Clip;
-        bool first = true;
+        GLuint boundProgram = 0;
         for (std::size_t i = from; i < to; ++i) {
             const StreamRun& r = runs[i];
             if (r.quadCount == 0) continue;
-            if (first || r.space != bound) {
+            // A run of plain colour (no texture: the gradient, fills, dimmers) reads none.
+            const GLuint program = r.texture ? spriteProgram : spritePlainProgram;
+            if (program != boundProgram || r.space != bound) {
+                if (program != boundProgram) {
+                    glUseProgram(program);
+                    if (program == spriteProgram) glUniform1i(spriteTexture, 0);
+                }
                 Mat4 identity(1.0f);
                 const Mat4& m = r.space == StreamSpace::World ? viewProj : (r.space == StreamSpace::Screen ? screenProj : identity);
-                glUniformMatrix4fv(spriteViewProj, 1, GL_FALSE, &m[0][0]);
+                glUniformMatrix4fv(program == spriteProgram ? spriteViewProj : spritePlainViewProj, 1, GL_FALSE, &m[0][0]);
                 bound = r.space;
-                first = false;
+                boundProgram = program;
             }
             if (r.depthTest)
                 glEnable(GL_DEPTH_TEST);
@@ -798,15 +892,20 @@ struct RenderSystem::Impl {
                                       V({-0.999f, -0.999f, 0.5f}, {1, 1}, white), V({-1.0f, -0.999f, 0.5f}, {0, 1}, white)};
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glUseProgram(spritePlainProgram);
+        glUniformMatrix4fv(spritePlainViewProj, 1, GL_FALSE, &identity[0][0]);
         glUseProgram(spriteProgram);
         glUniform1i(spriteTexture, 0);
         glUniformMatrix4fv(spriteViewProj, 1, GL_FALSE, &identity[0][0]);
         glBindVertexArray(streamVao);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
+        // White (no texture) goes with the plain programs too, as play draws it.
         for (const auto& kind : kinds)
+            for (int plain = 0; plain < (kind ? 1 : 2); ++plain)
             for (BlendMode blend : blends)
                 for (int depth = 0; depth < 3; ++depth) {
+                    glUseProgram(plain ? spritePlainProgram : spriteProgram);
                     if (depth == 0) glDisable(GL_DEPTH_TEST);
                     else glEnable(GL_DEPTH_TEST);
                     glDepthFunc(depth == 2 ? GL_LEQUAL : GL_LESS);
@@ -841,15 +940,17 @@ struct RenderSystem::Impl {
             UploadBatch();
         }
         for (const auto& kind : kinds)
+            for (int plain = 0; plain < (kind ? 1 : 2); ++plain)
             for (BlendMode blend : blends)
                 for (int cull = 0; cull < 2; ++cull) {
                     if (cull) glEnable(GL_CULL_FACE);
                     else glDisable(GL_CULL_FACE);
                     glDepthMask(blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
                     SetBlend(blend);
-                    glUseProgram(meshProgram);
-                    glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, &identity[0][0]);
-                    glUniform1i(meshTexture, 0);
+                    const MeshProgram& instanced = plain ? meshPlainProg : meshProg;
+                    glUseProgram(instanced.id);
+                    glUniformMatrix4fv(instanced.viewProj, 1, GL_FALSE, &identity[0][0]);
+                    glUniform1i(instanced.texture, 0);
                     glBindTexture(GL_TEXTURE_2D, TextureFor(kind.get()));
                     glBindVertexArray(g->vao);
                     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -864,9 +965,10 @@ struct RenderSystem::Impl {
                     if (handle < 0) continue;
                     bool uploaded = false;
                     const TextureLayers::Place place = layers.Upload(handle, kind.get(), uploaded);
-                    glUseProgram(batchProgram);
-                    glUniformMatrix4fv(batchViewProj, 1, GL_FALSE, &identity[0][0]);
-                    glUniform1i(batchTexture, 0);
+                    const MeshProgram& batch = plain ? batchPlainProg : batchProg;
+                    glUseProgram(batch.id);
+                    glUniformMatrix4fv(batch.viewProj, 1, GL_FALSE, &identity[0][0]);
+                    glUniform1i(batch.texture, 0);
                     glBindTexture(GL_TEXTURE_2D_ARRAY, place.texture);
                     glBindVertexArray(batchVao);
                     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_INT, nullptr);
@@ -910,6 +1012,9 @@ struct RenderSystem::Impl {
         barrier = 0;
         Mat4 viewProj(1.0f), screenProj(1.0f);
         std::size_t sceneRunsEnd = 0, backgroundRuns = 0, shadowEnd = 0;
+        bool covered = false;
+        const uint32_t firstShown = FirstShownInterfaceQuad(covered);
+        if (covered) camera = nullptr;   // the interface hides the scene: it is left out
         if (camera) {
             float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
             viewProj = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
@@ -931,7 +1036,7 @@ struct RenderSystem::Impl {
             RegroupRuns(shadowEnd, &viewProj);
             sceneRunsEnd = barrier = runs.size();
         }
-        CollectInterface(screenProj);
+        CollectInterface(screenProj, firstShown);
         RegroupRuns(sceneRunsEnd, nullptr);
         for (ParticleEffect* e : render_registry::List<ParticleEffect>()) stats.particles += e->LiveCount();
 
@@ -948,11 +1053,9 @@ struct RenderSystem::Impl {
             lightDir = dir;
             lightColor = Vec3(lc.r * intensity, lc.g * intensity, lc.b * intensity);
             ambient = Vec3(amb.r, amb.g, amb.b);
-            glUseProgram(meshProgram);
-            glUniform3f(meshLightDir, lightDir.x, lightDir.y, lightDir.z);
-            glUniform3f(meshLightColor, lightColor.x, lightColor.y, lightColor.z);
-            glUniform3f(meshAmbient, ambient.x, ambient.y, ambient.z);
-            if (batchProgram) SetBatchLight();
+            meshProg.SetLight(lightDir, lightColor, ambient);
+            meshPlainProg.SetLight(lightDir, lightColor, ambient);
+            if (batchProg.id) SetBatchLight();
             DrawMeshItems(opaque, viewProj, false);
             glDepthFunc(GL_LEQUAL);   // the gradient lies on the cleared depth, 1
             DrawRuns(0, backgroundRuns, viewProj, screenProj);
@@ -983,21 +1086,22 @@ bool RenderSystem::Initialize(std::string& error) {
     }
     s.gles = std::strstr(version, "OpenGL ES") != nullptr;
     const std::string prefix = s.ShaderPrefix();
-    s.meshProgram = Link(prefix, shaders::MeshVertex, std::string(shaders::Lighting) + shaders::MeshFragment, error);
-    if (s.meshProgram) s.spriteProgram = Link(prefix, shaders::SpriteVertex, shaders::SpriteFragment, error);
-    if (!s.meshProgram || !s.spriteProgram) {
+    const std::string plain = prefix + PlainDefine;
+    const bool built = s.meshProg.Link(prefix, shaders::MeshVertex, shaders::MeshFragment, error) &&
+                       s.meshPlainProg.Link(plain, shaders::MeshVertex, shaders::MeshFragment, error) &&
+                       (s.spriteProgram = Link(prefix, shaders::SpriteVertex, shaders::SpriteFragment, error)) != 0 &&
+                       (s.spritePlainProgram = Link(plain, shaders::SpriteVertex, shaders::SpriteFragment, error)) != 0;
+    if (!built) {
+        s.meshProg.Delete();
+        s.meshPlainProg.Delete();
+        if (s.spriteProgram) glDeleteProgram(s.spriteProgram);
+        s.spriteProgram = 0;
         Log::Line("renderer: %s", error.c_str());
         return false;
     }
-    s.meshViewProj = glGetUniformLocation(s.meshProgram, "uViewProj");
-    s.meshTexture = glGetUniformLocation(s.meshProgram, "uTexture");
-    s.meshLightDir = glGetUniformLocation(s.meshProgram, "uLightDirection");
-    s.meshLightColor = glGetUniformLocation(s.meshProgram, "uLightColor");
-    s.meshAmbient = glGetUniformLocation(s.meshProgram, "uAmbient");
-    s.meshLit = glGetUniformLocation(s.meshProgram, "uLit");
-    s.meshEmission = glGetUniformLocation(s.meshProgram, "uEmission");
     s.spriteViewProj = glGetUniformLocation(s.spriteProgram, "uViewProj");
     s.spriteTexture = glGetUniformLocation(s.spriteProgram, "uTexture");
+    s.spritePlainViewProj = glGetUniformLocation(s.spritePlainProgram, "uViewProj");
 
     glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.streamVao);
@@ -1072,15 +1176,19 @@ void RenderSystem::Shutdown() {
     glDeleteBuffers(1, &s.quadIbo);
     glDeleteVertexArrays(1, &s.streamVao);
     glDeleteTextures(1, &s.whiteTexture);
-    glDeleteProgram(s.meshProgram);
+    s.meshProg.Delete();
+    s.meshPlainProg.Delete();
     glDeleteProgram(s.spriteProgram);
-    if (s.batchProgram) {
-        glDeleteProgram(s.batchProgram);
+    glDeleteProgram(s.spritePlainProgram);
+    s.spriteProgram = s.spritePlainProgram = 0;
+    if (s.batchProg.id) {
+        s.batchProg.Delete();
+        s.batchPlainProg.Delete();
         glDeleteVertexArrays(1, &s.batchVao);
         glDeleteBuffers(1, &s.batchVbo);
         glDeleteBuffers(1, &s.batchIbo);
     }
-    s.batchProgram = s.batchVao = s.batchVbo = s.batchIbo = 0;
+    s.batchVao = s.batchVbo = s.batchIbo = 0;
     s.batchFailed = false;
     s.layers.Clear();
     s.instanceCapacity = 0;

@@ -1,5 +1,7 @@
 // The renderer's shader programs, written once for GLSL 3.30 core and GLSL ES 3.00: the
-// version line and precision are put in front at build time. Private to engine/render.
+// version line and precision are put in front at build time. Each fragment program is built a
+// second time with PLAIN defined, reading no texture, for what has none (plain colours).
+// Private to engine/render.
 #pragma once
 
 namespace eng::shaders {
@@ -47,7 +49,11 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN
+    fragColor = Shade(vColor, vNormal);
+#else
     fragColor = Shade(texture(uTexture, vUv) * vColor, vNormal);
+#endif
 }
 )";
 
@@ -82,7 +88,11 @@ in vec4 vColor;
 flat in float vLayer;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN
+    fragColor = Shade(vColor, vNormal);
+#else
     fragColor = Shade(texture(uTexture, vec3(vUv, vLayer)) * vColor, vNormal);
+#endif
 }
 )";
 
@@ -116,6 +126,9 @@ in vec4 vOutline;
 in vec2 vGlyph;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN
+    fragColor = vColor;
+#else
     vec4 t = texture(uTexture, vUv);
     if (vGlyph.y <= 0.0) {
         fragColor = t * vColor;
@@ -126,6 +139,7 @@ void main() {
     float outline = clamp((vGlyph.x - t.r) * vGlyph.y + 0.5, 0.0, 1.0) * vOutline.a * (1.0 - fill);
     float alpha = fill + outline;
     fragColor = vec4((vColor.rgb * fill + vOutline.rgb * outline) / max(alpha, 1e-4), alpha);
+#endif
 }
 )";
 

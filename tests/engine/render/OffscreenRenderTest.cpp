@@ -256,6 +256,21 @@ TEST_F(OffscreenRender, WhatIsWhollyOutOfViewIsLeftOutAndWhatReachesIntoItIsDraw
     EXPECT_PIXEL(At(0, 0), 0, 0, 255);
 }
 
+TEST_F(OffscreenRender, BigSurfacesDrawnAfterSmallOnesStillHideWhatLiesBehindThem) {
+    // A textured wall over the whole view, one box behind it and one in front: the wall goes out
+    // after both (it is big on screen), and the depth test still decides what shows.
+    SceneObject& wall = world.Spawn("Wall");
+    auto wallMaterial = std::make_shared<Material>(Color::White(), Solid(4, 4, Rgba8{0, 255, 0, 255}));
+    wallMaterial->lit = false;
+    wall.AddComponent<MeshRenderer>(Shapes::Quad({8, 12}), wallMaterial);
+    Unlit("Behind", Shapes::Box({1, 1, 1}), Color(1, 0, 0), {-1.5f, 0, 3});
+    Unlit("InFront", Shapes::Box({1, 1, 1}), Color(1, 1, 0), {1.5f, 0, -3});
+    Draw();
+    EXPECT_PIXEL(At(-1.5f, 0), 0, 255, 0);
+    EXPECT_PIXEL(At(1.5f, 0), 255, 255, 0);
+    EXPECT_PIXEL(At(0, 3), 0, 255, 0);
+}
+
 // The interface's quads, laid out by hand.
 class HandOverlay : public ScreenOverlay {
 public:
@@ -287,6 +302,28 @@ TEST_F(OffscreenRender, InterfaceQuadsShareCallsByTextureWithoutChangingWhatIsOn
     EXPECT_PIXEL(frame.GetPixel(30, 30), 255, 0, 0);
     EXPECT_PIXEL(frame.GetPixel(62, 12), 255, 0, 0);
     EXPECT_PIXEL(frame.GetPixel(80, 30), 0, 255, 0);
+}
+
+TEST_F(OffscreenRender, AnOpaqueFillOverTheWholeScreenHidesTheSceneUnderItAndATranslucentOneDoesNot) {
+    Unlit("Box", Shapes::Box({2, 2, 2}), Color(1, 0, 0), {0, 0, 0});
+    HandOverlay overlay;
+    ScreenOverlay::Set(world.engine(), &overlay);
+    auto layout = [&](uint8_t fillAlpha) {
+        overlay.list.Begin({W, H}, 1);
+        overlay.list.AddRect(nullptr, {0, 0}, {W, H}, {0, 0}, {1, 1}, Rgba8{0, 255, 0, fillAlpha});
+        overlay.list.AddRect(nullptr, {10, 10}, {30, 30}, {0, 0}, {1, 1}, Rgba8{255, 255, 255, 255});   // text over it
+    };
+    layout(255);   // a loading screen
+    Draw();
+    EXPECT_EQ(renderer->LastFrameStats().instances, 0);
+    EXPECT_PIXEL(At(0, 0), 0, 255, 0);
+    EXPECT_PIXEL(frame.GetPixel(20, 20), 255, 255, 255);
+    layout(128);   // a dimmer: the scene shows through
+    Draw();
+    ScreenOverlay::Set(world.engine(), nullptr);
+    EXPECT_EQ(renderer->LastFrameStats().instances, 1);
+    EXPECT_PIXEL(At(0, 0), 127, 128, 0);
+    EXPECT_PIXEL(frame.GetPixel(20, 20), 255, 255, 255);
 }
 
 }  // namespace
