@@ -46,14 +46,15 @@ std::shared_ptr<eng::Image> Banknote(int value, Color paper, Color border, int w
     });
 }
 
+// Painted when first drawn, as a banknote is.
 std::shared_ptr<eng::Image> TaxNote(int width, int height) {
-    Color red = Color::Hex(0xE5484D), dark = Color::Hex(0x9B1C20);
-    auto img = std::make_shared<eng::Image>(width, height, eng::Rgba8{0, 0, 0, 0});
-    float w = static_cast<float>(width), h = static_cast<float>(height);
-    FillRoundedRect(*img, 0, 0, w, h, h * 0.08f, dark);
-    FillRoundedRect(*img, h * 0.07f, h * 0.07f, w - h * 0.07f, h - h * 0.07f, h * 0.05f, red);
-    DrawText(*img, "TAX", w * 0.5f, h * 0.5f, h * 0.55f, Color::White(), dark, std::max(2, height / 40));
-    return img;
+    return eng::Image::Deferred(width, height, eng::Rgba8{0, 0, 0, 0}, [=](eng::Image& img) {
+        Color red = Color::Hex(0xE5484D), dark = Color::Hex(0x9B1C20);
+        float w = static_cast<float>(width), h = static_cast<float>(height);
+        FillRoundedRect(img, 0, 0, w, h, h * 0.08f, dark);
+        FillRoundedRect(img, h * 0.07f, h * 0.07f, w - h * 0.07f, h - h * 0.07f, h * 0.05f, red);
+        DrawText(img, "TAX", w * 0.5f, h * 0.5f, h * 0.55f, Color::White(), dark, std::max(2, height / 40));
+    });
 }
 
 }  // namespace content::NoteFaces

@@ -334,7 +334,7 @@ void Engine::RunCalls(Component::CallList list, const char* what, Call&& call) {
     const std::size_t count = calls.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = calls[i];
-        if (!c || !c->live_) continue;
+        if (!c || !c->live_ || (c->asleepCalls_ & (1u << list))) continue;
         Guard(*c, what, [&] { call(*c); });
         if ((c->unusedCalls_ & (1u << list)) && c->callSlots_[list] == static_cast<int32_t>(i)) {
             calls[i] = nullptr;

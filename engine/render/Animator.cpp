@@ -112,9 +112,13 @@ void Animator::Apply(Target& target, const AnimPose& pose) {
     AnimPose& was = target.applied;
     if (pose.position != was.position) o.SetLocalPosition(o.LocalPosition() - was.position + pose.position);
     if (pose.eulerDegrees != was.eulerDegrees) {
-        const Quat before = EulerDegrees(was.eulerDegrees.x, was.eulerDegrees.y, was.eulerDegrees.z);
+        // The turn on now is the one put on last time: kept rather than worked out again.
+        const Quat before = target.turnKnown ? target.appliedTurn
+                                             : EulerDegrees(was.eulerDegrees.x, was.eulerDegrees.y, was.eulerDegrees.z);
         const Quat now = EulerDegrees(pose.eulerDegrees.x, pose.eulerDegrees.y, pose.eulerDegrees.z);
         o.SetLocalRotation(glm::normalize(o.LocalRotation() * glm::inverse(before) * now));
+        target.appliedTurn = now;
+        target.turnKnown = true;
     }
     if (pose.scale != was.scale) {
         Vec3 base = o.LocalScale();

@@ -73,6 +73,8 @@ private:
         std::size_t state = 0;           // the first state naming this target: its path is that state's
         SceneObject* object = nullptr;   // resolved when the animator starts
         AnimPose applied;                // the offset on the target now
+        Quat appliedTurn{1.0f, 0.0f, 0.0f, 0.0f};   // EulerDegrees of applied.eulerDegrees, once worked out
+        bool turnKnown = false;
         Vec3 restScale{1.0f};            // to come back from a clip that scaled to zero
     };
     const Param* Find(std::string_view name) const;

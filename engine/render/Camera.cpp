@@ -89,11 +89,14 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec2 size = PixelSize();
-    Vec3 local = glm::inverse(ViewRotation()) * (world - ViewPosition());
+    // ViewRotation() and ViewPosition(), reading the object's rotation once.
+    const Quat turn = Owner().Rotation();
+    const Vec3 eye = Owner().Position() + turn * offsetPosition_;
+    Vec3 local = glm::inverse(turn * offsetRotation_) * (world - eye);
     float halfH = IsOrthographic() ? orthographicSize
                                    : local.z * std::tan(0.5f * std::clamp(fieldOfView, 0.01f, 179.0f) * Deg2Rad);
     if (std::abs(halfH) < MinSize) halfH = halfH < 0.0f ? -MinSize : MinSize;
-    float halfW = halfH * Aspect();
+    float halfW = halfH * (size.x / size.y);   // Aspect()
     float nx = local.x / halfW, ny = local.y / halfH;
     return Vec3((nx + 1.0f) * 0.5f * size.x, (ny + 1.0f) * 0.5f * size.y, local.z);
 }

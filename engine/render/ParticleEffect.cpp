@@ -21,6 +21,7 @@ float ParticleEffect::NextRandom() {
 void ParticleEffect::Play() {
     rng_ = settings.seed ? settings.seed : 1u;
     emitting_ = true;
+    SetFrameAsleep(false);
     emitClock_ = 0.0f;
     emitDebt_ = 0.0f;
     Emit(settings.burstCount);
@@ -40,6 +41,7 @@ void ParticleEffect::Emit(int count) {
 void ParticleEffect::EmitOne() {
     const ParticleSettings& s = settings;
     Particle& p = particles_[static_cast<std::size_t>(liveCount_++)];
+    SetFrameAsleep(false);
     // A direction inside the cone around s.direction: uniform in the cone's solid angle.
     float spread = std::clamp(s.spreadDegrees, 0.0f, 180.0f) * Deg2Rad;
     float cosMax = std::cos(spread);
@@ -74,7 +76,12 @@ Color ParticleEffect::ColorOf(const Particle& p) const {
 }
 
 void ParticleEffect::Simulate(float dt) {
-    if (dt <= 0.0f || (liveCount_ == 0 && !emitting_)) return;   // most effects wait to be played
+    // Most effects wait to be played: until then the engine need not call this one.
+    if (liveCount_ == 0 && !emitting_) {
+        SetFrameAsleep(true);
+        return;
+    }
+    if (dt <= 0.0f) return;
     const ParticleSettings& s = settings;
     float keep = std::max(0.0f, 1.0f - s.drag * dt);
     for (int i = 0; i < liveCount_;) {

@@ -188,19 +188,19 @@ std::shared_ptr<Image> Checker(Color a, Color b, int size, int cells) {
     return img;
 }
 
+// Painted when first drawn: a headless run never paints it.
 std::shared_ptr<Image> WoodPlanks(Color light, Color dark, int size, int planks) {
-    auto img = std::make_shared<Image>(size, size);
-    int plank = std::max(2, size / std::max(planks, 1));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            int row = y / plank;
-            float grain = 0.5f + 0.5f * std::sin(x * 0.09f + row * 1.7f + std::sin(x * 0.023f + row) * 2.0f);
-            Color c = Color::Lerp(light, dark, 0.15f + 0.25f * grain + (row % 2) * 0.08f);
-            if (y % plank == 0) c = Color::Lerp(c, dark, 0.7f);
-            img->SetPixel(x, y, c.ToRgba8());
-        }
-    img->MarkChanged();
-    return img;
+    return Image::Deferred(size, size, Rgba8{}, [=](Image& img) {
+        int plank = std::max(2, size / std::max(planks, 1));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                int row = y / plank;
+                float grain = 0.5f + 0.5f * std::sin(x * 0.09f + row * 1.7f + std::sin(x * 0.023f + row) * 2.0f);
+                Color c = Color::Lerp(light, dark, 0.15f + 0.25f * grain + (row % 2) * 0.08f);
+                if (y % plank == 0) c = Color::Lerp(c, dark, 0.7f);
+                img.SetPixel(x, y, c.ToRgba8());
+            }
+    });
 }
 
 }  // namespace eng::Textures

@@ -1,6 +1,7 @@
 // The routine table and its resume phases.
 #include "engine/routines/RoutineScheduler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@ RoutineScheduler::RoutineScheduler() {
     records_.emplace_back();   // slot 0 is "none"
     order_.reserve(MaxRoutinesWithoutGrowing);
     ready_.reserve(MaxRoutinesWithoutGrowing / 4);
+    stopping_.reserve(MaxRoutinesWithoutGrowing);
     freeSlots_.reserve(MaxRoutinesWithoutGrowing);
     FramePool::Reserve(SmallFrameBytes, MaxRoutinesWithoutGrowing);
     FramePool::Reserve(2 * SmallFrameBytes, MaxRoutinesWithoutGrowing / 8);
@@ -149,14 +151,34 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
            records_[id.slot].state != State::Free && !records_[id.slot].stopRequested;
 }
 
+// Stops the live routines that match, in slot order (as a walk over the table would), found in
+// the list of live ones: an object going away stops its few without walking every slot.
+template <class Match>
+void RoutineScheduler::StopMatching(Match match) {
+    if (stoppingBusy_) {
+        // Asked again while stopping (from what a stopped routine let go): the plain walk.
+        for (uint32_t slot = 1; slot < records_.size(); ++slot)
+            if (records_[slot].state != State::Free && match(records_[slot])) StopSlot(slot);
+        return;
+    }
+    stopping_.clear();
+    for (uint32_t slot : order_)
+        if (slot && records_[slot].state != State::Free && match(records_[slot])) stopping_.push_back(slot);
+    if (stopping_.empty()) return;
+    std::sort(stopping_.begin(), stopping_.end());
+    // Each stop may end others (a child): what is still live and matching goes.
+    stoppingBusy_ = true;
+    for (uint32_t slot : stopping_)
+        if (records_[slot].state != State::Free && match(records_[slot])) StopSlot(slot);
+    stoppingBusy_ = false;
+}
+
 void RoutineScheduler::StopAllOf(const Object& owner) {
-    for (uint32_t slot = 1; slot < records_.size(); ++slot)
-        if (records_[slot].state != State::Free && records_[slot].owner == &owner) StopSlot(slot);
+    StopMatching([&](const Record& r) { return r.owner == &owner; });
 }
 
 void RoutineScheduler::StopAllOnObject(ObjectId object) {
-    for (uint32_t slot = 1; slot < records_.size(); ++slot)
-        if (records_[slot].state != State::Free && records_[slot].objectId == object) StopSlot(slot);
+    StopMatching([&](const Record& r) { return r.objectId == object; });
 }
 
 void RoutineScheduler::StopAll() {

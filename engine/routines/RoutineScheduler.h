@@ -75,12 +75,16 @@ private:
     void DrainReady();
     void EndRecord(uint32_t slot);
     void StopSlot(uint32_t slot);
+    template <class Match>
+    void StopMatching(Match match);
     void Compact();
 
     std::vector<Record> records_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> order_;   // live slots in start order; 0 marks a removed entry
     std::vector<uint32_t> ready_;
+    std::vector<uint32_t> stopping_;   // StopMatching's slots
+    bool stoppingBusy_ = false;
     std::size_t readyHead_ = 0;
     std::size_t running_ = 0;
     double now_ = 0.0;

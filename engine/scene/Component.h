@@ -87,6 +87,13 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // For a component whose OnFrame has nothing to do for a while (an effect not playing): the
+    // engine passes over it, keeping its place in the frame's order, until it is woken.
+    void SetFrameAsleep(bool asleep) {
+        if (asleep) asleepCalls_ |= 1u << FrameCalls;
+        else asleepCalls_ &= static_cast<uint8_t>(~(1u << FrameCalls));
+    }
+
 private:
     // The engine's lists of the calls it makes every step or frame.
     enum CallList : uint8_t { PhysicsStepCalls, FrameCalls, AfterFrameCalls, CallListCount };
@@ -100,6 +107,7 @@ private:
     bool destroyed_ = false;
     bool listed_ = false;         // started and live: on the engine's call lists
     uint8_t unusedCalls_ = 0;     // a bit per CallList whose call the class leaves as it is
+    uint8_t asleepCalls_ = 0;     // a bit per CallList whose call is passed over for now (a copy starts awake)
     int32_t callSlots_[CallListCount] = {-1, -1, -1};   // index in each list, or -1
     mutable ComponentTypeId typeId_ = 0;   // 0: not asked yet
 };
