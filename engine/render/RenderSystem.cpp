@@ -116,6 +116,7 @@ struct StreamRun {
     StreamSpace space;
     bool depthTest;
     uint32_t firstQuad, quadCount;
+    bool glyphs = false;        // some quad of it is a glyph: drawn by the program that outlines them
 };
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -249,6 +250,8 @@ struct MeshProgram {
 
 // What the plain programs are built with, after the version line.
 constexpr const char* PlainDefine = "#define PLAIN 1\n";
+// What the streamed quads' program for pictures alone (no glyph among them) is built with.
+constexpr const char* ImageDefine = "#define IMAGE 1\n";
 
 }  // namespace
 
@@ -262,14 +265,14 @@ struct RenderSystem::Impl {
     RenderSettings settings;
     RenderStats stats;
 
-    GLuint spriteProgram = 0, spritePlainProgram = 0;
+    GLuint spriteProgram = 0, spritePlainProgram = 0, spriteImageProgram = 0;
     MeshProgram meshProg, meshPlainProg;
     // The batch programs are built by the first frame that draws meshes.
     MeshProgram batchProg, batchPlainProg;
     bool batchFailed = false;
     GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
     Vec3 lightDir{0.0f}, lightColor{0.0f}, ambient{0.0f};   // this frame's light, for every mesh program
-    GLint spriteViewProj = -1, spriteTexture = -1, spritePlainViewProj = -1;
+    GLint spriteViewProj = -1, spriteTexture = -1, spritePlainViewProj = -1, spriteImageViewProj = -1, spriteImageTexture = -1;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
     GLuint streamVao = 0, streamVbo = 0, quadIbo = 0;
@@ -433,6 +436,7 @@ struct RenderSystem::Impl {
     }
     bool Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c, const SpriteVertex& d) {
         if (stream.size() / 4 >= static_cast<std::size_t>(MaxStreamQuads)) return false;
+        if (a.edgeScale > 0.0f || b.edgeScale > 0.0f || c.edgeScale > 0.0f || d.edgeScale > 0.0f) runs.back().glyphs = true;
         stream.push_back(a);
         stream.push_back(b);
         stream.push_back(c);
@@ -661,7 +665,8 @@ struct RenderSystem::Impl {
             const StreamRun& run = runs[r];
             if (run.quadCount == 0) continue;
             auto same = [&run](const StreamRun& k) {
-                return k.texture == run.texture && k.blend == run.blend && k.space == run.space && k.depthTest == run.depthTest;
+                return k.texture == run.texture && k.blend == run.blend && k.space == run.space && k.depthTest == run.depthTest &&
+                       k.glyphs == run.glyphs;
             };
             auto found = std::find_if(regroupKeys.begin(), regroupKeys.end(), same);
             const uint32_t key = static_cast<uint32_t>(found - regroupKeys.begin());
@@ -831,16 +836,19 @@ struct RenderSystem::Impl {
         for (std::size_t i = from; i < to; ++i) {
             const StreamRun& r = runs[i];
             if (r.quadCount == 0) continue;
-            // A run of plain colour (no texture: the gradient, fills, dimmers) reads none.
-            const GLuint program = r.texture ? spriteProgram : spritePlainProgram;
+            // A run of plain colour (no texture: the gradient, fills, dimmers) reads none; one of
+            // pictures alone skips the glyphs' outlining.
+            const GLuint program = !r.texture ? spritePlainProgram : r.glyphs ? spriteProgram : spriteImageProgram;
             if (program != boundProgram || r.space != bound) {
                 if (program != boundProgram) {
                     glUseProgram(program);
                     if (program == spriteProgram) glUniform1i(spriteTexture, 0);
+                    if (program == spriteImageProgram) glUniform1i(spriteImageTexture, 0);
                 }
                 Mat4 identity(1.0f);
                 const Mat4& m = r.space == StreamSpace::World ? viewProj : (r.space == StreamSpace::Screen ? screenProj : identity);
-                glUniformMatrix4fv(program == spriteProgram ? spriteViewProj : spritePlainViewProj, 1, GL_FALSE, &m[0][0]);
+                const GLint viewProjAt = program == spriteProgram ? spriteViewProj : program == spriteImageProgram ? spriteImageViewProj : spritePlainViewProj;
+                glUniformMatrix4fv(viewProjAt, 1, GL_FALSE, &m[0][0]);
                 bound = r.space;
                 boundProgram = program;
             }
@@ -894,18 +902,22 @@ struct RenderSystem::Impl {
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
         glUseProgram(spritePlainProgram);
         glUniformMatrix4fv(spritePlainViewProj, 1, GL_FALSE, &identity[0][0]);
+        glUseProgram(spriteImageProgram);
+        glUniform1i(spriteImageTexture, 0);
+        glUniformMatrix4fv(spriteImageViewProj, 1, GL_FALSE, &identity[0][0]);
         glUseProgram(spriteProgram);
         glUniform1i(spriteTexture, 0);
         glUniformMatrix4fv(spriteViewProj, 1, GL_FALSE, &identity[0][0]);
         glBindVertexArray(streamVao);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
-        // White (no texture) goes with the plain programs too, as play draws it.
+        // White (no texture) goes with the plain programs too, and a texture with the pictures'
+        // program, as play draws them.
         for (const auto& kind : kinds)
-            for (int plain = 0; plain < (kind ? 1 : 2); ++plain)
+            for (int variant = 0; variant < 2; ++variant)
             for (BlendMode blend : blends)
                 for (int depth = 0; depth < 3; ++depth) {
-                    glUseProgram(plain ? spritePlainProgram : spriteProgram);
+                    glUseProgram(variant == 0 ? spriteProgram : kind ? spriteImageProgram : spritePlainProgram);
                     if (depth == 0) glDisable(GL_DEPTH_TEST);
                     else glEnable(GL_DEPTH_TEST);
                     glDepthFunc(depth == 2 ? GL_LEQUAL : GL_LESS);
@@ -1090,18 +1102,22 @@ bool RenderSystem::Initialize(std::string& error) {
     const bool built = s.meshProg.Link(prefix, shaders::MeshVertex, shaders::MeshFragment, error) &&
                        s.meshPlainProg.Link(plain, shaders::MeshVertex, shaders::MeshFragment, error) &&
                        (s.spriteProgram = Link(prefix, shaders::SpriteVertex, shaders::SpriteFragment, error)) != 0 &&
-                       (s.spritePlainProgram = Link(plain, shaders::SpriteVertex, shaders::SpriteFragment, error)) != 0;
+                       (s.spritePlainProgram = Link(plain, shaders::SpriteVertex, shaders::SpriteFragment, error)) != 0 &&
+                       (s.spriteImageProgram = Link(prefix + ImageDefine, shaders::SpriteVertex, shaders::SpriteFragment, error)) != 0;
     if (!built) {
         s.meshProg.Delete();
         s.meshPlainProg.Delete();
-        if (s.spriteProgram) glDeleteProgram(s.spriteProgram);
-        s.spriteProgram = 0;
+        for (GLuint* p : {&s.spriteProgram, &s.spritePlainProgram})
+            if (*p) glDeleteProgram(*p);
+        s.spriteProgram = s.spritePlainProgram = 0;
         Log::Line("renderer: %s", error.c_str());
         return false;
     }
     s.spriteViewProj = glGetUniformLocation(s.spriteProgram, "uViewProj");
     s.spriteTexture = glGetUniformLocation(s.spriteProgram, "uTexture");
     s.spritePlainViewProj = glGetUniformLocation(s.spritePlainProgram, "uViewProj");
+    s.spriteImageViewProj = glGetUniformLocation(s.spriteImageProgram, "uViewProj");
+    s.spriteImageTexture = glGetUniformLocation(s.spriteImageProgram, "uTexture");
 
     glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.streamVao);
@@ -1180,7 +1196,8 @@ void RenderSystem::Shutdown() {
     s.meshPlainProg.Delete();
     glDeleteProgram(s.spriteProgram);
     glDeleteProgram(s.spritePlainProgram);
-    s.spriteProgram = s.spritePlainProgram = 0;
+    glDeleteProgram(s.spriteImageProgram);
+    s.spriteProgram = s.spritePlainProgram = s.spriteImageProgram = 0;
     if (s.batchProg.id) {
         s.batchProg.Delete();
         s.batchPlainProg.Delete();

@@ -1,6 +1,7 @@
 // The renderer's shader programs, written once for GLSL 3.30 core and GLSL ES 3.00: the
 // version line and precision are put in front at build time. Each fragment program is built a
-// second time with PLAIN defined, reading no texture, for what has none (plain colours).
+// second time with PLAIN defined, reading no texture, for what has none (plain colours); the
+// streamed quads' once more with IMAGE defined, for runs without a glyph.
 // Private to engine/render.
 #pragma once
 
@@ -128,6 +129,8 @@ out vec4 fragColor;
 void main() {
 #ifdef PLAIN
     fragColor = vColor;
+#elif defined(IMAGE)
+    fragColor = texture(uTexture, vUv) * vColor;
 #else
     vec4 t = texture(uTexture, vUv);
     if (vGlyph.y <= 0.0) {
