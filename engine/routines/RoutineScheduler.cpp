@@ -122,7 +122,10 @@ void RoutineScheduler::EndRecord(uint32_t slot) {
     ++r.generation;
     --running_;
     freeSlots_.push_back(slot);
-    if (r.orderIndex < order_.size() && order_[r.orderIndex] == slot) order_[r.orderIndex] = 0;
+    if (r.orderIndex < order_.size() && order_[r.orderIndex] == slot) {
+        order_[r.orderIndex] = 0;
+        orderGaps_ = true;
+    }
     if (parent && records_[parent].child == slot) records_[parent].child = 0;
     handle.destroy();
 }
@@ -217,6 +220,8 @@ void RoutineScheduler::ResumeFrame(double now, uint64_t frame) {
 }
 
 void RoutineScheduler::Compact() {
+    if (!orderGaps_) return;   // nothing ended since: the list is as compact as it gets
+    orderGaps_ = false;
     std::size_t out = 0;
     for (uint32_t slot : order_)
         if (slot) {

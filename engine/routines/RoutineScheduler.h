@@ -82,6 +82,7 @@ private:
     std::vector<Record> records_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> order_;   // live slots in start order; 0 marks a removed entry
+    bool orderGaps_ = false;        // order_ holds a 0
     std::vector<uint32_t> ready_;
     std::vector<uint32_t> stopping_;   // StopMatching's slots
     bool stoppingBusy_ = false;
