@@ -38,6 +38,7 @@ RoutineScheduler::RoutineScheduler() {
     order_.reserve(MaxRoutinesWithoutGrowing);
     ready_.reserve(MaxRoutinesWithoutGrowing / 4);
     stopping_.reserve(MaxRoutinesWithoutGrowing);
+    onObject_.assign(16384, 0);   // a level's objects, and room to spare
     freeSlots_.reserve(MaxRoutinesWithoutGrowing);
     FramePool::Reserve(SmallFrameBytes, MaxRoutinesWithoutGrowing);
     FramePool::Reserve(2 * SmallFrameBytes, MaxRoutinesWithoutGrowing / 8);
@@ -68,6 +69,8 @@ uint32_t RoutineScheduler::Adopt(Object& owner, ObjectId object, Routine::Handle
     handle.promise().slot = slot;
     r.orderIndex = static_cast<uint32_t>(order_.size());
     order_.push_back(slot);
+    if (object.index >= onObject_.size()) onObject_.resize(std::max<std::size_t>(object.index + 1, 2 * onObject_.size()), 0);
+    ++onObject_[object.index];
     ++running_;
     return slot;
 }
@@ -121,6 +124,7 @@ void RoutineScheduler::EndRecord(uint32_t slot) {
     r.child = 0;
     ++r.generation;
     --running_;
+    --onObject_[r.objectId.index];
     freeSlots_.push_back(slot);
     if (r.orderIndex < order_.size() && order_[r.orderIndex] == slot) {
         order_[r.orderIndex] = 0;
@@ -181,6 +185,7 @@ void RoutineScheduler::StopAllOf(const Object& owner) {
 }
 
 void RoutineScheduler::StopAllOnObject(ObjectId object) {
+    if (object.index >= onObject_.size() || onObject_[object.index] == 0) return;
     StopMatching([&](const Record& r) { return r.objectId == object; });
 }
 
