@@ -228,9 +228,12 @@ SceneObject* Engine::FindByName(std::string_view name) const {
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    // Compared by the tag's key: no object holds a tag never given.
+    const std::string* key = SceneObject::KeyOfTag(tag);
+    if (!key) return nullptr;
     SceneObject* found = nullptr;
     VisitActiveObjects([&](SceneObject& o) {
-        if (o.CompareTag(tag)) found = &o;
+        if (o.TagKey() == key) found = &o;
         return found != nullptr;
     });
     return found;

@@ -29,6 +29,9 @@ void Animator::AddBool(std::string name, bool initial) {
 }
 
 void Animator::AddState(AnimState state) {
+    // Parameters are only ever added or set, so a state's stays where it was found.
+    const Param* p = state.whenBool.empty() ? nullptr : Find(state.whenBool);
+    whenParam_.push_back(p ? static_cast<int>(p - params_.data()) : -1);
     states_.push_back(std::move(state));
     targets_.reserve(states_.size());   // an animator first shown in play starts without allocating
 }
@@ -75,7 +78,8 @@ int Animator::ChooseState() const {
             if (fallback < 0) fallback = static_cast<int>(i);
             continue;
         }
-        const Param* p = Find(s.whenBool);
+        const int at = whenParam_[i];
+        const Param* p = at >= 0 ? &params_[static_cast<std::size_t>(at)] : Find(s.whenBool);
         if (p && p->value == s.whenValue) return static_cast<int>(i);
     }
     return fallback;

@@ -84,6 +84,7 @@ private:
 
     std::vector<Param> params_;
     std::vector<AnimState> states_;
+    std::vector<int> whenParam_;   // per state, its parameter's place in params_ when it had one (-1: by name)
     std::vector<Target> targets_;
     int current_ = -1;
     float stateTime_ = 0.0f;

@@ -38,6 +38,7 @@ RoutineScheduler::RoutineScheduler() {
     order_.reserve(MaxRoutinesWithoutGrowing);
     ready_.reserve(MaxRoutinesWithoutGrowing / 4);
     stopping_.reserve(MaxRoutinesWithoutGrowing);
+    onObject_.assign(16384, 0);   // a level's objects, and room to spare
     freeSlots_.reserve(MaxRoutinesWithoutGrowing);
     FramePool::Reserve(SmallFrameBytes, MaxRoutinesWithoutGrowing);
     FramePool::Reserve(2 * SmallFrameBytes, MaxRoutinesWithoutGrowing / 8);
@@ -68,6 +69,8 @@ uint32_t RoutineScheduler::Adopt(Object& owner, ObjectId object, Routine::Handle
     handle.promise().slot = slot;
     r.orderIndex = static_cast<uint32_t>(order_.size());
     order_.push_back(slot);
+    if (object.index >= onObject_.size()) onObject_.resize(std::max<std::size_t>(object.index + 1, 2 * onObject_.size()), 0);
+    ++onObject_[object.index];
     ++running_;
     return slot;
 }
@@ -121,8 +124,12 @@ void RoutineScheduler::EndRecord(uint32_t slot) {
     r.child = 0;
     ++r.generation;
     --running_;
+    --onObject_[r.objectId.index];
     freeSlots_.push_back(slot);
-    if (r.orderIndex < order_.size() && order_[r.orderIndex] == slot) order_[r.orderIndex] = 0;
+    if (r.orderIndex < order_.size() && order_[r.orderIndex] == slot) {
+        order_[r.orderIndex] = 0;
+        orderGaps_ = true;
+    }
     if (parent && records_[parent].child == slot) records_[parent].child = 0;
     handle.destroy();
 }
@@ -178,6 +185,7 @@ void RoutineScheduler::StopAllOf(const Object& owner) {
 }
 
 void RoutineScheduler::StopAllOnObject(ObjectId object) {
+    if (object.index >= onObject_.size() || onObject_[object.index] == 0) return;
     StopMatching([&](const Record& r) { return r.objectId == object; });
 }
 
@@ -217,6 +225,8 @@ void RoutineScheduler::ResumeFrame(double now, uint64_t frame) {
 }
 
 void RoutineScheduler::Compact() {
+    if (!orderGaps_) return;   // nothing ended since: the list is as compact as it gets
+    orderGaps_ = false;
     std::size_t out = 0;
     for (uint32_t slot : order_)
         if (slot) {

@@ -82,8 +82,12 @@ private:
     std::vector<Record> records_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> order_;   // live slots in start order; 0 marks a removed entry
+    bool orderGaps_ = false;        // order_ holds a 0
     std::vector<uint32_t> ready_;
     std::vector<uint32_t> stopping_;   // StopMatching's slots
+    // Live routines per scene-object slot (ObjectId::index, any generation): an object none of
+    // whose slot's routines live has none to stop.
+    std::vector<uint32_t> onObject_;
     bool stoppingBusy_ = false;
     std::size_t readyHead_ = 0;
     std::size_t running_ = 0;

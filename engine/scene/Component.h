@@ -123,10 +123,20 @@ public:
     ComponentTypeId TypeId() const override { return ComponentTypeIdOf<Derived>(); }
 };
 
+namespace component_types {
+// ComponentAs for a pair not answered by the table yet (or past it), out of the callers' way.
+template <class T>
+[[gnu::noinline]] T* AskCast(Component& component, ComponentTypeId concrete, ComponentTypeId query, Answer known) {
+    T* cast = dynamic_cast<T*>(&component);
+    if (known == Answer::Unknown) Remember(concrete, query, cast != nullptr);
+    return cast;
+}
+}  // namespace component_types
+
 // component as a T (its own class, a base or an interface of it), or nullptr: what
 // dynamic_cast answers, found by type id once for each pair of types.
 template <class T>
-T* ComponentAs(Component& component) {
+inline T* ComponentAs(Component& component) {
     using Query = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<Query, Component>) {
         return &component;
@@ -137,9 +147,7 @@ T* ComponentAs(Component& component) {
         if constexpr (requires(Component* c) { static_cast<T*>(c); }) {
             if (known == component_types::Answer::Yes) return static_cast<T*>(&component);
         }
-        T* cast = dynamic_cast<T*>(&component);
-        if (known == component_types::Answer::Unknown) component_types::Remember(concrete, query, cast != nullptr);
-        return cast;
+        return component_types::AskCast<T>(component, concrete, query, known);
     }
 }
 

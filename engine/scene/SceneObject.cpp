@@ -10,12 +10,15 @@ namespace eng {
 namespace {
 
 // Tags seen so far; a deque keeps the strings where they are as it grows.
-const std::string* InternTag(std::string_view tag) {
+std::deque<std::string>& Tags() {
     static std::deque<std::string> tags{"Untagged"};
-    for (const std::string& t : tags)
-        if (t == tag) return &t;
-    tags.emplace_back(tag);
-    return &tags.back();
+    return tags;
+}
+
+const std::string* InternTag(std::string_view tag) {
+    if (const std::string* known = SceneObject::KeyOfTag(tag)) return known;
+    Tags().emplace_back(tag);
+    return &Tags().back();
 }
 
 }  // namespace
@@ -29,6 +32,12 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::SetTag(std::string_view tag) { tag_ = InternTag(tag); }
+
+const std::string* SceneObject::KeyOfTag(std::string_view tag) {
+    for (const std::string& t : Tags())
+        if (t == tag) return &t;
+    return nullptr;
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

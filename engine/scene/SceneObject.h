@@ -30,6 +30,10 @@ public:
     std::string_view Tag() const { return *tag_; }
     void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
+    // Tags are kept once each: objects share a tag exactly when they hold the same key. The key
+    // of a tag no object was ever given is nullptr.
+    const std::string* TagKey() const { return tag_; }
+    static const std::string* KeyOfTag(std::string_view tag);
 
     bool IsActiveSelf() const { return activeSelf_; }
     bool IsActiveInHierarchy() const { return activeInHierarchy_; }
