@@ -231,10 +231,25 @@ private:
 
 // Bullet's solver with its work arrays made up front for a level's contacts: a pile that grows
 // past its largest yet would otherwise take new arrays from the allocator in play (they only
-// ever grow). WorldImpl.cpp.
+// ever grow). WorldImpl.cpp. Its iterations solve each row in line, to the same bits as Bullet's
+// (SolverIterations.cpp).
 class ReservedSolver final : public btSequentialImpulseConstraintSolver {
 public:
     void Reserve(int bodies, int contacts);
+
+protected:
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info,
+                                  btIDebugDraw* debugDrawer) override;
+    void solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                       btPersistentManifold** manifolds, int numManifolds,
+                                                       btTypedConstraint** constraints, int numConstraints,
+                                                       const btContactSolverInfo& info,
+                                                       btIDebugDraw* debugDrawer) override;
+
+private:
+    btSolverBody* BodyPool() { return m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr; }
 };
 
 // Bullet's world, less work that changes nothing. Before each step Bullet forecasts every awake

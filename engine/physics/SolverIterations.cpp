@@ -1,0 +1,103 @@
+// The solver's iterations: Bullet's own loops over the joint, contact and friction rows, in
+// Bullet's order, with each row solved in line (detail/SolverRows.h). The bodies end each step
+// exactly where Bullet's scalar solver puts them; the iterations are most of a busy pile's step,
+// and most of their cost was the two calls through pointers per row. The modes the world never
+// sets (random row order, friction interleaved with contacts) go to Bullet's loops.
+#include "engine/physics/detail/SolverRows.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace eng::physics_detail {
+
+namespace {
+
+constexpr int OwnLoopsRefuse = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+
+}  // namespace
+
+btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                              btPersistentManifold** manifolds, int numManifolds,
+                                              btTypedConstraint** constraints, int numConstraints,
+                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if (info.m_solverMode & OwnLoopsRefuse) {
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    }
+    btSolverBody* solverBodies = BodyPool();
+    btScalar residual = 0.f;
+    auto keep = [&residual](btScalar r) { residual = btMax(residual, r * r); };
+
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < row.m_overrideNumSolverIterations) {
+            keep(SolveRow<RowKind::Generic>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+        }
+    }
+    if (iteration >= info.m_numIterations) return residual;
+
+    for (int j = 0; j < numConstraints; ++j) {
+        if (!constraints[j]->isEnabled()) continue;
+        const int a = getOrInitSolverBody(constraints[j]->getRigidBodyA(), info.m_timeStep);
+        const int b = getOrInitSolverBody(constraints[j]->getRigidBodyB(), info.m_timeStep);
+        constraints[j]->solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b], info.m_timeStep);
+    }
+    // A joint may have added a solver body: the pool's storage is read again.
+    solverBodies = BodyPool();
+
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j) {
+        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        keep(SolveRow<RowKind::LowerLimit>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+    }
+
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+        btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar totalImpulse = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (totalImpulse > btScalar(0)) {
+            row.m_lowerLimit = -(row.m_friction * totalImpulse);
+            row.m_upperLimit = row.m_friction * totalImpulse;
+            keep(SolveRow<RowKind::Generic>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+        }
+    }
+
+    for (int j = 0; j < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++j) {
+        btSolverConstraint& row = m_tmpSolverContactRollingFrictionConstraintPool[j];
+        const btScalar totalImpulse = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+        if (totalImpulse > btScalar(0)) {
+            btScalar magnitude = row.m_friction * totalImpulse;
+            if (magnitude > row.m_friction) magnitude = row.m_friction;
+            row.m_lowerLimit = -magnitude;
+            row.m_upperLimit = magnitude;
+            keep(SolveRow<RowKind::Generic>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+        }
+    }
+    return residual;
+}
+
+void ReservedSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                                   btPersistentManifold** manifolds, int numManifolds,
+                                                                   btTypedConstraint** constraints, int numConstraints,
+                                                                   const btContactSolverInfo& info,
+                                                                   btIDebugDraw* debugDrawer) {
+    if (info.m_solverMode & OwnLoopsRefuse) {
+        btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+        return;
+    }
+    if (!info.m_splitImpulse) return;
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    if (contacts == 0) return;
+    btSolverBody* solverBodies = BodyPool();
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        btScalar residual = 0.f;
+        for (int j = 0; j < contacts; ++j) {
+            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+            const btScalar r =
+                SolveRow<RowKind::Push>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
+            residual = btMax(residual, r * r);
+        }
+        if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    }
+}
+
+}  // namespace eng::physics_detail
