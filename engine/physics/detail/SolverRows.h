@@ -1,15 +1,10 @@
 // One row of Bullet's sequential-impulse solver, solved in line. These are the sums of Bullet's
 // scalar rows, term for term and in the same order, so every result is the same to the bit;
 // they are here so the solver's loops (SolverIterations.cpp) run them without two calls through
-// pointers per row, and, on x86, with the products of a row worked out four at a time. Private
-// to engine/physics.
+// pointers per row. Private to engine/physics.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>  // Required for: the four-lane products (SSE2 is in every x86-64 CPU)
-#endif
 
 namespace eng::physics_detail {
 
@@ -26,74 +21,7 @@ inline btScalar Residual(btScalar deltaImpulse, btScalar jacDiagABInv) {
     return static_cast<btScalar>(static_cast<double>(deltaImpulse) * (1. / static_cast<double>(jacDiagABInv)));
 }
 
-#if defined(__SSE2__)
-
-inline __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise) {
-    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
-}
-
-// The new impulse within the row's limits, and the change it makes; `applied` is updated. The
-// limits are chosen by masks, not branches: which one holds changes from row to row.
-template <RowKind Kind>
-inline btScalar Clamp(btScalar deltaImpulse, btScalar& applied, const btSolverConstraint& c) {
-    const __m128 was = _mm_set_ss(applied);
-    const __m128 change = _mm_set_ss(deltaImpulse);
-    const __m128 sum = _mm_add_ss(was, change);
-    const __m128 lower = _mm_set_ss(c.m_lowerLimit);
-    const __m128 below = _mm_cmplt_ss(sum, lower);
-    __m128 now = Select(below, lower, sum);
-    __m128 delta = Select(below, _mm_sub_ss(lower, was), change);
-    if constexpr (Kind == RowKind::Generic) {
-        const __m128 upper = _mm_set_ss(c.m_upperLimit);
-        const __m128 above = _mm_andnot_ps(below, _mm_cmplt_ss(upper, sum));
-        now = Select(above, upper, now);
-        delta = Select(above, _mm_sub_ss(upper, was), delta);
-    }
-    applied = _mm_cvtss_f32(now);
-    return _mm_cvtss_f32(delta);
-}
-
-inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
-
-// x, y and z of `to` plus `by`; w stays as it was (Bullet's vectors add three lanes).
-inline void AddXyz(btVector3& to, __m128 by) {
-    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    const __m128 was = Load(to);
-    const __m128 sum = _mm_add_ps(was, by);
-    _mm_storeu_ps(to.m_floats, _mm_or_ps(_mm_and_ps(xyz, sum), _mm_andnot_ps(xyz, was)));
-}
-
-// A body's share of the row's change: linear += (normal * invMass * impulse) * linearFactor,
-// angular += angularComponent * (impulse * angularFactor), as Bullet multiplies them.
-inline void Apply(btSolverBody& body, btVector3& linear, btVector3& angular, const btVector3& normal,
-                  const btVector3& angularComponent, btScalar impulse) {
-    if (!body.m_originalBody) return;
-    const __m128 s = _mm_set1_ps(impulse);
-    const __m128 linearComponent = _mm_mul_ps(Load(normal), Load(body.m_invMass));
-    AddXyz(linear, _mm_mul_ps(_mm_mul_ps(linearComponent, s), Load(body.m_linearFactor)));
-    AddXyz(angular, _mm_mul_ps(Load(angularComponent), _mm_mul_ps(Load(body.m_angularFactor), s)));
-}
-
-// The row's relative velocity, its two bodies' halves: each half is a dot product of the normal
-// with the linear velocity plus one of the cross term with the angular one, every dot summed
-// x + y, then + z. The four products are made at once and transposed, so each lane sums in that
-// order.
-inline void Velocities(const btSolverConstraint& c, const btVector3& linearA, const btVector3& angularA,
-                       const btVector3& linearB, const btVector3& angularB, btScalar& a, btScalar& b) {
-    __m128 p0 = _mm_mul_ps(Load(c.m_contactNormal1), Load(linearA));
-    __m128 p1 = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(angularA));
-    __m128 p2 = _mm_mul_ps(Load(c.m_contactNormal2), Load(linearB));
-    __m128 p3 = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(angularB));
-    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);  // p0 now holds the four x products, p1 the y, p2 the z
-    const __m128 dots = _mm_add_ps(_mm_add_ps(p0, p1), p2);
-    alignas(16) float d[4];
-    _mm_store_ps(d, dots);
-    a = d[0] + d[1];
-    b = d[2] + d[3];
-}
-
-#else
-
+// The new impulse within the row's limits, and the change it makes; `applied` is updated.
 template <RowKind Kind>
 inline btScalar Clamp(btScalar deltaImpulse, btScalar& applied, const btSolverConstraint& c) {
     const btScalar sum = applied + deltaImpulse;
@@ -109,6 +37,7 @@ inline btScalar Clamp(btScalar deltaImpulse, btScalar& applied, const btSolverCo
     return deltaImpulse;
 }
 
+// A body's share of the row's change; a fixed body (no original) takes none.
 inline void Apply(btSolverBody& body, btVector3& linear, btVector3& angular, const btVector3& normal,
                   const btVector3& angularComponent, btScalar impulse) {
     if (!body.m_originalBody) return;
@@ -116,13 +45,12 @@ inline void Apply(btSolverBody& body, btVector3& linear, btVector3& angular, con
     angular += angularComponent * (impulse * body.m_angularFactor);
 }
 
+// The row's relative velocity along its normal, each body's half.
 inline void Velocities(const btSolverConstraint& c, const btVector3& linearA, const btVector3& angularA,
                        const btVector3& linearB, const btVector3& angularB, btScalar& a, btScalar& b) {
     a = c.m_contactNormal1.dot(linearA) + c.m_relpos1CrossNormal.dot(angularA);
     b = c.m_contactNormal2.dot(linearB) + c.m_relpos2CrossNormal.dot(angularB);
 }
-
-#endif
 
 }  // namespace solver_rows
 
