@@ -3,6 +3,7 @@
 // minutes of play) and the recorded first run's 9000 frames. Each is played --repeat times
 // (3 by default) and the median wall time is printed, with the speed against 60 frames a
 // second, and the share of it the physics world's steps take (contacts delivered included). The
+// fastest run's speed is printed too: on a shared machine the others lose time to neighbours. The
 // first run's report is checked against the kept one, so a faster run that plays differently
 // shows here too.
 #include <algorithm>
@@ -139,9 +140,12 @@ int main(int argc, char** argv) {
     const double botSeconds = Median(bot), firstSeconds = Median(first);
     std::printf("bot_36000_frames_s: %.3f\n", botSeconds);
     std::printf("bot_speed_x: %.1f\n", BotFrames / FramesPerSecond / botSeconds);
+    std::printf("bot_best_speed_x: %.1f\n", BotFrames / FramesPerSecond / *std::min_element(bot.begin(), bot.end()));
     std::printf("bot_physics_share: %.2f\n", Median(botPhysics));
     std::printf("first_run_9000_frames_s: %.3f\n", firstSeconds);
     std::printf("first_run_speed_x: %.1f\n", FirstRunFrames / FramesPerSecond / firstSeconds);
+    std::printf("first_run_best_speed_x: %.1f\n",
+                FirstRunFrames / FramesPerSecond / *std::min_element(first.begin(), first.end()));
     std::printf("first_run_physics_share: %.2f\n", Median(firstPhysics));
     std::printf("first_run_report_as_kept: %s\n", sameReport ? "yes" : "no");
     return sameReport ? 0 : 1;
