@@ -4,13 +4,19 @@
 // in line, they run about a sixth fewer instructions. The modes the world never sets (random row
 // order, friction interleaved with contacts) go to Bullet's loops.
 #include "engine/physics/detail/SolverRows.h"
+#include "engine/physics/detail/SplitImpulseWorker.h"
 #include "engine/physics/detail/WorldImpl.h"
+
+#include <algorithm>
 
 namespace eng::physics_detail {
 
 namespace {
 
 constexpr int OwnLoopsRefuse = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+
+// Fewer contact rows than this are solved faster than they are handed over.
+constexpr int WorkerRows = 64;
 
 }  // namespace
 
@@ -74,6 +80,20 @@ btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject**
     return residual;
 }
 
+void SolveSplitPasses(btSolverBody* bodies, btSolverConstraint* rows, const int* order, int count,
+                      const btContactSolverInfo& info) {
+    if (count == 0) return;
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+        btScalar residual = 0.f;
+        for (int j = 0; j < count; ++j) {
+            const btSolverConstraint& row = rows[order[j]];
+            const btScalar r = SolveRow<RowKind::Push>(bodies[row.m_solverBodyIdA], bodies[row.m_solverBodyIdB], row);
+            residual = btMax(residual, r * r);
+        }
+        if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    }
+}
+
 void ReservedSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
                                                                    btPersistentManifold** manifolds, int numManifolds,
                                                                    btTypedConstraint** constraints, int numConstraints,
@@ -84,20 +104,48 @@ void ReservedSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionOb
             bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
         return;
     }
-    if (!info.m_splitImpulse) return;
-    const int contacts = m_tmpSolverContactConstraintPool.size();
-    if (contacts == 0) return;
-    btSolverBody* solverBodies = BodyPool();
-    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-        btScalar residual = 0.f;
-        for (int j = 0; j < contacts; ++j) {
-            const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-            const btScalar r =
-                SolveRow<RowKind::Push>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row);
-            residual = btMax(residual, r * r);
-        }
-        if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    if (!info.m_splitImpulse || m_tmpSolverContactConstraintPool.size() == 0) return;
+    SolveSplitPasses(BodyPool(), &m_tmpSolverContactConstraintPool[0], &m_orderTmpConstraintPool[0],
+                     m_tmpSolverContactConstraintPool.size(), info);
+}
+
+// Bullet's iterations, with the split-impulse passes handed to the worker while the velocity
+// passes run here, when the pile is big enough to be worth the handover.
+btScalar ReservedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                                           btPersistentManifold** manifolds, int numManifolds,
+                                                           btTypedConstraint** constraints, int numConstraints,
+                                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    const bool handOver = worker_ && info.m_splitImpulse && !(info.m_solverMode & OwnLoopsRefuse) &&
+                          m_tmpSolverContactConstraintPool.size() >= WorkerRows;
+    if (!handOver) {
+        return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     }
+    worker_->Start(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool, m_orderTmpConstraintPool, info);
+    const int maxIterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
+    for (int iteration = 0; iteration < maxIterations; ++iteration) {
+        m_leastSquaresResidual = solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
+                                                      constraints, numConstraints, info, debugDrawer);
+        if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold || iteration >= maxIterations - 1) {
+            m_analyticsData.m_numSolverCalls++;
+            m_analyticsData.m_numIterationsUsed = iteration + 1;
+            m_analyticsData.m_islandId = numBodies > 0 ? bodies[0]->getCompanionId() : -2;
+            m_analyticsData.m_numBodies = numBodies;
+            m_analyticsData.m_numContactManifolds = numManifolds;
+            m_analyticsData.m_remainingLeastSquaresResidual = m_leastSquaresResidual;
+            break;
+        }
+    }
+    worker_->Finish(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool);
+    return 0.f;
+}
+
+void ReservedSolver::UseWorker(bool use) {
+    if (use && !worker_) {
+        worker_ = std::make_unique<SplitImpulseWorker>();
+        worker_->Reserve(reservedBodies_, reservedContacts_);
+    }
+    if (!use) worker_.reset();
 }
 
 }  // namespace eng::physics_detail

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/detail/BulletMemory.h"
+#include "engine/physics/detail/SplitImpulseWorker.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -112,7 +113,13 @@ int MaskOf(int group) {
 
 // Each contact point is one contact constraint and up to two friction ones; a resting thin piece
 // holds about four points on each of its few neighbours.
+ReservedSolver::ReservedSolver() = default;
+ReservedSolver::~ReservedSolver() = default;
+
 void ReservedSolver::Reserve(int bodies, int contacts) {
+    reservedBodies_ = bodies + 1;
+    reservedContacts_ = contacts;
+    if (worker_) worker_->Reserve(reservedBodies_, reservedContacts_);
     m_tmpSolverBodyPool.reserve(bodies + 1);
     m_tmpSolverContactConstraintPool.reserve(contacts);
     m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
@@ -144,6 +151,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     info.m_numIterations = std::max(1, settings_.solverIterations);
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = settings_.splitImpulseThreshold;
+    solver_.UseWorker(settings_.solverThread && SplitImpulseWorker::Worthwhile());
     gDeactivationTime = settings_.sleepTime;
     dispatcher_.setNearCallback(&NearCallback);
     settings_.subSteps = std::max(1, settings_.subSteps);

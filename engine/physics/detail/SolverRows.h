@@ -87,4 +87,9 @@ inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstra
     return Residual(deltaImpulse, c.m_jacDiagABInv);
 }
 
+// Bullet's split-impulse passes over a solver's contact rows, in `order`: push and turn
+// velocities and push impulses only (SolverIterations.cpp).
+void SolveSplitPasses(btSolverBody* bodies, btSolverConstraint* rows, const int* order, int count,
+                      const btContactSolverInfo& info);
+
 }  // namespace eng::physics_detail

@@ -233,9 +233,16 @@ private:
 // past its largest yet would otherwise take new arrays from the allocator in play (they only
 // ever grow). WorldImpl.cpp. Its iterations solve each row in line, to the same bits as Bullet's
 // (SolverIterations.cpp).
+class SplitImpulseWorker;
+
 class ReservedSolver final : public btSequentialImpulseConstraintSolver {
 public:
+    ReservedSolver();
+    ~ReservedSolver() override;
     void Reserve(int bodies, int contacts);
+    // With a worker thread the split-impulse passes run beside the velocity passes, to the same
+    // bits (detail/SplitImpulseWorker.h).
+    void UseWorker(bool use);
 
 protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -247,9 +254,16 @@ protected:
                                                        btTypedConstraint** constraints, int numConstraints,
                                                        const btContactSolverInfo& info,
                                                        btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                               btPersistentManifold** manifolds, int numManifolds,
+                                               btTypedConstraint** constraints, int numConstraints,
+                                               const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 
 private:
     btSolverBody* BodyPool() { return m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr; }
+
+    std::unique_ptr<SplitImpulseWorker> worker_;
+    int reservedBodies_ = 0, reservedContacts_ = 0;
 };
 
 // Bullet's world, less work that changes nothing. Before each step Bullet forecasts every awake

@@ -1,7 +1,8 @@
 // The world's solver against Bullet's own, to the bit: single rows of each kind against Bullet's
 // scalar rows (limits hit and not, a fixed body, no penetration, a row without mass), and a whole
-// tumbling pile with a joint stepped side by side by both solvers. A row that sums in another
-// order drifts in the last bit within a few steps of the pile.
+// tumbling pile with a joint stepped side by side by both solvers, with the split-impulse passes
+// on a worker thread and without. A row that sums in another order drifts in the last bit
+// within a few steps of the pile.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -171,9 +172,14 @@ struct PileWorld {
     std::unique_ptr<btHingeConstraint> hinge;
 };
 
-TEST(SolverRows, APileSolvedByTheWorldsSolverMovesExactlyAsBulletsDoes) {
+// With and without the worker thread for the split-impulse passes.
+class SolverPile : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SolverPile, APileSolvedByTheWorldsSolverMovesExactlyAsBulletsDoes) {
     PileWorld bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
-    PileWorld ours(std::make_unique<ReservedSolver>());
+    auto solver = std::make_unique<ReservedSolver>();
+    solver->UseWorker(GetParam());
+    PileWorld ours(std::move(solver));
     int contactsSeen = 0;
     for (int step = 0; step < 300; ++step) {
         bullet.world->stepSimulation(1.0f / 60.0f, 0);
@@ -192,6 +198,9 @@ TEST(SolverRows, APileSolvedByTheWorldsSolverMovesExactlyAsBulletsDoes) {
     }
     EXPECT_GT(contactsSeen, 60) << "the pile never came to lie in a heap";
 }
+
+INSTANTIATE_TEST_SUITE_P(Worker, SolverPile, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWorker" : "OnOneThread"; });
 
 }  // namespace
 }  // namespace eng::physics_detail
