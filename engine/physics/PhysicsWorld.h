@@ -82,9 +82,9 @@ struct PhysicsSettings {
     // thick, and a pile of thin boxes then jitters for tens of seconds; 0 lets 90 pieces come
     // to rest in about 3 s at one 0.02 s step.
     float splitImpulseThreshold = 0.0f;
-    // The split-impulse passes of a big pile run on a second thread where the process has more
-    // than one core; every result is the same either way.
-    bool solverThread = true;
+    // A busy pile's split-impulse passes run on a second thread where the process has more than
+    // one core; every result is the same either way.
+    bool workerThread = true;
     // Pre-sized tables (they grow if a scene needs more, once).
     int expectedTriggerPairs = 1024;
     // Bodies and colliders whose records and Bullet memory are made when the world is, so

@@ -4,10 +4,11 @@
 // in line, they run about a sixth fewer instructions. The modes the world never sets (random row
 // order, friction interleaved with contacts) go to Bullet's loops.
 #include "engine/physics/detail/SolverRows.h"
-#include "engine/physics/detail/SplitImpulseWorker.h"
+#include "engine/physics/detail/PhysicsWorker.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng::physics_detail {
 
@@ -109,8 +110,39 @@ void ReservedSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionOb
                      m_tmpSolverContactConstraintPool.size(), info);
 }
 
-// Bullet's iterations, with the split-impulse passes handed to the worker while the velocity
-// passes run here, when the pile is big enough to be worth the handover.
+// The split-impulse passes read and write only the bodies' push and turn velocities and the
+// contact rows' push impulses, which the velocity passes never read or write: with a worker, it
+// solves copies of the bodies and contact rows while the velocity passes run here, and what it
+// changed is copied back after.
+void ReservedSolver::StartSplitPasses(const btContactSolverInfo& info) {
+    splitBodies_.resizeNoInitialize(m_tmpSolverBodyPool.size());
+    splitRows_.resizeNoInitialize(m_tmpSolverContactConstraintPool.size());
+    std::memcpy(static_cast<void*>(&splitBodies_[0]), &m_tmpSolverBodyPool[0],
+                sizeof(btSolverBody) * m_tmpSolverBodyPool.size());
+    std::memcpy(static_cast<void*>(&splitRows_[0]), &m_tmpSolverContactConstraintPool[0],
+                sizeof(btSolverConstraint) * m_tmpSolverContactConstraintPool.size());
+    splitInfo_ = info;
+    worker_->Post(
+        [](void* self) {
+            auto& s = *static_cast<ReservedSolver*>(self);
+            SolveSplitPasses(&s.splitBodies_[0], &s.splitRows_[0], &s.m_orderTmpConstraintPool[0], s.splitRows_.size(),
+                             s.splitInfo_);
+        },
+        this);
+}
+
+void ReservedSolver::FinishSplitPasses() {
+    worker_->Wait();
+    for (int i = 0; i < splitBodies_.size(); ++i) {
+        m_tmpSolverBodyPool[i].m_pushVelocity = splitBodies_[i].m_pushVelocity;
+        m_tmpSolverBodyPool[i].m_turnVelocity = splitBodies_[i].m_turnVelocity;
+    }
+    for (int i = 0; i < splitRows_.size(); ++i)
+        m_tmpSolverContactConstraintPool[i].m_appliedPushImpulse = splitRows_[i].m_appliedPushImpulse;
+}
+
+// Bullet's iterations, with the split-impulse passes on the worker while the velocity passes run
+// here, when the pile is big enough to be worth the handover.
 btScalar ReservedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
                                                            btPersistentManifold** manifolds, int numManifolds,
                                                            btTypedConstraint** constraints, int numConstraints,
@@ -121,7 +153,7 @@ btScalar ReservedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** b
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
             bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     }
-    worker_->Start(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool, m_orderTmpConstraintPool, info);
+    StartSplitPasses(info);
     const int maxIterations = std::max(m_maxOverrideNumSolverIterations, info.m_numIterations);
     for (int iteration = 0; iteration < maxIterations; ++iteration) {
         m_leastSquaresResidual = solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
@@ -136,16 +168,10 @@ btScalar ReservedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** b
             break;
         }
     }
-    worker_->Finish(m_tmpSolverBodyPool, m_tmpSolverContactConstraintPool);
+    FinishSplitPasses();
     return 0.f;
 }
 
-void ReservedSolver::UseWorker(bool use) {
-    if (use && !worker_) {
-        worker_ = std::make_unique<SplitImpulseWorker>();
-        worker_->Reserve(reservedBodies_, reservedContacts_);
-    }
-    if (!use) worker_.reset();
-}
+void ReservedSolver::UseWorker(PhysicsWorker* worker) { worker_ = worker; }
 
 }  // namespace eng::physics_detail

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/detail/BulletMemory.h"
-#include "engine/physics/detail/SplitImpulseWorker.h"
+#include "engine/physics/detail/PhysicsWorker.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -113,13 +113,9 @@ int MaskOf(int group) {
 
 // Each contact point is one contact constraint and up to two friction ones; a resting thin piece
 // holds about four points on each of its few neighbours.
-ReservedSolver::ReservedSolver() = default;
-ReservedSolver::~ReservedSolver() = default;
-
 void ReservedSolver::Reserve(int bodies, int contacts) {
-    reservedBodies_ = bodies + 1;
-    reservedContacts_ = contacts;
-    if (worker_) worker_->Reserve(reservedBodies_, reservedContacts_);
+    splitBodies_.reserve(bodies + 1);
+    splitRows_.reserve(contacts);
     m_tmpSolverBodyPool.reserve(bodies + 1);
     m_tmpSolverContactConstraintPool.reserve(contacts);
     m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
@@ -151,7 +147,10 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     info.m_numIterations = std::max(1, settings_.solverIterations);
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = settings_.splitImpulseThreshold;
-    solver_.UseWorker(settings_.solverThread && SplitImpulseWorker::Worthwhile());
+    if (settings_.workerThread && PhysicsWorker::Worthwhile()) {
+        worker_ = std::make_unique<PhysicsWorker>();
+        solver_.UseWorker(worker_.get());
+    }
     gDeactivationTime = settings_.sleepTime;
     dispatcher_.setNearCallback(&NearCallback);
     settings_.subSteps = std::max(1, settings_.subSteps);

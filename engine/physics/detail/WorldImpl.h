@@ -42,6 +42,9 @@
 
 namespace eng::physics_detail {
 
+class PhysicsWorker;
+
+
 enum Group : int {
     GStatic = 1 << 0,          // static solid colliders
     GKinematic = 1 << 1,       // kinematic bodies' solid shapes, solid colliders on a mover's object
@@ -233,16 +236,12 @@ private:
 // past its largest yet would otherwise take new arrays from the allocator in play (they only
 // ever grow). WorldImpl.cpp. Its iterations solve each row in line, to the same bits as Bullet's
 // (SolverIterations.cpp).
-class SplitImpulseWorker;
-
 class ReservedSolver final : public btSequentialImpulseConstraintSolver {
 public:
-    ReservedSolver();
-    ~ReservedSolver() override;
     void Reserve(int bodies, int contacts);
-    // With a worker thread the split-impulse passes run beside the velocity passes, to the same
-    // bits (detail/SplitImpulseWorker.h).
-    void UseWorker(bool use);
+    // With a worker (or nullptr: none), a busy pile's split-impulse passes run on it beside the
+    // velocity passes, to the same bits.
+    void UseWorker(PhysicsWorker* worker);
 
 protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -262,8 +261,14 @@ protected:
 private:
     btSolverBody* BodyPool() { return m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr; }
 
-    std::unique_ptr<SplitImpulseWorker> worker_;
-    int reservedBodies_ = 0, reservedContacts_ = 0;
+    void StartSplitPasses(const btContactSolverInfo& info);
+    void FinishSplitPasses();
+
+    PhysicsWorker* worker_ = nullptr;
+    // The worker's copies of the bodies and contact rows, and the passes' settings.
+    btAlignedObjectArray<btSolverBody> splitBodies_;
+    btAlignedObjectArray<btSolverConstraint> splitRows_;
+    btContactSolverInfo splitInfo_;
 };
 
 // Bullet's world, less work that changes nothing. Before each step Bullet forecasts every awake
@@ -330,6 +335,7 @@ public:
     void ObjectDestroyed(SceneObject& object);
 
     // --- Bullet.
+    std::unique_ptr<PhysicsWorker> worker_;   // first: it outlives everything that hands it jobs
     TriggerPairs triggerPairs_;   // before the broadphase: it outlives it
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/physics/detail/PhysicsWorker.h"
 #include "engine/physics/detail/SolverRows.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -177,8 +178,9 @@ class SolverPile : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SolverPile, APileSolvedByTheWorldsSolverMovesExactlyAsBulletsDoes) {
     PileWorld bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
+    PhysicsWorker worker;
     auto solver = std::make_unique<ReservedSolver>();
-    solver->UseWorker(GetParam());
+    solver->UseWorker(GetParam() ? &worker : nullptr);
     PileWorld ours(std::move(solver));
     int contactsSeen = 0;
     for (int step = 0; step < 300; ++step) {
