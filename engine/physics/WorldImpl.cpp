@@ -147,10 +147,12 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine, const PhysicsSettings&
     info.m_numIterations = std::max(1, settings_.solverIterations);
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = settings_.splitImpulseThreshold;
+#if !defined(__EMSCRIPTEN__)  // the page runs on one thread: the worker is left out of it
     if (settings_.workerThread && PhysicsWorker::Worthwhile()) {
         worker_ = std::make_unique<PhysicsWorker>();
         solver_.UseWorker(worker_.get());
     }
+#endif
     gDeactivationTime = settings_.sleepTime;
     dispatcher_.setNearCallback(&NearCallback);
     settings_.subSteps = std::max(1, settings_.subSteps);
