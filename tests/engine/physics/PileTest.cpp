@@ -1,7 +1,9 @@
 // The pile of cut pieces: up to 90 thin boxes dropped on the floor come to rest and stay
-// still; a piece's collider goes off, trigger, solid, trigger as the runner's routines do.
+// still, the same with the worker thread as without; a piece's collider goes off, trigger,
+// solid, trigger as the runner's routines do.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "tests/engine/physics/PhysicsKit.h"
@@ -16,8 +18,8 @@ struct Pile {
 
     // count thin pieces (half extents 0.25 x 0.01 x 0.5) dropped from 1 to 4.6 units high over
     // a strip 4 x 1 of a wide floor, turned and thrown at random.
-    explicit Pile(int count, uint32_t seed) {
-        w.EnablePhysics();
+    explicit Pile(int count, uint32_t seed, const PhysicsSettings& settings = {}) {
+        w.EnablePhysics(settings);
         SceneObject& floor = Place(w, "Floor", Vec3(0, -0.5f, 0));
         AddBox(floor, Vec3(40, 1, 40));
         std::mt19937 rng(seed);
@@ -41,6 +43,24 @@ struct Pile {
 };
 
 class PileSeeds : public ::testing::TestWithParam<uint32_t> {};
+
+// The worker thread takes a busy pile's split-impulse passes (where there is a second core to
+// run it): every piece must end each step exactly where it does without it.
+TEST(PileWorker, APileFallsTheSameToTheBitWithTheWorkerThreadAsWithout) {
+    PhysicsSettings alone;
+    alone.workerThread = false;
+    Pile one(90, 11, alone), two(90, 11);
+    for (int s = 0; s < 150; ++s) {
+        StepOnce(one.w);
+        StepOnce(two.w);
+        for (std::size_t i = 0; i < one.pieces.size(); ++i) {
+            const Vec3 a = one.pieces[i]->Position(), b = two.pieces[i]->Position();
+            const Quat qa = one.pieces[i]->Rotation(), qb = two.pieces[i]->Rotation();
+            ASSERT_EQ(0, std::memcmp(&a, &b, sizeof(a))) << "piece " << i << " at step " << s;
+            ASSERT_EQ(0, std::memcmp(&qa, &qb, sizeof(qa))) << "piece " << i << " at step " << s;
+        }
+    }
+}
 
 TEST_P(PileSeeds, NinetyThinPiecesComeToRestWithinFiveSeconds) {
     Pile pile(90, GetParam());
