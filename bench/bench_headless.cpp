@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "app/common/Bot.h"
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
         sameReport = sameReport && run.report == kept;
     }
     const double botSeconds = Median(bot), firstSeconds = Median(first);
+    // With more than one, the physics world runs a busy pile's split-impulse passes on a second.
+    cpu_set_t cores;
+    std::printf("cores_usable: %d\n", sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 1);
     std::printf("bot_36000_frames_s: %.3f\n", botSeconds);
     std::printf("bot_speed_x: %.1f\n", BotFrames / FramesPerSecond / botSeconds);
     std::printf("bot_best_speed_x: %.1f\n", BotFrames / FramesPerSecond / *std::min_element(bot.begin(), bot.end()));
