@@ -2,7 +2,8 @@
 // objects. Private to engine/physics (only its .cpp files include it). Its parts: WorldImpl.cpp
 // (made and let go), WorldRecords.cpp (registration), WorldBuild.cpp (structural changes),
 // WorldStep.cpp (the step), WorldTriggers.cpp (trigger pairs), ShapeOverlap.cpp (exact tests),
-// WorldQueries.cpp, MoverSweep.cpp (the character mover), WorldConstraints.cpp.
+// WorldQueries.cpp, MoverSweep.cpp (the character mover), WorldConstraints.cpp, and
+// SolverIterations.cpp (the solver's loops) with PhysicsWorker.cpp (its second thread).
 //
 // Bullet objects, by record:
 //   * BodyRec (a Rigidbody): one btRigidBody. Its shape holds the body's solid colliders
@@ -43,7 +44,6 @@
 namespace eng::physics_detail {
 
 class PhysicsWorker;
-
 
 enum Group : int {
     GStatic = 1 << 0,          // static solid colliders
