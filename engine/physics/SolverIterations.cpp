@@ -19,6 +19,13 @@ constexpr int OwnLoopsRefuse = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT
 // Fewer contact rows than this are solved faster than they are handed over.
 constexpr int WorkerRows = 64;
 
+// One row between its two bodies; the pass keeps the largest squared residual, as Bullet's does.
+template <RowKind Kind>
+inline void Solve(btSolverBody* bodies, btSolverConstraint& row, btScalar& residual) {
+    const btScalar r = SolveRow<Kind>(bodies[row.m_solverBodyIdA], bodies[row.m_solverBodyIdB], row);
+    residual = btMax(residual, r * r);
+}
+
 }  // namespace
 
 btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -31,12 +38,11 @@ btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject**
     }
     btSolverBody* solverBodies = BodyPool();
     btScalar residual = 0.f;
-    auto keep = [&residual](btScalar r) { residual = btMax(residual, r * r); };
 
     for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
         btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         if (iteration < row.m_overrideNumSolverIterations) {
-            keep(SolveRow<RowKind::Generic>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+            Solve<RowKind::Generic>(solverBodies, row, residual);
         }
     }
     if (iteration >= info.m_numIterations) return residual;
@@ -52,8 +58,7 @@ btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject**
 
     const int contacts = m_tmpSolverContactConstraintPool.size();
     for (int j = 0; j < contacts; ++j) {
-        const btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        keep(SolveRow<RowKind::LowerLimit>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+        Solve<RowKind::LowerLimit>(solverBodies, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], residual);
     }
 
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
@@ -63,7 +68,7 @@ btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject**
         if (totalImpulse > btScalar(0)) {
             row.m_lowerLimit = -(row.m_friction * totalImpulse);
             row.m_upperLimit = row.m_friction * totalImpulse;
-            keep(SolveRow<RowKind::Generic>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+            Solve<RowKind::Generic>(solverBodies, row, residual);
         }
     }
 
@@ -75,7 +80,7 @@ btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject**
             if (magnitude > row.m_friction) magnitude = row.m_friction;
             row.m_lowerLimit = -magnitude;
             row.m_upperLimit = magnitude;
-            keep(SolveRow<RowKind::Generic>(solverBodies[row.m_solverBodyIdA], solverBodies[row.m_solverBodyIdB], row));
+            Solve<RowKind::Generic>(solverBodies, row, residual);
         }
     }
     return residual;
@@ -86,11 +91,7 @@ void SolveSplitPasses(btSolverBody* bodies, btSolverConstraint* rows, const int*
     if (count == 0) return;
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         btScalar residual = 0.f;
-        for (int j = 0; j < count; ++j) {
-            const btSolverConstraint& row = rows[order[j]];
-            const btScalar r = SolveRow<RowKind::Push>(bodies[row.m_solverBodyIdA], bodies[row.m_solverBodyIdB], row);
-            residual = btMax(residual, r * r);
-        }
+        for (int j = 0; j < count; ++j) Solve<RowKind::Push>(bodies, rows[order[j]], residual);
         if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
     }
 }
