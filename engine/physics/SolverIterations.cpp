@@ -58,7 +58,8 @@ btScalar ReservedSolver::solveSingleIteration(int iteration, btCollisionObject**
 
     const int contacts = m_tmpSolverContactConstraintPool.size();
     for (int j = 0; j < contacts; ++j) {
-        Solve<RowKind::LowerLimit>(solverBodies, m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], residual);
+        btSolverConstraint& row = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        Solve<RowKind::LowerLimit>(solverBodies, row, residual);
     }
 
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
