@@ -21,6 +21,8 @@ public:
         Inaccessible,  // something is there that is not ours to replace (a device, a folder, a
                        // file we may not read): leave it exactly where it is, work in memory
         Unusable,    // the place itself cannot hold a journal (no folder, read-only medium)
+        NotAStore,   // a file is there that does not begin as a journal: someone else's, not a
+                     // damaged store. Nothing is written to it or beside it
     };
 
     virtual ~StoreMedium() = default;
