@@ -7,12 +7,9 @@
 #include <ctime>
 #include <random>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/AppendFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -99,17 +96,11 @@ void RecordingAnalytics::Record(const char* name, bool withLevel) {
 void RecordingAnalytics::Append(const char* line) {
     if (path_.empty()) return;
     // Written with one system call from the stack: an event allocates nothing. Never through
-    // a link planted at the file's name, nor into a pipe or device there (O_NONBLOCK: a pipe
-    // would otherwise hold the open until someone reads it).
-    const int file =
-        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
-    struct stat st {};
-    const char* refused = nullptr;
-    if (file < 0) refused = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    else if (::fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) refused = "it is not a regular file";
-    if (refused) {
+    // a link planted at the file's name, nor into a pipe or device there.
+    const char* refused = "";
+    const int file = OpenAppendFile(path_.c_str(), 0666, refused);
+    if (file < 0) {
         Log::Line("analytics: cannot append to %s (%s); events are kept in memory only", path_.c_str(), refused);
-        if (file >= 0) ::close(file);
         path_.clear();
         return;
     }

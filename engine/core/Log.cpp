@@ -4,13 +4,14 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/AppendFile.h"
 
 namespace eng {
 namespace {
@@ -45,24 +46,6 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-// Opens the log file for appending, never through a link planted at its name and never a
-// pipe or device there; -1 with the reason otherwise.
-int OpenLogFile(const std::string& path, const char*& reason) {
-    // O_NONBLOCK: a pipe at the name would otherwise hold the open until someone reads it.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
-    if (fd < 0) {
-        reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = "it is not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 void RotateIfFull(LogState& s) {
     if (s.fileBytes < s.maxBytes) return;
     struct stat old {};
@@ -71,7 +54,7 @@ void RotateIfFull(LogState& s) {
     std::string oldPath = s.path + ".old";
     std::rename(s.path.c_str(), oldPath.c_str());
     const char* reason = "";
-    s.fd = OpenLogFile(s.path, reason);
+    s.fd = OpenAppendFile(s.path.c_str(), 0644, reason);
     if (s.fd >= 0 && known) ::fchmod(s.fd, old.st_mode & 0777);  // a private log stays private
     s.fileBytes = 0;
 }
@@ -117,7 +100,7 @@ void Log::OpenFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = State();
     CloseFile();
     const char* reason = "";
-    s.fd = OpenLogFile(path, reason);
+    s.fd = OpenAppendFile(path.c_str(), 0644, reason);
     if (s.fd < 0) {
         std::fprintf(stderr, "log: cannot open log file %s (%s); logging to the file is off\n", path.c_str(), reason);
         ReleaseHeld();
