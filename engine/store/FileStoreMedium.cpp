@@ -212,7 +212,7 @@ FileStoreMedium::Attempt FileStoreMedium::OpenOnce(std::string& bytes, LoadResul
     if (file.fd < 0 && errno == ENOENT) {
         // Nothing there yet: an empty journal is made and locked at once, so that of two games
         // starting on a new store only one writes it.
-        file.fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        file.fd = MakeEmptyJournal();
         if (file.fd < 0 && errno == EEXIST) {
             // Made by another process meanwhile, or a link to nothing, whose place the new
             // journal takes as a replace would.
@@ -283,6 +283,11 @@ FileStoreMedium::Attempt FileStoreMedium::OpenOnce(std::string& bytes, LoadResul
     return Attempt::Done;
 }
 
+int FileStoreMedium::MakeEmptyJournal() {
+    // Exclusive: never through a link at the path, never over a file another process made.
+    return ::open(realPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
 void FileStoreMedium::RemoveStaleTemporaries() {
     DIR* folder = ::opendir(folder_.c_str());
     if (!folder) return;
@@ -343,12 +348,22 @@ bool FileStoreMedium::TakeOwnerAndMode(int fd) {
 
 bool FileStoreMedium::BeginReplace() {
     CancelReplace();
-    // The replace happens under the journal's lock; without one (no journal could be made)
-    // it fails as making one did.
+    // The replace happens under the journal's lock. Where Load could not make the journal
+    // (a full disk), it is made now, as Load would have; one made by another process
+    // meanwhile is theirs.
+    if (fd_ < 0 && createError_ == 0) return Fail("the journal is not open");
     if (fd_ < 0) {
-        if (createError_ == 0) return Fail("the journal is not open");
-        errno = createError_;
-        return Fail(nullptr);
+        OpenFile made;
+        made.fd = MakeEmptyJournal();
+        if (made.fd < 0) {
+            createError_ = errno;
+            return errno == EEXIST ? Fail("another process made it meanwhile") : Fail(nullptr);
+        }
+        const int lockError = Lock(made.fd);
+        if (lockError != 0) return FailWith("it cannot be locked", lockError);
+        fd_ = made.Release();
+        createError_ = 0;
+        size_ = 0;
     }
     // A fresh name each time, made exclusively: whatever is planted beside the store (a link
     // to another file) is never opened, and two replaces never share a file.

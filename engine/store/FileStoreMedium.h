@@ -54,6 +54,7 @@ private:
     bool ReadAll(int fd, std::string& bytes);
     bool TakeOwnerAndMode(int fd);  // gives fd the journal's mode and, where allowed, its owner
     void RemoveStaleTemporaries();  // those a killed process left; called with the lock held
+    int MakeEmptyJournal();         // a new empty file at the path, or -1 (errno says why)
 
     std::string path_;       // as given, for log lines
     std::string realPath_;   // where the journal is: path_, or the file a link there names
@@ -62,7 +63,7 @@ private:
     std::string folder_;
     int fd_ = -1;            // the journal, open for appends, its lock held
     int tmpFd_ = -1;
-    int createError_ = 0;    // why no empty journal could be made (reported by the replace)
+    int createError_ = 0;    // why Load could not make the journal; the next replace tries again
     bool appendsStopped_ = false;  // a partial record could not be taken back: replace first
     bool ownerNoted_ = false;      // the log said once that the owner cannot be kept
     std::size_t size_ = 0;
