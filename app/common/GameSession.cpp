@@ -42,7 +42,11 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         else
             store_.Open(std::make_unique<TracingStoreMedium>(std::make_unique<eng::FileStoreMedium>(settings),
                                                              options.storeTracePath));
-        if (store_.HoldsFile()) {
+        if (store_.FoundForeignFile()) {
+            // Someone else's file: Start refuses it in one line, and nothing goes beside it.
+            eng::Log::DiscardHeld();
+            analytics_ = std::make_unique<eng::RecordingAnalytics>();
+        } else if (store_.HoldsFile()) {
             std::string folder = FolderOf(settings);
             eng::Log::OpenFile(folder + "/paperfall.log");
             ownsLogFile_ = true;
@@ -88,6 +92,12 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error) {
+    if (store_.FoundForeignFile()) {
+        error = "'" + eng::PrintableExcerpt(store_.Path(), 200) +
+                "' is not a settings store (it does not begin as one); left it as it is, name another file with "
+                "--settings";
+        return false;
+    }
     if (!options_.freshStore.empty()) {
         if (storeExisted_) {
             error = "--fresh-store seeds new stores only, and '" + store_.Path() + "' already exists";

@@ -25,7 +25,8 @@ public:
                          std::unique_ptr<eng::StoreMedium> storeMedium = nullptr);
     ~GameSession();
 
-    // Loads the start scene; false (with a message in error) when --scene names none.
+    // Loads the start scene; false (with a message in error) when --scene names none or the
+    // settings path holds a file that is no settings store.
     bool Start(std::string& error);
 
     eng::Engine& Engine() { return *engine_; }
