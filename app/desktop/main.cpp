@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
             // The player's own game, as a plain start.
             options.autoplay = false;
             options.frames.reset();
+            options.freshStore.clear();   // the demo's; the player's save is never seeded
         }
         if (RunWindow(options, code, reason)) return code;
         std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());

@@ -140,7 +140,7 @@ TEST(Recording, ReadsBackWhatWasWrittenAndRefusesAnotherVersionOrADamagedFile) {
         {"lift", withTouches("d30 0.5 0.5\nu1 0.5 0.5\n", 2), "line 2: nothing may follow a lift's frames"},
         {"no finger", withTouches("m30 0.5 0.5\n", 1), "line 1: the finger is not down"},
         {"frame 0", withTouches("d0 0.5 0.5\n", 1), "line 1: the first frame is 1"},
-        {"far", withTouches("d999999999 0.5 0.5\nu2\n", 2, 2000000000), "up to frame 1000000000"},
+        {"far", withTouches("d999999999 0.5 0.5\nu2\n", 2, 1000000000), "up to frame 1000000000"},
         {"blank", withTouches("d30 0.5 0.5\n\nu1\n", 2), "line 2: an empty line"},
         {"count", withTouches(w.Body(), 10), "it holds 9 touches up to frame 46, its header 10 in 1234 frames"},
         {"frames", withTouches(w.Body(), 9, 40), "it holds 9 touches up to frame 46, its header 9 in 40 frames"},
