@@ -17,12 +17,27 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+// The bytes as they come, or, when the first is odd, the rest as the touches under a header
+// with their true checksum (so that mutations get past it into the touches), their count
+// sometimes off by one, and frames that end somewhere around the last touch.
+std::string Text(const uint8_t* data, std::size_t size) {
+    if (size < 3 || (data[0] & 1) == 0) return std::string(reinterpret_cast<const char*>(data), size);
+    const std::string touches(reinterpret_cast<const char*>(data + 3), size - 3);
+    uint64_t events = 0, last = 0;
+    std::string error;
+    app::RecordingPlayer::Check(touches, events, last, error);
+    const uint64_t past = static_cast<uint64_t>(data[1]) * (2 * app::MaxFramesAfterLastTouch) / 255;
+    const uint64_t frames = (data[0] & 2) ? (last > past ? last - past : 1) : last + past;
+    return app::RecordingText({app::GameVersion, data[2], frames == 0 ? 1 : frames, 1 + (data[2] & 3),
+                               events + ((data[0] & 4) ? 1 : 0), touches});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     app::Recording recording;
     std::string error;
-    const bool read = app::ParseRecording(std::string(reinterpret_cast<const char*>(data), size), "fuzz", recording, error);
+    const bool read = app::ParseRecording(Text(data, size), "fuzz", recording, error);
     if (!read) {
         Check(!error.empty() && error.size() < 600 && error.find('\n') == std::string::npos);
         return 0;
