@@ -46,7 +46,11 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
             trace_ = trace.get();
             store_.Open(std::move(trace));
         }
-        if (store_.HoldsFile()) {
+        if (store_.FoundForeignFile()) {
+            // Someone else's file: Start refuses it in one line, and nothing goes beside it.
+            eng::Log::DiscardHeld();
+            analytics_ = std::make_unique<eng::RecordingAnalytics>();
+        } else if (store_.HoldsFile()) {
             std::string folder = FolderOf(settings);
             eng::Log::OpenFile(folder + "/paperfall.log");
             ownsLogFile_ = true;
@@ -92,6 +96,12 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(std::string& error) {
+    if (store_.FoundForeignFile()) {
+        error = "'" + eng::PrintableExcerpt(store_.Path(), 200) +
+                "' is not a settings store (it does not begin as one); left it as it is, name another file with "
+                "--settings";
+        return false;
+    }
     if (trace_ && !trace_->OpenError().empty()) {
         error = "--store-trace " + eng::PrintableExcerpt(options_.storeTracePath, 200) + ": cannot write it (" +
                 trace_->OpenError() + ")";

@@ -27,8 +27,9 @@ public:
                          std::unique_ptr<eng::StoreMedium> storeMedium = nullptr);
     ~GameSession();
 
-    // Loads the start scene; false (with a message in error) when --scene names none, when
-    // --fresh-store would seed a store that exists, or when --store-trace could not be opened.
+    // Loads the start scene; false (with a message in error) when --scene names none, when the
+    // settings path holds a file that is no settings store, when --fresh-store would seed a
+    // store that exists, or when --store-trace could not be opened.
     bool Start(std::string& error);
 
     eng::Engine& Engine() { return *engine_; }

@@ -55,6 +55,12 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
             FallBackToMemory();
             return false;
         }
+        case StoreMedium::LoadResult::NotAStore:
+            Log::Line("settings: %s is not a settings store (it does not begin as one); left it as it is and "
+                      "wrote nothing beside it", path);
+            foundForeignFile_ = true;
+            FallBackToMemory();
+            return false;
         case StoreMedium::LoadResult::Absent:
             return StartFresh(nullptr);
         case StoreMedium::LoadResult::Unreadable: {
@@ -152,6 +158,7 @@ void SettingsStore::Close() {
     compactRetryBytes_ = 0;
     writeFailed_ = false;
     holdsFile_ = false;
+    foundForeignFile_ = false;
 }
 
 bool SettingsStore::IsPersistent() const { return medium_ != nullptr && !writeFailed_; }

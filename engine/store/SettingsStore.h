@@ -28,11 +28,11 @@ public:
 
     // Opens the store kept in the file at path (created when absent, folders made). A file
     // damaged part-way keeps the settings before the damage, with a copy of it kept as
-    // "<path>.corrupt-<n>"; a file that is no settings journal at all is moved there and the
-    // store starts from defaults. Anything else at the path (a device, a folder, a file it may
-    // not write, one another process has open) is left as it is: the store loads what it can
-    // read and works in memory. Returns false when the store works in memory; it says so in
-    // the log. Closes a store that was open.
+    // "<path>.corrupt-<n>". A file that does not begin as a settings journal is someone else's
+    // and is left untouched (FoundForeignFile); anything else at the path (a device, a folder,
+    // a file it may not write, one another process has open) is left as it is too: the store
+    // loads what it can read and works in memory. Returns false when the store works in
+    // memory; it says so in the log. Closes a store that was open.
     bool Open(const std::string& path);
     // As Open(path), with the journal kept by the given medium (the web build's storage, a
     // test's fake).
@@ -78,6 +78,10 @@ public:
     // True when Open found or made a regular file at its path, also when the store then works
     // in memory (a read-only file): a session's other files may go in the same folder.
     bool HoldsFile() const { return holdsFile_; }
+    // True when Open found a file at its path that is no settings store at all (it does not
+    // begin as one) and left it untouched: a host should refuse to run on it rather than play
+    // on a store that keeps nothing.
+    bool FoundForeignFile() const { return foundForeignFile_; }
 
     // Records up to this size are formatted on the stack.
     static constexpr std::size_t StackRecordSize = 1024;
@@ -116,6 +120,7 @@ private:
     std::size_t compactRetryBytes_ = 0;  // after a failed compaction, the size to try again at
     bool writeFailed_ = false;  // appends stopped; Close tries a compact copy instead
     bool holdsFile_ = false;
+    bool foundForeignFile_ = false;
 };
 
 // Where the game keeps its settings: $PAPERFALL_SETTINGS if set, else

@@ -6,11 +6,14 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/desktop/FramePacer.h"
 #include "engine/platform/desktop/MouseTouch.h"
 #include "engine/render/RenderSystem.h"
 
@@ -103,6 +106,8 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
     uint64_t frames = 0;
     double last = glfwGetTime();
     s.stopRequested = false;
+    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    FramePacer pacer(mode ? mode->refreshRate : 0.0);
     while (!glfwWindowShouldClose(s.window) && !s.stopRequested && (maxFrames == 0 || frames < maxFrames)) {
         // Under a frame-rate cap the rest of the frame is waited out, taking events meanwhile.
         for (double early = s.minFrameTime - (glfwGetTime() - last); early > 0.0 && !s.stopRequested;
@@ -130,6 +135,12 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         ++frames;
         if (afterFrame) afterFrame(frames);
         glfwSwapBuffers(s.window);
+        const bool wasPacing = pacer.IsPacing();
+        const double wait = pacer.AfterSwap(glfwGetTime());
+        if (pacer.IsPacing() && !wasPacing)
+            Log::Line("window: the display does not pace the swaps; frames are paced to %.0f a second",
+                      1.0 / pacer.Period());
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (frames % 300 == 0) Log::Flush();
     }
     s.mouse.LetGo();
