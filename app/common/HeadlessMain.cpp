@@ -127,8 +127,11 @@ int RunHeadless(const AppOptions& given) {
     uint64_t frames = options.frames.value_or(options.autoplay ? AutoplayFrameCap(options.levels) : 600);
     uint64_t ran = host.Run(frames);
     int code = 0;
+    // A run may last hours: the outputs are looked at again just before they are written, so
+    // that a pipe put at a path meanwhile fails rather than waits for a reader for ever.
     if (!options.screenshotPath.empty()) {
-        if (!screenshotter(session, options, error)) {
+        if (!CheckWritableOutput("--screenshot", options.screenshotPath, error) ||
+            !screenshotter(session, options, error)) {
             std::fprintf(stderr, "paperfall: screenshot failed: %s\n", error.c_str());
             eng::Log::Line("screenshot: %s", error.c_str());
             code = 1;
@@ -148,7 +151,8 @@ int RunHeadless(const AppOptions& given) {
     if (!options.audioOutPath.empty()) {
         eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
         const eng::CountingAudioOutput* out = audio ? &audio->HeadlessOutput() : nullptr;
-        if (!out || !eng::WriteWav(options.audioOutPath, out->Recording(), out->SampleRate(), error)) {
+        if (!out || !CheckWritableOutput("--audio-out", options.audioOutPath, error) ||
+            !eng::WriteWav(options.audioOutPath, out->Recording(), out->SampleRate(), error)) {
             std::fprintf(stderr, "paperfall: sound recording failed: %s\n", out ? error.c_str() : "no audio layer");
             code = 1;
         } else {

@@ -137,7 +137,8 @@ bool CheckOutputsSpareKeptFiles(const std::vector<NamedFile>& outputs, const std
     };
     // Inputs and the outputs before, which an output may not be either.
     for (const NamedFile& in : inputs)
-        if (!in.path.empty() && in.path != "-") kept.push_back(MakeKept(ResolvedPath(in.path), std::string("the file of ") + in.flag));
+        if (!in.path.empty() && in.path != "-")
+            kept.push_back(MakeKept(ResolvedPath(in.path), std::string("the file of ") + in.flag));
 
     for (const NamedFile& out : outputs) {
         if (out.path.empty()) continue;
@@ -155,7 +156,8 @@ bool CheckOutputsSpareKeptFiles(const std::vector<NamedFile>& outputs, const std
         std::string what = hit ? hit->what : "";
         if (!hit && ofFamily(resolved)) what = "a file of the settings store";
         if (!what.empty()) {
-            error = std::string(out.flag) + " " + Shown(out.path) + ": that is " + what + "; the run would write over it";
+            error = std::string(out.flag) + " " + Shown(out.path) + ": that is " + what +
+                    "; the run would write over it";
             return false;
         }
         kept.push_back(MakeKept(resolved, std::string("the file of ") + out.flag + " too"));
