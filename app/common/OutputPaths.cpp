@@ -27,6 +27,15 @@ std::string NamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A folder's absolute name with its links followed, or the name as given where it has none.
+std::string RealFolder(const std::string& folder) {
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return folder;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
 std::string Join(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
@@ -110,18 +119,13 @@ std::string ResolvedPath(const std::string& given) {
         const std::string to(target, static_cast<std::size_t>(n));
         path = to.front() == '/' ? to : Join(FolderPart(path), to);
     }
-    std::string folder = FolderPart(path);
-    if (char* real = ::realpath(folder.c_str(), nullptr)) {
-        folder = real;
-        std::free(real);
-    }
-    return Join(folder, NamePart(path));
+    return Join(RealFolder(FolderPart(path)), NamePart(path));
 }
 
 bool CheckOutputsSpareKeptFiles(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs,
                                 const std::string& storePath, std::string& error) {
     const std::string store = ResolvedPath(storePath);
-    const std::string givenFolder = ResolvedPath(FolderPart(storePath));
+    const std::string givenFolder = RealFolder(FolderPart(storePath));
     std::vector<Kept> kept;
     kept.push_back(MakeKept(store, "the settings store"));
     kept.push_back(MakeKept(ResolvedPath(Join(givenFolder, "paperfall.log")), "the game's log"));
