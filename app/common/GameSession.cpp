@@ -29,6 +29,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::Stats::Reset();   // the counts a report gives are this session's alone
     if (storeMedium) {
         store_.Open(std::move(storeMedium));
+        storeExisted_ = store_.KeyCount() > 0;   // a demo's store starts empty: --fresh-store seeds it
         analytics_ = std::make_unique<eng::RecordingAnalytics>();
     } else {
         std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
@@ -39,9 +40,12 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         storeExisted_ = std::filesystem::exists(settings, missing);
         if (options.storeTracePath.empty())
             store_.Open(settings);
-        else
-            store_.Open(std::make_unique<TracingStoreMedium>(std::make_unique<eng::FileStoreMedium>(settings),
-                                                             options.storeTracePath));
+        else {
+            auto trace = std::make_unique<TracingStoreMedium>(std::make_unique<eng::FileStoreMedium>(settings),
+                                                              options.storeTracePath);
+            trace_ = trace.get();
+            store_.Open(std::move(trace));
+        }
         if (store_.FoundForeignFile()) {
             // Someone else's file: Start refuses it in one line, and nothing goes beside it.
             eng::Log::DiscardHeld();
@@ -98,9 +102,15 @@ bool GameSession::Start(std::string& error) {
                 "--settings";
         return false;
     }
+    if (trace_ && !trace_->OpenError().empty()) {
+        error = "--store-trace " + eng::PrintableExcerpt(options_.storeTracePath, 200) + ": cannot write it (" +
+                trace_->OpenError() + ")";
+        return false;
+    }
     if (!options_.freshStore.empty()) {
         if (storeExisted_) {
-            error = "--fresh-store seeds new stores only, and '" + store_.Path() + "' already exists";
+            error = "--fresh-store seeds new stores only, and '" + eng::PrintableExcerpt(store_.Path(), 200) +
+                    "' already exists";
             return false;
         }
         ApplyFreshStore(options_.freshStore, store_);

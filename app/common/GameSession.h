@@ -14,6 +14,8 @@
 
 namespace app {
 
+class TracingStoreMedium;
+
 class GameSession {
 public:
     // Opens the store and log and registers the scenes; Start() loads the start scene.
@@ -25,8 +27,9 @@ public:
                          std::unique_ptr<eng::StoreMedium> storeMedium = nullptr);
     ~GameSession();
 
-    // Loads the start scene; false (with a message in error) when --scene names none or the
-    // settings path holds a file that is no settings store.
+    // Loads the start scene; false (with a message in error) when --scene names none, when the
+    // settings path holds a file that is no settings store, when --fresh-store would seed a
+    // store that exists, or when --store-trace could not be opened.
     bool Start(std::string& error);
 
     eng::Engine& Engine() { return *engine_; }
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<BankLedger> ledger_;  // the bank's changes, for the report
     bool storeExisted_ = true;            // the store's file was there before this session
     bool ownsLogFile_ = false;            // opened paperfall.log beside the store
+    const TracingStoreMedium* trace_ = nullptr;   // --store-trace's, owned by the store
 };
 
 // The folder that holds the settings store file (for the log and events files beside it).

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/DemoStoreMedium.h"
+#include "app/common/FreshStore.h"
 #include "app/common/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -147,6 +150,46 @@ TEST(SessionFiles, AKilledRunsLogHoldsTheLinesLoggedBeforeTheKill) {
     const std::string log = ReadText(folder / "paperfall.log");
     EXPECT_EQ(log.rfind("settings: " + store + " is empty; starting from defaults\n", 0), 0u) << log;
     EXPECT_EQ(log.back(), '\n') << "whole lines only";
+}
+
+// --store-trace to a place it could not write once ran on untraced with exit 0: a session
+// whose trace did not open does not start (the command line refuses it first; this is the
+// trace's own open, should the place change in between).
+TEST(SessionFiles, AStoreTraceThatCannotBeOpenedStopsTheSession) {
+    AppTestFolder folder("trace");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    struct Case {
+        std::string trace;
+        std::string error;   // empty: starts
+    };
+    const Case cases[] = {
+        {folder / "no/such/trace", "--store-trace " + folder / "no/such/trace" + ": cannot write it (No such file or directory)"},
+        {folder / "pipe", "--store-trace " + folder / "pipe" + ": cannot write it (No such device or address)"},
+        {folder / "trace", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        app::AppOptions options = OptionsFor(folder / "settings.store");
+        options.storeTracePath = c.trace;
+        app::GameSession session(options);
+        std::string error;
+        EXPECT_EQ(session.Start(error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A replay without --settings plays on a store that keeps nothing; one recorded from a seeded
+// store replays with the same --fresh-store values, which seed that empty store.
+TEST(SessionFiles, ADemosStoreStartsEmptyAndTakesFreshValues) {
+    app::AppOptions options;
+    options.headless = true;
+    app::FreshStoreEntry entry;
+    std::string error;
+    ASSERT_TRUE(app::ParseFreshStoreEntry("Money=8000", entry, error)) << error;
+    options.freshStore.push_back(entry);
+    app::GameSession session(options, nullptr, nullptr, std::make_unique<app::DemoStoreMedium>());
+    ASSERT_TRUE(session.Start(error)) << error;
+    EXPECT_FLOAT_EQ(session.Store().GetFloat("Money"), 8000.0f);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct WindowHost::Impl {
     MouseTouch mouse;
     std::function<bool()> pressHandler;
     bool stopRequested = false;   // the press handler took a press
+    double minFrameTime = 0.0;    // seconds; 0: no cap
 
     Impl(Engine& e, TouchTracker& t) : engine(e), touches(t), mouse(t) {}
 
@@ -108,6 +109,10 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
     const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
     FramePacer pacer(mode ? mode->refreshRate : 0.0);
     while (!glfwWindowShouldClose(s.window) && !s.stopRequested && (maxFrames == 0 || frames < maxFrames)) {
+        // Under a frame-rate cap the rest of the frame is waited out, taking events meanwhile.
+        for (double early = s.minFrameTime - (glfwGetTime() - last); early > 0.0 && !s.stopRequested;
+             early = s.minFrameTime - (glfwGetTime() - last))
+            glfwWaitEventsTimeout(early);
         glfwPollEvents();
         int fw = 1, fh = 1;
         glfwGetFramebufferSize(s.window, &fw, &fh);
@@ -152,6 +157,10 @@ RenderSystem* WindowHost::Renderer() { return impl_->renderer.get(); }
 void WindowHost::SetPressHandler(std::function<bool()> handler) { impl_->pressHandler = std::move(handler); }
 
 void WindowHost::Stop() { impl_->stopRequested = true; }
+
+void WindowHost::SetMaxFrameRate(double framesPerSecond) {
+    impl_->minFrameTime = framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 0.0;
+}
 
 void WindowHost::Close() {
     Impl& s = *impl_;
