@@ -13,7 +13,9 @@
 #include "content/runner/TutorialContent.h"
 #include "content/runner/UpgradeShopContent.h"
 #include "game/frame/CurrentGameState.h"
+#include "game/frame/GManager.h"
 #include "game/frame/LogManager.h"
+#include "game/guidance/MusicPlayer.h"
 
 namespace content {
 namespace {
@@ -33,6 +35,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     BuildTutorials(engine, runner, run);
     BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
+    engine.CreateObject("Music").AddComponent<game::MusicPlayer>().gManager = &run;
 }
 
 // The four looks, in build order: sky, table and the fan the notes fly up in.
