@@ -21,7 +21,7 @@ int KindOf(std::string_view key) {
     for (const char* k : K::ButtonMoney)
         if (key == k) return 2;
     for (const char* k : {K::Level, K::TargetMoney, K::IdleArea, K::TutorialShowed, K::IdleTutorial, K::MoneyUpgrade,
-                          K::UpgradeMoneyCount})
+                          K::UpgradeMoneyCount, K::SoundOn, K::HazardHintsSeen})
         if (key == k) return 1;
     for (const char* k : K::ButtonLevel)
         if (key == k) return 1;

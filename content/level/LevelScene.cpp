@@ -8,6 +8,7 @@
 #include "content/level/RunControllerContent.h"
 #include "content/level/RunnerInterface.h"
 #include "content/runner/BladeContent.h"
+#include "content/runner/HazardHintContent.h"
 #include "content/runner/MoneyPopupsContent.h"
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
@@ -30,6 +31,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
     BuildMoneyPopups(engine, runner, ui);
+    BuildHazardHint(engine);
     game::GManager& run = BuildRunController(engine, runner, ui);
     BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
     BuildTutorials(engine, runner, run);
