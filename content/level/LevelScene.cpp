@@ -3,6 +3,7 @@
 #include "content/level/LevelScene.h"
 
 #include "content/idle/IdleWorldContent.h"
+#include "content/idle/RoomCelebration.h"
 #include "content/idle/RoomBuild.h"
 #include "content/kit/PhysicsLayers.h"
 #include "content/level/RunControllerContent.h"
@@ -36,6 +37,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
     BuildTutorials(engine, runner, run);
     BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
+    BuildRoomCelebrations(engine, run);   // after the idle camera: a finished room turns it
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
     engine.CreateObject("Music").AddComponent<game::MusicPlayer>().gManager = &run;
 }

@@ -59,6 +59,8 @@ public:
     // The idle world's own interface (its joystick); shown at the transition, so a touch
     // steers the character only once the idle world is on screen.
     eng::Ref<eng::SceneObject> idleInterface;
+    // What the transfer has moved into the bank in this scene (the level-complete screen tells it).
+    float bankedThisLevel = 0.0f;
 
     // Takes the offer: switches the scene from the runner to the idle world.
     void IdleTransition();
