@@ -248,6 +248,15 @@ void GManager::FinishTransfer() {
     if (targetMoneyText) targetMoneyText->SetNumber(0);
 }
 
+float GManager::BankedThisLevel() const {
+    const MoneyManager* manager = MoneyManager::Instance();
+    if (!isFinished || !manager) return bankedThisLevel;
+    if (isInProcess) return bankedThisLevel + std::max(0.0f, manager->currentMoney);
+    float shown = 0.0f;
+    if (!targetMoneyText || !ParseNumber(targetMoneyText->Text(), shown)) shown = static_cast<float>(targetMoney);
+    return bankedThisLevel + std::max(0.0f, std::min(shown, manager->currentMoney));
+}
+
 void GManager::OnCloned(const eng::CloneMap&) {
     slicedMoneyList.clear();
     slicedMoneyList.reserve(PileCapacity);

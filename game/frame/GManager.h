@@ -67,6 +67,9 @@ public:
     // Moves into the bank at once what the transfer has still to move, for a player who leaves
     // the level before the count-down is over; nothing when the offer was not taken.
     void FinishTransfer();
+    // What this level puts in the bank: what the transfer moved, and what it still owes (all
+    // of it reaches the bank when the level is left, however soon).
+    float BankedThisLevel() const;
     // Shows the room numbered whichIdle and hides the other two; other numbers change nothing.
     void SetIdleArea();
 

@@ -51,7 +51,7 @@ void LevelCompleteSummary::Fill() {
     if (veil) veil->color.a = byRoom ? RoomVeilAlpha : plainVeilAlpha;
     if (eng::Label* earned = earnedText.Get()) {
         const GManager* run = gManager.Get();
-        earned->SetTextFormat("+%.0f TO THE BANK", run ? static_cast<double>(run->bankedThisLevel) : 0.0);
+        earned->SetTextFormat("+%.0f TO THE BANK", run ? static_cast<double>(run->BankedThisLevel()) : 0.0);
     }
     if (eng::Label* progress = roomText.Get()) {
         const RoomManager* room = Room();
