@@ -28,6 +28,9 @@ struct SlotTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            // Every slot may come free at once: the free list keeps room for all of them, so
+            // destroying objects in play never allocates.
+            if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
             Publish();
         }
         slots[index].object = object;
