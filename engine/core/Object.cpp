@@ -28,8 +28,8 @@ struct SlotTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
-            // Every slot may come free at once: the free list keeps room for all of them, so
-            // destroying objects in play never allocates.
+            // The free list holds at most every slot: given that room whenever the table grows
+            // (which allocates anyway), releasing an object never allocates.
             if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
             Publish();
         }
