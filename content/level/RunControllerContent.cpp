@@ -1,6 +1,8 @@
 // Builds the run controller's objects.
 #include "content/level/RunControllerContent.h"
 
+#include <string>
+
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
 #include "engine/render/Camera.h"
@@ -21,6 +23,15 @@ using kit::Pinned;
 namespace {
 
 constexpr eng::Color BankGreen = eng::Color::Hex(0x1E7B34);   // money gained, dark enough to read on white
+
+// Gives a label's text room for any line the game writes into it later, as the level loads:
+// the offer, first shown in play, then writes it without allocating.
+eng::Label& WithRoom(eng::Label& label) {
+    const std::string kept = label.Text();
+    label.SetText(std::string(64, ' '));
+    label.SetText(kept);
+    return label;
+}
 
 // The bar toward the goal, under the goal's count: a dark track and the green share earned.
 void GoalBar(eng::Engine& e, eng::SceneObject& goal, game::GManager& gm) {
@@ -87,14 +98,14 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     summary.gManager = &gm;
     eng::SceneObject& amount = Pinned(e, "Amount", panel, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -190.0f),
                                       eng::Vec2(800.0f, 110.0f));
-    summary.amountText = &kit::DarkText(amount, "+500 TO THE BANK", 68.0f);
+    summary.amountText = &WithRoom(kit::DarkText(amount, "+500 TO THE BANK", 68.0f));
     summary.amountText->color = BankGreen;
-    summary.goalText = &kit::DarkText(Pinned(e, "Goal", panel, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -305.0f),
-                                             eng::Vec2(800.0f, 60.0f)),
-                                      "GOAL 500", 48.0f);
-    summary.overText = &kit::DarkText(Pinned(e, "NotBanked", panel, eng::Vec2(0.5f, 1.0f), eng::Vec2(0.0f, -375.0f),
-                                             eng::Vec2(800.0f, 56.0f)),
-                                      "", 38.0f);
+    summary.goalText = &WithRoom(kit::DarkText(Pinned(e, "Goal", panel, eng::Vec2(0.5f, 1.0f),
+                                                      eng::Vec2(0.0f, -305.0f), eng::Vec2(800.0f, 60.0f)),
+                                               "GOAL 500", 48.0f));
+    summary.overText = &WithRoom(kit::DarkText(Pinned(e, "NotBanked", panel, eng::Vec2(0.5f, 1.0f),
+                                                      eng::Vec2(0.0f, -375.0f), eng::Vec2(800.0f, 56.0f)),
+                                               "", 38.0f));
     summary.overText->Owner().SetActive(false);
     gm.idleTransitionButton = &kit::GreenButton(e, panel, "IdleTransitionButton", "FURNISH", eng::Vec2(0.5f, 0.0f),
                                                 eng::Vec2(0.0f, 60.0f));

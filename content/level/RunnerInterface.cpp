@@ -4,6 +4,8 @@
 // can fade the whole interface out while it keeps taking taps.
 #include "content/level/RunnerInterface.h"
 
+#include <string>
+
 #include "content/art/InterfaceSprites.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
@@ -148,6 +150,15 @@ eng::SceneObject& EndScreen(eng::Engine& e, eng::SceneObject& root, const char* 
     return screen;
 }
 
+// Gives a label's text room for any line the game writes into it later, as the level loads:
+// the success screen, first shown in play, then writes it without allocating.
+eng::Label& WithRoom(eng::Label& label) {
+    const std::string kept = label.Text();
+    label.SetText(std::string(64, ' '));
+    label.SetText(kept);
+    return label;
+}
+
 // The success screen: its panel low, above the button at the bottom of the thumb zone, so a
 // furnished room stays in view above it, with what the level banked and how far the room is
 // under the title.
@@ -164,13 +175,13 @@ void SuccessScreen(eng::Engine& e, eng::SceneObject& root) {
     auto& summary = screen.AddComponent<game::LevelCompleteSummary>();
     summary.veil = screen.GetComponent<eng::UiImage>();
     summary.plainVeilAlpha = Dim.a;
-    summary.title = panel.FindChild("Title")->GetComponent<eng::Label>();
-    summary.subtitle = panel.FindChild("Subtitle")->GetComponent<eng::Label>();
-    summary.earnedText = &DarkText(Pinned(e, "Earned", panel, {0.5f, 1.0f}, {0.0f, -270.0f}, {840.0f, 90.0f}),
-                                   "+0 TO THE BANK", 64.0f);
+    summary.title = &WithRoom(*panel.FindChild("Title")->GetComponent<eng::Label>());
+    summary.subtitle = &WithRoom(*panel.FindChild("Subtitle")->GetComponent<eng::Label>());
+    summary.earnedText = &WithRoom(DarkText(Pinned(e, "Earned", panel, {0.5f, 1.0f}, {0.0f, -270.0f}, {840.0f, 90.0f}),
+                                            "+0 TO THE BANK", 64.0f));
     summary.earnedText->color = eng::Color::Hex(0x1E7B34);   // money gained, dark enough for white
-    summary.roomText = &DarkText(Pinned(e, "Room", panel, {0.5f, 1.0f}, {0.0f, -375.0f}, {840.0f, 80.0f}),
-                                 "ROOM 1: 0/7 PIECES", 48.0f);
+    summary.roomText = &WithRoom(DarkText(Pinned(e, "Room", panel, {0.5f, 1.0f}, {0.0f, -375.0f}, {840.0f, 80.0f}),
+                                          "ROOM 1: 0/7 PIECES", 48.0f));
 }
 
 void LoadingScreen(eng::Engine& e, eng::SceneObject& root) {
