@@ -22,9 +22,9 @@ public:
     // More than any level writes for the first time: the three rooms' 23 pieces, its areas and zones.
     static constexpr std::size_t KeysPerLevel = 48;
     eng::Ref<eng::SceneObject> moneyObject;              // money icon template, copied into moneyList
-    std::vector<eng::Ref<eng::SceneObject>> moneyList;   // moneyPoolCount inactive icon copies
+    std::vector<eng::Ref<eng::SceneObject>> moneyList;   // moneyPoolCount icon copies; shown while they fly to the bank
     int moneyPoolCount = 100;
-    eng::Ref<eng::SceneObject> moneyTargetInUI;          // scene data; nothing reads it
+    eng::Ref<eng::SceneObject> moneyTargetInUI;          // where flying icons land: the bank counter's icon
     eng::Ref<eng::Label> moneyText;                      // the bank's label
     eng::Ref<eng::SceneObject> moneyBG;                  // scene data; nothing reads it
     eng::Ref<eng::SceneObject> currentMoneyTargetInUI;   // scene data; nothing reads it
