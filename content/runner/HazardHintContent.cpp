@@ -24,10 +24,10 @@ constexpr float RowHeight = 88.0f;
 // One row: the cost in red at the left, what costs it in dark text beside it.
 eng::SceneObject& Row(eng::Engine& e, eng::SceneObject& panel, const char* name, const char* cost, const char* what) {
     eng::SceneObject& row = kit::Pinned(e, name, panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {PanelSize.x - 40.0f, RowHeight});
-    eng::SceneObject& amount = kit::Pinned(e, "Cost", row, {0.0f, 0.5f}, {10.0f, 0.0f}, {250.0f, RowHeight});
+    eng::SceneObject& amount = kit::Pinned(e, "Cost", row, {0.0f, 0.5f}, {10.0f, 0.0f}, {230.0f, RowHeight});
     kit::DarkText(amount, cost, 72.0f, eng::TextAlign::Left).color = LossRed;
-    eng::SceneObject& text = kit::Pinned(e, "What", row, {1.0f, 0.5f}, {-10.0f, 0.0f}, {520.0f, RowHeight});
-    kit::DarkText(text, what, 44.0f, eng::TextAlign::Left);
+    eng::SceneObject& text = kit::Pinned(e, "What", row, {1.0f, 0.5f}, {-6.0f, 0.0f}, {530.0f, RowHeight});
+    kit::DarkText(text, what, 40.0f, eng::TextAlign::Left);
     return row;
 }
 
