@@ -4,6 +4,8 @@
 // can fade the whole interface out while it keeps taking taps.
 #include "content/level/RunnerInterface.h"
 
+#include <string>
+
 #include "content/art/InterfaceSprites.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/MoneyManager.h"
+#include "game/frame/LevelCompleteSummary.h"
 #include "game/frame/TutorialTypes.h"
 #include "game/frame/UIManager.h"
 #include "game/guidance/ItemPointer.h"
@@ -133,19 +136,52 @@ void StartScreen(eng::Engine& e, eng::SceneObject& root) {
     OutlinedText(Pinned(e, "Hint", screen, {0.5f, 0.0f}, {0.0f, 400.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
 }
 
-void EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const char* title, const char* subtitle,
-               const char* buttonText) {
+eng::SceneObject& EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const char* title,
+                            const char* subtitle, const char* buttonText, Vec2 at = {0.0f, 160.0f},
+                            Vec2 size = {900.0f, 480.0f}, Vec2 anchor = {0.5f, 0.5f}) {
     eng::SceneObject& screen = Layer(e, name, root, false);
     kit::Fill(screen, Dim, true);   // blocks touches to the play behind
-    const Vec2 anchor{0.5f, 0.5f};
-    const Vec2 at{0.0f, 160.0f};
-    const Vec2 size{900.0f, 480.0f};
     kit::Shadow(e, screen, anchor, at, size);
     eng::SceneObject& panel = Pinned(e, "Panel", screen, anchor, at, size);
     RoundedPanel(panel, Palette::White, false);
     DarkText(Pinned(e, "Title", panel, {0.5f, 1.0f}, {0.0f, -70.0f}, {840.0f, 150.0f}), title, 120.0f);
     DarkText(Pinned(e, "Subtitle", panel, {0.5f, 1.0f}, {0.0f, -250.0f}, {840.0f, 90.0f}), subtitle, 56.0f);
     kit::GreenButton(e, screen, "Button", buttonText, {0.5f, 0.0f}, {0.0f, 420.0f});
+    return screen;
+}
+
+// Gives a label's text room for any line the game writes into it later, as the level loads:
+// the success screen, first shown in play, then writes it without allocating.
+eng::Label& WithRoom(eng::Label& label) {
+    const std::string kept = label.Text();
+    label.SetText(std::string(64, ' '));
+    label.SetText(kept);
+    return label;
+}
+
+// The success screen: its panel low, above the button at the bottom of the thumb zone, so a
+// furnished room stays in view above it, with what the level banked and how far the room is
+// under the title.
+void SuccessScreen(eng::Engine& e, eng::SceneObject& root) {
+    constexpr float ButtonBottom = 120.0f;
+    constexpr float PanelBottom = ButtonBottom + kit::ButtonSize.y + 40.0f;
+    eng::SceneObject& screen = EndScreen(e, root, "FullscreenSuccess", game::LevelCompleteSummary::Praise,
+                                         game::LevelCompleteSummary::Complete, "CONTINUE", {0.0f, PanelBottom},
+                                         {900.0f, 500.0f}, {0.5f, 0.0f});
+    screen.FindChild("Button")->GetComponent<eng::UiRect>()->anchoredPosition = {0.0f, ButtonBottom};
+    eng::SceneObject& panel = *screen.FindChild("Panel");
+    panel.FindChild("Title")->GetComponent<eng::UiRect>()->anchoredPosition = {0.0f, -30.0f};
+    panel.FindChild("Subtitle")->GetComponent<eng::UiRect>()->anchoredPosition = {0.0f, -175.0f};
+    auto& summary = screen.AddComponent<game::LevelCompleteSummary>();
+    summary.veil = screen.GetComponent<eng::UiImage>();
+    summary.plainVeilAlpha = Dim.a;
+    summary.title = &WithRoom(*panel.FindChild("Title")->GetComponent<eng::Label>());
+    summary.subtitle = &WithRoom(*panel.FindChild("Subtitle")->GetComponent<eng::Label>());
+    summary.earnedText = &WithRoom(DarkText(Pinned(e, "Earned", panel, {0.5f, 1.0f}, {0.0f, -270.0f}, {840.0f, 90.0f}),
+                                            "+0 TO THE BANK", 64.0f));
+    summary.earnedText->color = eng::Color::Hex(0x1E7B34);   // money gained, dark enough for white
+    summary.roomText = &WithRoom(DarkText(Pinned(e, "Room", panel, {0.5f, 1.0f}, {0.0f, -375.0f}, {840.0f, 80.0f}),
+                                          "ROOM 1: 0/7 PIECES", 48.0f));
 }
 
 void LoadingScreen(eng::Engine& e, eng::SceneObject& root) {
@@ -231,7 +267,7 @@ RunnerInterface BuildRunnerInterface(eng::Engine& engine, eng::SceneObject* pare
     made.itemPointer = &BuildItemPointer(engine, root);
     StartScreen(engine, root);
     SoundButton(engine, root);   // above the start screen: switching sound does not start the run
-    EndScreen(engine, root, "FullscreenSuccess", "GREAT!", "LEVEL COMPLETE", "CONTINUE");
+    SuccessScreen(engine, root);
     EndScreen(engine, root, "FullscreenFail", "OOPS!", "LEVEL FAILED", "RETRY");
     LoadingScreen(engine, root);
 
