@@ -1,6 +1,8 @@
 // RoomSignAnchor: the sign follows its point through the main camera.
 #include "content/idle/RoomSignAnchor.h"
 
+#include "content/idle/SignPlacement.h"
+
 #include <cmath>
 
 #include "engine/frame/Engine.h"
@@ -23,10 +25,12 @@ void RoomSignAnchor::OnAfterFrame(float dt) {
         seen = screen.z > cam->nearClip && screen.x > -margin && screen.y > -margin && screen.x < size.x + margin &&
                screen.y < size.y + margin;
         if (seen) {
-            sign->SetScreenPosition(eng::Vec2(screen.x, screen.y));
             phase_ = std::fmod(phase_ + dt * 4.0f, 6.2831853f);
             const float s = 1.0f + pulse * std::sin(phase_);
             sign->Owner().SetLocalScale(eng::Vec3(s, s, 1.0f));
+            // Kept whole inside the safe area, below the top bar, at its largest pulse.
+            const eng::Vec2 half = sign->ScreenRect().Size() * (0.5f * (1.0f + pulse) / s);
+            sign->SetScreenPosition(KeepInside(eng::Vec2(screen.x, screen.y), half, SignRegionNow()));
         }
     }
     if (group) {

@@ -25,6 +25,9 @@ constexpr float SafeMargin = 48.0f;   // the gap from the screen's sides; the to
 constexpr int PanelRadius = 28;       // the corner of every white panel and button
 constexpr eng::Vec2 ButtonSize{640.0f, 170.0f};
 constexpr float TopBarHeight = 124.0f;   // the counters and level pill along the top, under the margin
+// The top bar with what hangs under it (the sound switch at the left, the goal at the right),
+// from the safe area's top: the world's signs keep below it.
+constexpr float TopControlsHeight = TopBarHeight + 20.0f + 60.0f + 80.0f + 16.0f;
 constexpr int OfferSortOrder = 45;    // a modal offer: over the runner's interface (40) and the idle world's
 constexpr int CoverSortOrder = 100;   // a loading screen: drawn over every other canvas
 
