@@ -33,4 +33,26 @@ eng::Vec2 KeepInside(eng::Vec2 center, eng::Vec2 halfSize, const eng::PixelRect&
     return out;
 }
 
+void Spread(std::span<eng::Vec2> centers, eng::Vec2 halfSize, float gap, const eng::PixelRect& region) {
+    const eng::Vec2 apart = halfSize * 2.0f + eng::Vec2(gap);   // the least distance between centres
+    for (int pass = 0; pass < 24; ++pass) {
+        bool moved = false;
+        for (std::size_t i = 0; i < centers.size(); ++i)
+            for (std::size_t j = i + 1; j < centers.size(); ++j) {
+                const eng::Vec2 d = centers[j] - centers[i];
+                const eng::Vec2 overlap = apart - glm::abs(d);
+                if (overlap.x <= 0.0f || overlap.y <= 0.0f) continue;
+                // Along the axis that needs the smaller move; a tie (one point) goes sideways.
+                const int axis = overlap.x <= overlap.y ? 0 : 1;
+                const float side = d[axis] > 0.0f ? 1.0f : d[axis] < 0.0f ? -1.0f : (axis == 0 ? 1.0f : -1.0f);
+                const float push = overlap[axis] * 0.5f + 0.01f;
+                centers[i][axis] -= side * push;
+                centers[j][axis] += side * push;
+                moved = true;
+            }
+        for (eng::Vec2& c : centers) c = KeepInside(c, halfSize, region);
+        if (!moved) break;
+    }
+}
+
 }  // namespace content

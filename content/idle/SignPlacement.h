@@ -3,6 +3,8 @@
 // none is cut by the screen's edge. A sign whose point leaves that region stays at its edge.
 #pragma once
 
+#include <span>
+
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PixelRect.h"
@@ -16,5 +18,9 @@ eng::PixelRect SignRegionNow();
 // center moved the least so that a box of halfSize around it lies inside region; centred on an
 // axis where the box is wider than the region.
 eng::Vec2 KeepInside(eng::Vec2 center, eng::Vec2 halfSize, const eng::PixelRect& region);
+// Spreads signs of one size (halfSize around each centre) apart until no two lie closer than
+// gap, each moved along the axis it overlaps its neighbour least on, all kept inside region.
+// The same centres in the same order always spread the same way.
+void Spread(std::span<eng::Vec2> centers, eng::Vec2 halfSize, float gap, const eng::PixelRect& region);
 
 }  // namespace content

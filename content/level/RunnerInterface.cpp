@@ -63,7 +63,7 @@ void LevelBar(eng::Engine& e, eng::SceneObject& root) {
     const Vec2 anchor{0.5f, 1.0f};
     const Vec2 at{0.0f, 0.0f};
     const Vec2 size{LevelPillWidth, TopBarHeight};
-    kit::InSafeArea(kit::Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size));
+    kit::InSafeArea(kit::Shadow(e, bar, anchor, at + Vec2(0.0f, -6.0f), size));   // its soft edge inside the safe area too
     eng::SceneObject& pill = Child(e, "Pill", bar);
     kit::InSafeArea(Pinned(pill, anchor, at, size));
     RoundedPanel(pill, Palette::Green, false);
