@@ -2,6 +2,7 @@
 #include "content/idle/FloorSign.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/idle/SignPlacement.h"
 
@@ -23,10 +24,10 @@ void FloorSign::OnStart() {
             // The sign's main box: the children shown from the start (a hidden note appears only
             // while the character stands in the zone).
             if (!child.IsActiveSelf()) continue;
-            const eng::Vec2 half = glm::abs(rect->size) * 0.5f;
+            const eng::Vec2 half = eng::Vec2(std::fabs(rect->size.x), std::fabs(rect->size.y)) * 0.5f;
             const eng::Vec2 lo = rect->anchoredPosition - half, hi = rect->anchoredPosition + half;
-            extentMin_ = any ? glm::min(extentMin_, lo) : lo;
-            extentMax_ = any ? glm::max(extentMax_, hi) : hi;
+            extentMin_ = any ? eng::Vec2(std::min(extentMin_.x, lo.x), std::min(extentMin_.y, lo.y)) : lo;
+            extentMax_ = any ? eng::Vec2(std::max(extentMax_.x, hi.x), std::max(extentMax_.y, hi.y)) : hi;
             any = true;
         }
     }

@@ -59,7 +59,7 @@ void IdleCameraFollow::FitToScreen() {
                     turn * eng::Vec3(0.0f, 0.0f, 1.0f)};
     const eng::Vec3 watched = framedFloor_ + lookAhead;
     const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    const float nearest = glm::length(lookAhead - offset);
+    const float nearest = eng::Length(lookAhead - offset);
     const ViewFit fit = FitView(points, basis, watched, tanHalf, screen.x / screen.y, region, nearest);
     fittedOffset_ = lookAhead - basis.forward * fit.distance + basis.up * fit.lift;
     eng::Log::Line("idle camera: framed for %.0f x %.0f at %.2f back, %.2f up%s", static_cast<double>(screen.x),

@@ -2,6 +2,7 @@
 #include "content/idle/SignPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/kit/Widgets.h"
 #include "engine/frame/Engine.h"
@@ -40,7 +41,7 @@ void Spread(std::span<eng::Vec2> centers, eng::Vec2 halfSize, float gap, const e
         for (std::size_t i = 0; i < centers.size(); ++i)
             for (std::size_t j = i + 1; j < centers.size(); ++j) {
                 const eng::Vec2 d = centers[j] - centers[i];
-                const eng::Vec2 overlap = apart - glm::abs(d);
+                const eng::Vec2 overlap = apart - eng::Vec2(std::fabs(d.x), std::fabs(d.y));
                 if (overlap.x <= 0.0f || overlap.y <= 0.0f) continue;
                 // Along the axis that needs the smaller move; a tie (one point) goes sideways.
                 const int axis = overlap.x <= overlap.y ? 0 : 1;

@@ -16,9 +16,9 @@ float LeastDistance(std::span<const FramedPoint> points, const ViewBasis& b, eng
     fits = true;
     for (const FramedPoint& p : points) {
         const eng::Vec3 d = p.world - watched;
-        const float x = glm::dot(d, b.right);
-        const float y = glm::dot(d, b.up) - lift;
-        const float z = glm::dot(d, b.forward);   // the point's depth is z + distance
+        const float x = eng::Dot(d, b.right);
+        const float y = eng::Dot(d, b.up) - lift;
+        const float z = eng::Dot(d, b.forward);   // the point's depth is z + distance
         const float lo[2] = {region.min.x + p.margin.x, region.min.y + p.margin.y};
         const float hi[2] = {region.max.x - p.margin.x, region.max.y - p.margin.y};
         const float v[2] = {x, y};
