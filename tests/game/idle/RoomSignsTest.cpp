@@ -113,5 +113,62 @@ INSTANTIATE_TEST_SUITE_P(
                       RoomCase{"Room3WithItsDesk", 3, {"IsBought3TableUI"}, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(IdleHint, ItsFingertipRestsOnTheCouchsOwnSign) {
+    Arrival w(1, 0.0f);
+    const auto signs = w.Signs();
+    eng::SceneObject* hand = w.e.FindByName("CouchParent")->FindChild("TutorialHints/IdleHint/Hand");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_TRUE(hand->IsActiveInHierarchy());
+    const eng::Vec2 tip = eng::UiLayout::Of(*hand).toScreen.Apply(eng::Vec2(0.0f));
+    const Arrival::Seen* nearest = nullptr;
+    float best = 1e9f;
+    for (const auto& s : signs) {
+        const eng::Vec2 d = tip - s.card.Center();
+        if (glm::length(d) < best) best = glm::length(d), nearest = &s;
+    }
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->spot, "CouchParent/Canvas");
+    EXPECT_TRUE(nearest->card.Contains(tip)) << "the finger touches the card, not the floor between signs";
+    // The hand leaves the picture's middle and the price clear.
+    const eng::PixelRect handBox = eng::UiLayout::Bounds(eng::UiLayout::Of(*hand));
+    EXPECT_FALSE(handBox.Contains(nearest->card.Center()));
+    EXPECT_FALSE(handBox.Contains(nearest->tag.Center()));
+}
+
+TEST(SignAffordance, ASignLightsUpOnceTheBankCoversItsPrice) {
+    Arrival w(1, 0.0f);
+    auto couch = [&] {
+        for (const auto& s : w.Signs())
+            if (s.spot == "CouchParent/Canvas") return s;
+        ADD_FAILURE() << "no couch sign";
+        return Arrival::Seen{};
+    };
+    ASSERT_NE(couch().sign, nullptr);
+    const auto* sign = couch().sign;
+    EXPECT_TRUE(sign->Covered()) << "the run's 500 came into the bank";
+    MoneyManager::Instance()->money = 0.0f;
+    w.world.Tick();
+    const eng::Button* card = sign->Owner().GetComponent<eng::Button>();
+    const eng::UiImage* picture = sign->Owner().FindChild("Picture")->GetComponent<eng::UiImage>();
+    const eng::Label* price = sign->Owner().FindChild("PriceTag/Price")->GetComponent<eng::Label>();
+    EXPECT_EQ(price->Text(), "150");
+    EXPECT_FALSE(sign->Covered());
+    EXPECT_LT(picture->color.a, 1.0f);
+    const eng::Color shortColour = card->colors.normal;
+
+    MoneyManager::Instance()->money = 149.0f;
+    w.world.Tick();
+    EXPECT_FALSE(sign->Covered()) << "one short is short";
+    MoneyManager::Instance()->money = 150.0f;
+    w.world.Tick();
+    EXPECT_TRUE(sign->Covered());
+    EXPECT_FLOAT_EQ(picture->color.a, 1.0f);
+    EXPECT_NE(card->colors.normal.g, shortColour.g) << "the frame turns green";
+    MoneyManager::Instance()->money = 0.0f;   // spent elsewhere
+    w.world.Tick();
+    EXPECT_FALSE(sign->Covered());
+    EXPECT_FLOAT_EQ(card->colors.normal.g, shortColour.g);
+}
+
 }  // namespace
 }  // namespace game::test
