@@ -60,6 +60,13 @@ eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size,
 // Dark bold text, for white panels. One line: it does not wrap.
 eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align = eng::TextAlign::Center);
 
+// A hint's text on its own dark see-through plate, pinned as a child named name under parent:
+// the plate fits the text with a margin around it, so white text reads over a light sky or a
+// busy room. The label is on the plate's child "Text".
+eng::Label& PlatedText(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text, float size,
+                       eng::Vec2 anchor, eng::Vec2 position);
+constexpr eng::Color PlateColor{0.122f, 0.161f, 0.216f, 0.7f};   // the outline's dark, mostly opaque
+
 // The primary button: a green rounded button of ButtonSize with its text in "Text", pinned
 // as a child named name under parent.
 eng::Button& GreenButton(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text,
