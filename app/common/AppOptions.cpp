@@ -28,6 +28,23 @@ bool ParseU64(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// "L,T,R,B": four pixel counts from 0 to 8192, whole or with a fraction.
+bool ParseInsets(std::string_view text, eng::ScreenInsets& out) {
+    float values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) return false;
+        const std::string_view part = text.substr(0, comma);
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || !(values[i] >= 0.0f) ||
+            values[i] > 8192.0f)
+            return false;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
 bool ParseSize(std::string_view text, int& out, int low, int high) {
     uint64_t v = 0;
     if (!ParseU64(text, v) || v < static_cast<uint64_t>(low) || v > static_cast<uint64_t>(high)) return false;
@@ -97,6 +114,13 @@ bool CheckTogether(const AppOptions& o, std::string& error) {
     if (!o.inputPath.empty() && !CheckReadable("--input", o.inputPath, error)) return false;
     if (!o.recordPath.empty() && !CheckWritable("--record", o.recordPath, error)) return false;
     if (!o.screenshotPath.empty() && !CheckWritable("--screenshot", o.screenshotPath, error)) return false;
+    if (!o.uiDumpPath.empty() && !CheckWritable("--ui-dump", o.uiDumpPath, error)) return false;
+    if (o.safeArea.left + o.safeArea.right >= static_cast<float>(o.width) ||
+        o.safeArea.top + o.safeArea.bottom >= static_cast<float>(o.height)) {
+        error = "--safe-area leaves nothing of a " + std::to_string(o.width) + " x " + std::to_string(o.height) +
+                " screen";
+        return false;
+    }
     return true;
 }
 
@@ -218,6 +242,22 @@ const std::vector<Flag>& Flags() {
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (ParseSize(v, o.height, 64, 8192)) return true;
              e = "--height needs a whole number from 64 to 8192, got '" + eng::PrintableExcerpt(v, 60) + "'";
+             return false;
+         }},
+        {"--ui-dump", "FILE",
+         "headless: write where every interface element lies on the last frame (JSON: screen, safe area, elements)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--ui-dump", e);
+             o.uiDumpPath = v;
+             o.headless = true;
+             return true;
+         }},
+        {"--safe-area", "L,T,R,B",
+         "lay out as under a notch: the pixels the screen's left, top, right and bottom edges hide (0,132,0,0)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (ParseInsets(v, o.safeArea)) return true;
+             e = "--safe-area needs four pixel counts from 0 to 8192 as L,T,R,B, got '" + eng::PrintableExcerpt(v, 60) +
+                 "'";
              return false;
          }},
     };

@@ -89,7 +89,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
 
 eng::SceneObject& PanelCanvas(eng::Engine& e, eng::SceneObject& room) {
     eng::SceneObject& canvas = e.CreateObject("Panels", &room);
-    canvas.AddComponent<eng::Canvas>().sortOrder = PanelSortOrder;
+    kit::ScreenCanvas(canvas, PanelSortOrder);   // the whole panel, its close button too, on every shape
     return canvas;
 }
 

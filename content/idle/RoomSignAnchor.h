@@ -1,6 +1,7 @@
 // Keeps a room's on-screen sign over a point in the room: on the object that holds the sign's
 // canvas, it moves the sign's rectangle to where the main camera sees the point, pulses it a
-// little so it reads as "tap me", and hides it (no draw, no touch) while the point is behind
+// little so it reads as "tap me", keeps it whole inside the safe area below the top bar and
+// apart from the room's other signs, and hides it (no draw, no touch) while the point is behind
 // the camera or off the screen, as it is while the runner plays.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 
 namespace eng {
+class Camera;
 class CanvasGroup;
 class UiRect;
 }  // namespace eng
@@ -21,6 +23,10 @@ public:
     eng::Ref<eng::UiRect> sign;        // the rectangle kept over the point
     float pulse = 0.06f;               // scale swing of the sign (0: still)
     float margin = 40.0f;              // screen pixels the point may lie outside the screen
+
+    // Where the main camera sees the point, screen pixels; false when it is behind the camera or
+    // well off the screen.
+    bool ScreenPoint(const eng::Camera& camera, eng::Vec2& out) const;
 
 protected:
     void OnAfterFrame(float dt) override;

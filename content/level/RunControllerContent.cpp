@@ -33,13 +33,15 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
 
     // The target: "GOAL" over the number, at the right under the bank's counter, as the sound
     // switch sits at the left under the run's.
-    const float underTopBar = -kit::SafeMargin - kit::TopBarHeight - 20.0f;
+    const float underTopBar = -kit::TopBarHeight - 20.0f;
     eng::SceneObject& goal = Pinned(e, "GoalText", canvasObject, eng::Vec2(1.0f, 1.0f),
                                     eng::Vec2(-kit::SafeMargin, underTopBar), eng::Vec2(330.0f, 56.0f));
+    kit::InSafeArea(*goal.GetComponent<eng::UiRect>());
     OutlinedText(kit::Stretched(e, "Text", goal), "GOAL", 44.0f);
     gm.goalText = &goal;
     eng::SceneObject& target = Pinned(e, "TargetMoney", canvasObject, eng::Vec2(1.0f, 1.0f),
                                       eng::Vec2(-kit::SafeMargin, underTopBar - 60.0f), eng::Vec2(330.0f, 80.0f));
+    kit::InSafeArea(*target.GetComponent<eng::UiRect>());
     gm.targetMoneyText = &OutlinedText(target, "500", 64.0f);
 
     // The offer: a white panel in the thumb zone, above the shop's row, with its green button,
@@ -72,8 +74,8 @@ game::GManager& BuildRunController(eng::Engine& e, RunnerLevel& runner, RunnerIn
     // At the top left, where the run's money was: the lower half belongs to the idle world's
     // joystick, and a thumb landing there must not end the level.
     eng::SceneObject& next = kit::GreenButton(e, canvasObject, "NextLevelButton", "NEXT LEVEL", eng::Vec2(0.0f, 1.0f),
-                                         eng::Vec2(48.0f, -48.0f)).Owner();
-    next.GetComponent<eng::UiRect>()->size = eng::Vec2(440.0f, 124.0f);
+                                         eng::Vec2(kit::SafeMargin, 0.0f)).Owner();
+    kit::InSafeArea(*next.GetComponent<eng::UiRect>()).size = eng::Vec2(440.0f, 124.0f);
     next.AddComponent<game::NextLevelButton>();
     next.SetActive(false);
     gm.nextLevelButton = &next;

@@ -1,5 +1,5 @@
 // The runner's interface, laid out on the 1080 x 1920 reference canvas: what the player reads
-// (level, money, bank) along the top inside the 48-pixel safe margin, what the player taps in
+// (level, money, bank) along the top of the screen's safe area, what the player taps in
 // the lower half. Every direct child of the root carries a canvas group so the capture mode
 // can fade the whole interface out while it keeps taking taps.
 #include "content/level/RunnerInterface.h"
@@ -51,7 +51,7 @@ void HandImage(eng::Engine& e, eng::SceneObject& parent, Vec2 anchor, Vec2 posit
     kit::Picture(o, InterfaceSprites::Hand());
 }
 
-// The top bar across the reference width of 1080, inside the safe margin: the run's money at
+// The top bar across the reference width of 1080, at the top of the safe area: the run's money at
 // the left, the level pill in the middle, the bank at the right, with room between them on
 // every screen (the canvas keeps all 1080 across). What sits under it (the sound switch at the
 // left, the goal at the right) starts below kit::TopBarHeight.
@@ -61,11 +61,11 @@ constexpr float LevelPillWidth = 260.0f;
 void LevelBar(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& bar = Layer(e, "LevelBar", root, true, false);
     const Vec2 anchor{0.5f, 1.0f};
-    const Vec2 at{0.0f, -SafeMargin};
+    const Vec2 at{0.0f, 0.0f};
     const Vec2 size{LevelPillWidth, TopBarHeight};
-    kit::Shadow(e, bar, anchor, at + Vec2(0.0f, 16.0f), size);
+    kit::InSafeArea(kit::Shadow(e, bar, anchor, at + Vec2(0.0f, -6.0f), size));   // its soft edge inside the safe area too
     eng::SceneObject& pill = Child(e, "Pill", bar);
-    Pinned(pill, anchor, at, size);
+    kit::InSafeArea(Pinned(pill, anchor, at, size));
     RoundedPanel(pill, Palette::Green, false);
     OutlinedText(kit::Stretched(e, "LevelText", pill), "LVL 1", 56.0f);   // "LVL 123" still fits
 }
@@ -85,7 +85,7 @@ struct CounterLook {
 eng::Label& Counter(eng::Engine& e, eng::SceneObject& parent, const CounterLook& look, Vec2 anchor, Vec2 at,
                     eng::SceneObject*& panelOut) {
     eng::SceneObject& panel = Child(e, look.name, parent);
-    Pinned(panel, anchor, at, {CounterWidth, TopBarHeight});
+    kit::InSafeArea(Pinned(panel, anchor, at, {CounterWidth, TopBarHeight}));
     RoundedPanel(panel, look.panel, false);
     kit::Picture(Pinned(e, "Icon", panel, {0.0f, 1.0f}, {18.0f + (64.0f - look.iconSize.x) * 0.5f, -10.0f}, look.iconSize),
                  look.icon);
@@ -105,8 +105,8 @@ game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
                               InterfaceSprites::NoteIcon(), {64.0f, 38.0f}};
     const CounterLook bankLook{"Money", "BANK", Palette::Gold, Palette::GoldDark, InterfaceSprites::BankIcon(),
                                {48.0f, 48.0f}};
-    eng::Label& run = Counter(e, bar, runLook, {0.0f, 1.0f}, {SafeMargin, -SafeMargin}, runPanel);
-    eng::Label& bank = Counter(e, bar, bankLook, {1.0f, 1.0f}, {-SafeMargin, -SafeMargin}, bankPanel);
+    eng::Label& run = Counter(e, bar, runLook, {0.0f, 1.0f}, {SafeMargin, 0.0f}, runPanel);
+    eng::Label& bank = Counter(e, bar, bankLook, {1.0f, 1.0f}, {-SafeMargin, 0.0f}, bankPanel);
 
     // The icon the manager copies into its pool.
     eng::SceneObject& icon = e.CreateTemplate("MoneyIcon");
@@ -205,10 +205,10 @@ game::ItemPointer& BuildItemPointer(eng::Engine& e, eng::SceneObject& root) {
 void SoundButton(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject& layer = Layer(e, "SoundBar", root, true, true);
     const Vec2 anchor{0.0f, 1.0f};
-    const Vec2 at{SafeMargin, -SafeMargin - TopBarHeight - 24.0f};
+    const Vec2 at{SafeMargin, -TopBarHeight - 24.0f};
     const Vec2 size{112.0f, 112.0f};
     eng::SceneObject& object = Child(e, "SoundButton", layer);
-    Pinned(object, anchor, at, size);
+    kit::InSafeArea(Pinned(object, anchor, at, size));
     eng::UiImage& face = RoundedPanel(object, Palette::White, true, 56);
     eng::Button& button = object.AddComponent<eng::Button>();
     button.targetImage = &face;
