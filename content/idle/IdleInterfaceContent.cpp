@@ -1,6 +1,7 @@
 // The joystick's touch area, and its ring and knob on a canvas over the world's signs.
 #include "content/idle/IdleInterfaceContent.h"
 
+#include "content/idle/ZoneClearHint.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
 #include "content/level/RunnerInterface.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/UiShapes.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/frame/TutorialTypes.h"
+#include "game/guidance/TutorialManager.h"
 
 namespace content {
 namespace {
@@ -45,7 +48,16 @@ eng::SceneObject& BuildIdleInterface(eng::Engine& e, RunnerInterface& ui) {
     stick.handle = knob.GetComponent<eng::UiRect>();
     ring.SetActive(false);
     root.SetActive(false);
-    (void)ui;
+
+    // The stick's "DRAG TO MOVE" keeps clear of the zones' signs.
+    eng::SceneObject* drag = ui.tutorialManager ? ui.tutorialManager->Owner().FindChild(game::TutorialTypes::DragAndMove) : nullptr;
+    if (drag) {
+        auto& clear = drag->AddComponent<ZoneClearHint>();
+        eng::SceneObject* plate = drag->FindChild("Hint");
+        eng::SceneObject* hand = drag->FindChild("Hand");
+        clear.plate = plate ? plate->GetComponent<eng::UiRect>() : nullptr;
+        clear.hand = hand ? hand->GetComponent<eng::UiRect>() : nullptr;
+    }
     return root;
 }
 

@@ -65,7 +65,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
 
     // The button: a card centred on its point with the piece's picture and its price on a tag
     // under it (RoomSignFace), the size of a thumb on a phone.
-    eng::SceneObject& button = Pinned(e, game::RoomNames::Button, sign, Vec2(0.0f), Vec2(0.0f), Vec2(RoomSignSize::Card));
+    eng::SceneObject& button = Pinned(e, game::RoomNames::Button, sign, Vec2(0.0f), Vec2(0.0f), RoomSignSize::Whole);
     button.GetComponent<eng::UiRect>()->pivot = Vec2(0.5f);   // centred on its point
     BuildRoomSignFace(e, button, look);
 

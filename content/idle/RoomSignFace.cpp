@@ -39,20 +39,24 @@ void SignAffordance::OnAfterFrame(float) {
 }
 
 void BuildRoomSignFace(eng::Engine& e, eng::SceneObject& button, const RoomPieceLook& look) {
-    eng::UiImage& frame = kit::RoundedPanel(button, Palette::White, true, 36);
+    // The card at the top of the button's rectangle, the tag at its bottom reaching up over
+    // the card's edge: the rectangle is the whole sign, so signs kept apart keep their tags apart.
+    // The whole sign takes the touch (a thumb on the price opens the panel like one on the
+    // picture), through a clear image of its own: one touch target a sign.
+    kit::Fill(button, Color::Clear(), true);
+    eng::SceneObject& frameObject = kit::Pinned(e, "Card", button, Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(S::Card));
+    eng::UiImage& frame = kit::RoundedPanel(frameObject, Palette::White, false, 36);
     auto& card = button.AddComponent<eng::Button>();
     card.targetImage = &frame;
     CardColours(card.colors, ShortCard);
 
-    eng::SceneObject& picture = kit::Pinned(e, "Picture", button, Vec2(0.5f), Vec2(0.0f), Vec2(S::Picture));
+    eng::SceneObject& picture = kit::Pinned(e, "Picture", frameObject, Vec2(0.5f), Vec2(0.0f), Vec2(S::Picture));
     eng::UiImage& image = kit::Picture(picture, look.picture ? look.picture : eng::UiShapes::RoundedRect(24));
     image.color = look.picture ? Palette::White : Color::Lerp(look.colour, Color::White(), 0.35f);
 
-    // The tag hangs from the card's bottom edge; it takes touches too, so a thumb on the price
-    // opens the panel like one on the picture.
-    eng::SceneObject& tag = kit::Pinned(e, "PriceTag", button, Vec2(0.5f, 0.0f),
-                                        Vec2(0.0f, S::TagOverlap - S::TagHeight * 0.5f), Vec2(S::TagWidth, S::TagHeight));
-    kit::RoundedPanel(tag, Palette::Dark, true, static_cast<int>(S::TagHeight * 0.5f));
+    eng::SceneObject& tag = kit::Pinned(e, "PriceTag", button, Vec2(0.5f, 0.0f), Vec2(0.0f),
+                                        Vec2(S::TagWidth, S::TagHeight));
+    kit::RoundedPanel(tag, Palette::Dark, false, static_cast<int>(S::TagHeight * 0.5f));
     eng::SceneObject& price = kit::Stretched(e, "Price", tag);
     kit::OutlinedText(price, "", 38.0f).SetNumber(look.price);
 

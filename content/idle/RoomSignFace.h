@@ -22,6 +22,7 @@ constexpr float Picture = 124.0f;    // the piece's picture inside it, in a fram
 constexpr float TagWidth = 144.0f;   // the price tag, hanging from the card's bottom edge: five digits fit
 constexpr float TagHeight = 56.0f;
 constexpr float TagOverlap = 14.0f;  // how far the tag reaches up over the card
+constexpr eng::Vec2 Whole{Card, Card + TagHeight - TagOverlap};   // the button's rectangle: card and tag
 }  // namespace RoomSignSize
 
 // Dims the sign while the bank is short of the price: watched every frame, changed only when
@@ -43,8 +44,8 @@ private:
     int covered_ = -1;   // -1 before the first look
 };
 
-// Builds the card (the button's own image and colours), its picture and the price tag under the
-// sign's button, and the SignAffordance on the button's object.
+// Builds the card (its image the button's colours tint), its picture and the price tag under
+// the sign's button, whose rectangle is RoomSignSize::Whole, and the SignAffordance on it.
 void BuildRoomSignFace(eng::Engine& e, eng::SceneObject& button, const RoomPieceLook& look);
 
 }  // namespace content

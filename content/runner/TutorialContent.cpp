@@ -5,7 +5,7 @@
 
 #include "content/art/InterfaceSprites.h"
 #include "content/art/NoteFaces.h"
-#include "content/idle/RoomSignAnchor.h"
+#include "content/idle/SignHint.h"
 #include "content/idle/RoomSignFace.h"
 #include "content/kit/PhysicsLayers.h"
 #include "content/runner/MoneyTemplates.h"
@@ -128,13 +128,14 @@ void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
     tutorial.tutorialMoney = &Halves(e, face);
 
     // The idle hint: a hand on screen pointing at the couch's own sign, under the couch's buy
-    // spot (two levels below it, beside where the "Couch" stands) and placed as its sign is.
+    // spot (two levels below it, beside where the "Couch" stands), kept on the sign wherever
+    // the sign's placement puts it.
     if (run.idle1) {
         // A room without the couch's spot (a test's stand-in) gets the hint two levels below
-        // itself, over a point near the room's middle.
+        // itself, with no sign to point at: it shows nowhere.
         eng::SceneObject* couchSpot = run.idle1->FindChild("CouchParent");
         eng::SceneObject* couchSign = couchSpot ? couchSpot->FindChild(game::RoomNames::Sign) : nullptr;
-        const RoomSignAnchor* signAnchor = couchSign ? couchSign->GetComponent<RoomSignAnchor>() : nullptr;
+        eng::SceneObject* couchButton = couchSign ? couchSign->FindChild(game::RoomNames::Button) : nullptr;
         eng::SceneObject& hints = e.CreateObject("TutorialHints", couchSpot ? couchSpot : run.idle1.Get());
         hints.AddComponent<eng::Canvas>().sortOrder = IdleHintSortOrder;
         auto& group = hints.AddComponent<eng::CanvasGroup>();
@@ -144,20 +145,22 @@ void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
         hint.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.0f), eng::Vec2(0.0f), eng::Vec2(0.0f));
         hint.AddComponent<game::TutorialIdle>();
         // The fingertip on the card's lower right corner, the hand tilted to point up and left:
-        // it covers neither the picture nor the price.
+        // it covers neither the picture nor the price. The hint's point is the sign's middle.
+        const float cardMiddle = 0.5f * (RoomSignSize::Whole.y - RoomSignSize::Card);
         eng::SceneObject& hand = e.CreateObject("Hand", &hint);
         auto& handRect = hand.AddComponent<eng::UiRect>();
-        handRect.Pin(eng::Vec2(0.5f), eng::Vec2(RoomSignSize::Card * 0.5f - 8.0f, -RoomSignSize::Card * 0.5f + 30.0f),
+        handRect.Pin(eng::Vec2(0.5f),
+                     eng::Vec2(RoomSignSize::Card * 0.5f - 8.0f, cardMiddle - RoomSignSize::Card * 0.5f + 30.0f),
                      eng::Vec2(120.0f, 165.0f));
         handRect.pivot = HandFingertip;
         hand.SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, 40.0f));
         auto& picture = hand.AddComponent<eng::UiImage>();
         picture.sprite = InterfaceSprites::Hand();
         picture.raycastTarget = false;
-        auto& anchor = hints.AddComponent<RoomSignAnchor>();
-        anchor.localPoint = signAnchor ? signAnchor->localPoint : eng::Vec3(1.5f, 1.1f, 1.0f);
-        anchor.sign = hint.GetComponent<eng::UiRect>();
-        anchor.pulse = 0.1f;   // a tap's nudge
+        auto& follow = hints.AddComponent<SignHint>();
+        follow.sign = couchButton ? couchButton->GetComponent<eng::UiRect>() : nullptr;
+        follow.signGroup = couchSign ? couchSign->GetComponent<eng::CanvasGroup>() : nullptr;
+        follow.hint = hint.GetComponent<eng::UiRect>();
     }
 }
 

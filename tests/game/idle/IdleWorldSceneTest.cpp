@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/SceneList.h"
+#include "content/idle/FloorSign.h"
 #include "content/idle/RoomSignAnchor.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
@@ -194,6 +195,19 @@ TEST(IdleWorldScene, TheStickAndItsHintComeOnceTheLoadingScreenLifts) {
         if (!hint && shown >= 0.0 && hidden < 0.0) hidden = now;
         if (hint) {
             EXPECT_GE(lifted, 0.0) << "the hint shows only once the loading screen is gone";
+            const eng::PixelRect plate =
+                e.FindByName("Tutorials")->FindChild("DragAndMove/Hint")->GetComponent<eng::UiRect>()->ScreenRect();
+            std::vector<content::FloorSign*> zones;
+            e.FindObjectsOfType(zones);
+            for (const content::FloorSign* zone : zones)
+                for (std::size_t i = 0; i < zone->Owner().ChildCount(); ++i) {
+                    const eng::SceneObject& part = zone->Owner().Child(i);
+                    if (!part.IsActiveInHierarchy() || !part.GetComponent<eng::UiRect>()) continue;
+                    const eng::PixelRect r = part.GetComponent<eng::UiRect>()->ScreenRect();
+                    EXPECT_FALSE(plate.min.x < r.max.x && r.min.x < plate.max.x && plate.min.y < r.max.y &&
+                                 r.min.y < plate.max.y)
+                        << "\"DRAG TO MOVE\" over " << part.Path();
+                }
         }
         EXPECT_FALSE(Shown(e, "GoalText"));
     }

@@ -59,7 +59,7 @@ struct Arrival {
             const eng::CanvasGroup* group = button.Parent()->GetComponent<eng::CanvasGroup>();
             if (group && group->alpha <= 0.0f) continue;
             seen.push_back({button.Parent()->Parent()->Name() + "/" + button.Parent()->Name(),
-                            button.GetComponent<eng::UiRect>()->ScreenRect(),
+                            button.FindChild("Card")->GetComponent<eng::UiRect>()->ScreenRect(),
                             button.FindChild("PriceTag")->GetComponent<eng::UiRect>()->ScreenRect(), s});
         }
         return seen;
@@ -149,7 +149,7 @@ TEST(SignAffordance, ASignLightsUpOnceTheBankCoversItsPrice) {
     MoneyManager::Instance()->money = 0.0f;
     w.world.Tick();
     const eng::Button* card = sign->Owner().GetComponent<eng::Button>();
-    const eng::UiImage* picture = sign->Owner().FindChild("Picture")->GetComponent<eng::UiImage>();
+    const eng::UiImage* picture = sign->Owner().FindChild("Card/Picture")->GetComponent<eng::UiImage>();
     const eng::Label* price = sign->Owner().FindChild("PriceTag/Price")->GetComponent<eng::Label>();
     EXPECT_EQ(price->Text(), "150");
     EXPECT_FALSE(sign->Covered());

@@ -1,0 +1,47 @@
+// ZoneClearHint: the band under or over the zones' signs.
+#include "content/idle/ZoneClearHint.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "content/idle/FloorSign.h"
+#include "engine/frame/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+
+namespace content {
+
+void ZoneClearHint::OnStart() {
+    std::vector<FloorSign*> signs;
+    GetEngine().FindObjectsOfType(signs);
+    for (FloorSign* sign : signs) {
+        eng::Canvas* canvas = sign->Owner().GetComponent<eng::Canvas>();
+        for (std::size_t i = 0; i < sign->Owner().ChildCount(); ++i)
+            if (eng::UiRect* rect = sign->Owner().Child(i).GetComponent<eng::UiRect>()) zoneParts_.push_back({canvas, rect});
+    }
+}
+
+void ZoneClearHint::OnAfterFrame(float) {
+    if (!plate) return;
+    float top = std::numeric_limits<float>::lowest(), bottom = std::numeric_limits<float>::max();
+    for (const auto& [canvas, rect] : zoneParts_) {
+        if (!canvas || !canvas->IsActiveAndEnabled() || !rect || !rect->Owner().IsActiveInHierarchy()) continue;
+        const eng::PixelRect r = rect->ScreenRect();
+        top = std::max(top, r.max.y);
+        bottom = std::min(bottom, r.min.y);
+    }
+    if (bottom > top) return;   // no zone sign on screen: the hint stays where it was laid out
+    const eng::PixelRect safe = eng::UiLayout::SafeRectNow();
+    const float height = plate->ScreenRect().Height();
+    const eng::Vec2 at = plate->ScreenRect().Center();
+    const bool under = bottom - safe.min.y >= height + 2.0f * padding;
+    const float y = under ? 0.5f * (safe.min.y + bottom) : top + padding + 0.5f * height;
+    plate->SetScreenPosition(eng::Vec2(at.x, y));
+    if (eng::UiRect* h = hand.Get()) {
+        const eng::PixelRect p = plate->ScreenRect();
+        h->SetScreenPosition(eng::Vec2(p.min.x - 0.45f * h->ScreenRect().Width(), y + 0.2f * height));
+    }
+}
+
+}  // namespace content

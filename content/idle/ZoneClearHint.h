@@ -1,0 +1,34 @@
+// Keeps the idle world's "DRAG TO MOVE" hint clear of the pay zones' signs, in the thumb's part
+// of the screen: in the band under the zones' signs when it fits there above the safe area's
+// bottom (a tall phone has room under the zones), else just over the zones' signs (a tablet
+// shows the zones at its bottom edge). On the hint's panel; it places while the panel shows.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+class Canvas;
+class UiRect;
+}  // namespace eng
+
+namespace content {
+
+class ZoneClearHint : public eng::Cloneable<ZoneClearHint> {
+public:
+    eng::Ref<eng::UiRect> plate;   // the hint's text on its plate; its pivot at its middle
+    eng::Ref<eng::UiRect> hand;    // the hand beside it, kept at the plate's left
+    float padding = 12.0f;         // screen pixels kept from the zones' signs and the safe area's edge
+
+protected:
+    void OnStart() override;
+    void OnAfterFrame(float dt) override;
+
+private:
+    std::vector<std::pair<eng::Ref<eng::Canvas>, eng::Ref<eng::UiRect>>> zoneParts_;   // each zone sign's parts
+};
+
+}  // namespace content
