@@ -126,7 +126,8 @@ MoneyPopups::Box MoneyPopups::PathBox(std::size_t index) const {
     const Flight& f = flights_[index];
     const Box now = BoxAt(index, At(index));
     const Box end = BoxAt(index, AtAge(index, f.loss ? lossLifeTime : lifeTime));
-    return Box{glm::min(now.min, end.min), glm::max(now.max, end.max)};
+    return Box{eng::Vec2(std::min(now.min.x, end.min.x), std::min(now.min.y, end.min.y)),
+               eng::Vec2(std::max(now.max.x, end.max.x), std::max(now.max.y, end.max.y))};
 }
 
 eng::Vec2 MoneyPopups::AtAge(std::size_t index, float age) const {

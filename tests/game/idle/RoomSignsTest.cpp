@@ -124,7 +124,7 @@ TEST(IdleHint, ItsFingertipRestsOnTheCouchsOwnSign) {
     float best = 1e9f;
     for (const auto& s : signs) {
         const eng::Vec2 d = tip - s.card.Center();
-        if (glm::length(d) < best) best = glm::length(d), nearest = &s;
+        if (eng::Length(d) < best) best = eng::Length(d), nearest = &s;
     }
     ASSERT_NE(nearest, nullptr);
     EXPECT_EQ(nearest->spot, "CouchParent/Canvas");
