@@ -100,7 +100,7 @@ eng::Label& Text(eng::SceneObject& o, const char* text, float size, eng::TextAli
 }  // namespace
 
 eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align) {
-    return Text(o, text, size, align, Palette::White, 3.0f);
+    return Text(o, text, size, align, Palette::White, OutlineFor(size));
 }
 
 eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align) {

@@ -61,6 +61,11 @@ eng::UiImage& Picture(eng::SceneObject& o, std::shared_ptr<const eng::Image> spr
 // made before the panel so it draws under it.
 eng::UiRect& Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
 
+// The dark outline around white text of that size, reference pixels: wide enough that what
+// lies right around the glyphs is the outline, two pixels even on the smallest phones, so the
+// text reads at 4.5:1 or better on a pale sky or a light button alike.
+constexpr float OutlineFor(float size) { return size * 0.1f > 6.5f ? size * 0.1f : 6.5f; }
+
 // White bold text with a dark outline, for coloured backgrounds. One line: it does not wrap.
 eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size,
                          eng::TextAlign align = eng::TextAlign::Center);

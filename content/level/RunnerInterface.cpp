@@ -101,9 +101,9 @@ game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject* runPanel = nullptr;
     eng::SceneObject* bankPanel = nullptr;
     // The run's money is white with a green note and "RUN"; the bank gold with a bank front.
-    const CounterLook runLook{"CurrentMoney", "RUN", Palette::White, Palette::GreenDark,
+    const CounterLook runLook{"CurrentMoney", "RUN", Palette::White, Palette::GreenInk,
                               InterfaceSprites::NoteIcon(), {64.0f, 38.0f}};
-    const CounterLook bankLook{"Money", "BANK", Palette::Gold, Palette::GoldDark, InterfaceSprites::BankIcon(),
+    const CounterLook bankLook{"Money", "BANK", Palette::Gold, Palette::GoldInk, InterfaceSprites::BankIcon(),
                                {48.0f, 48.0f}};
     eng::Label& run = Counter(e, bar, runLook, {0.0f, 1.0f}, {SafeMargin, 0.0f}, runPanel);
     eng::Label& bank = Counter(e, bar, bankLook, {1.0f, 1.0f}, {-SafeMargin, 0.0f}, bankPanel);
