@@ -130,7 +130,8 @@ void StartScreen(eng::Engine& e, eng::SceneObject& root) {
     eng::Button& button = screen.AddComponent<eng::Button>();
     button.colors = {eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear()};
     HandImage(e, screen, {0.5f, 0.0f}, {40.0f, 560.0f}, -12.0f);
-    OutlinedText(Pinned(e, "Hint", screen, {0.5f, 0.0f}, {0.0f, 400.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
+    // Over the hand, in the sky: the table's edge runs across the lower screen at every shape.
+    OutlinedText(Pinned(e, "Hint", screen, {0.5f, 0.0f}, {0.0f, 800.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
 }
 
 void EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const char* title, const char* subtitle,

@@ -42,6 +42,7 @@ struct Shape {
     int width, height;
 };
 const Shape Shapes[] = {{"9x16", 540, 960}, {"9x19.5", 390, 844}, {"9x20", 360, 800}};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 // One game on a fresh store at a shape, driven by touches on named interface elements, drawn
 // offscreen on demand.
