@@ -46,7 +46,7 @@ void BuildMoneyPopups(eng::Engine& engine, RunnerLevel& runner, RunnerInterface&
     glow.sprite = InterfaceSprites::EdgeGlow();
     glow.type = eng::ImageType::Sliced;
     glow.sliceBorder = InterfaceSprites::EdgeGlowBorder;
-    glow.sliceScale = 3.0f;   // about a twentieth of the screen's width deep
+    glow.sliceScale = 4.0f;   // about a ninth of the screen's width deep
     glow.color = eng::Color::Hex(0xE5484D, 0.0f);
     glow.raycastTarget = false;
     flash.SetActive(false);

@@ -34,7 +34,7 @@ public:
     float lossScale = 1.4f;                         // a loss's size against a gain's
     float mergeAge = 0.3f;                          // a gain this young takes in a new one beside it
     float flashTime = 0.4f;                         // seconds the edge's flash fades over
-    float flashAlpha = 0.6f;                        // its start
+    float flashAlpha = 0.8f;                        // its start
     float rise = 140.0f;                            // screen pixels it rises over its life, at 960 pixels high
     eng::Color gainColor{0.2f, 0.78f, 0.35f, 1.0f};
     eng::Color lossColor{0.9f, 0.28f, 0.3f, 1.0f};
