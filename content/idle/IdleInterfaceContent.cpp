@@ -6,6 +6,7 @@
 #include "content/kit/Widgets.h"
 #include "content/level/RunnerInterface.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -57,6 +58,9 @@ eng::SceneObject& BuildIdleInterface(eng::Engine& e, RunnerInterface& ui) {
         eng::SceneObject* hand = drag->FindChild("Hand");
         clear.plate = plate ? plate->GetComponent<eng::UiRect>() : nullptr;
         clear.hand = hand ? hand->GetComponent<eng::UiRect>() : nullptr;
+        auto& group = drag->AddComponent<eng::CanvasGroup>();
+        group.blocksRaycasts = false;
+        clear.group = &group;
     }
     return root;
 }

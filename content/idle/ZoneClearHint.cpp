@@ -6,8 +6,11 @@
 
 #include "content/idle/FloorSign.h"
 #include "engine/frame/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/idle/BuyPanel.h"
 #include "engine/ui/UiRect.h"
 
 namespace content {
@@ -20,9 +23,18 @@ void ZoneClearHint::OnStart() {
         for (std::size_t i = 0; i < sign->Owner().ChildCount(); ++i)
             if (eng::UiRect* rect = sign->Owner().Child(i).GetComponent<eng::UiRect>()) zoneParts_.push_back({canvas, rect});
     }
+    // Every room's panels, the hidden ones too: a room shown later opens its own.
+    std::vector<game::BuyPanel*> panels;
+    const eng::Scene& scene = GetEngine().ActiveScene();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) scene.Root(i).GetComponentsInChildren(panels, true);
+    for (game::BuyPanel* panel : panels) panels_.push_back(panel);
 }
 
 void ZoneClearHint::OnAfterFrame(float) {
+    bool panelOpen = false;
+    for (const eng::Ref<game::BuyPanel>& panel : panels_)
+        panelOpen = panelOpen || (panel && panel->Owner().IsActiveInHierarchy());
+    if (eng::CanvasGroup* g = group.Get()) g->alpha = panelOpen ? 0.0f : 1.0f;
     if (!plate) return;
     float top = std::numeric_limits<float>::lowest(), bottom = std::numeric_limits<float>::max();
     for (const auto& [canvas, rect] : zoneParts_) {

@@ -6,7 +6,9 @@
 #include "content/idle/FloorSign.h"
 #include "content/idle/RoomSignAnchor.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/economy/MoneyManager.h"
@@ -215,6 +217,22 @@ TEST(IdleWorldScene, TheStickAndItsHintComeOnceTheLoadingScreenLifts) {
     ASSERT_GE(shown, 0.0);
     EXPECT_LT(shown - lifted, 0.5) << "it follows the loading screen at once";
     EXPECT_NEAR(hidden - shown, 4.0, 0.05) << "for its full time";
+}
+
+// The hint's canvas lies over the rooms' panels: while one is open the hint steps aside.
+TEST(IdleWorldScene, DragToMoveStepsAsideForAnOpenPanel) {
+    ShippedIdle w;   // 3.5 s in: the loading screen gone, the hint up
+    const eng::CanvasGroup* group = w.e.FindByName("Tutorials")->FindChild("DragAndMove")->GetComponent<eng::CanvasGroup>();
+    ASSERT_TRUE(Shown(w.e, "Tutorials/DragAndMove"));
+    ASSERT_NE(group, nullptr);
+    w.world.Tick();
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    w.e.FindByName("CouchParent")->FindChild("Canvas/Button")->GetComponent<eng::Button>()->Click();
+    w.world.Tick();
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f) << "the couch's panel is open";
+    w.e.FindByName("CouchUI")->SetActive(false);
+    w.world.Tick();
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
 }
 
 }  // namespace
