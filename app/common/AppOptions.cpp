@@ -28,17 +28,30 @@ bool ParseU64(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// "L,T,R,B": four pixel counts from 0 to 8192, whole or with a fraction.
+// A pixel count: whole digits with an optional fraction ("34", "34.5"), from 0 to 8192.
+bool ParsePixels(std::string_view text, float& out) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    uint64_t w = 0;
+    if (!ParseU64(whole, w) || w > 8192 || (dot != std::string_view::npos && fraction.empty())) return false;
+    double value = static_cast<double>(w), scale = 0.1;
+    for (const char c : fraction.substr(0, 6)) {
+        if (c < '0' || c > '9') return false;
+        value += (c - '0') * scale;
+        scale *= 0.1;
+    }
+    if (fraction.size() > 6 || value > 8192.0) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// "L,T,R,B": four pixel counts.
 bool ParseInsets(std::string_view text, eng::ScreenInsets& out) {
     float values[4] = {};
     for (int i = 0; i < 4; ++i) {
         const std::size_t comma = i < 3 ? text.find(',') : text.size();
-        if (comma == std::string_view::npos) return false;
-        const std::string_view part = text.substr(0, comma);
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || !(values[i] >= 0.0f) ||
-            values[i] > 8192.0f)
-            return false;
+        if (comma == std::string_view::npos || !ParsePixels(text.substr(0, comma), values[i])) return false;
         text = i < 3 ? text.substr(comma + 1) : std::string_view();
     }
     out = {values[0], values[1], values[2], values[3]};

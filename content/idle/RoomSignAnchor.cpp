@@ -1,6 +1,7 @@
 // RoomSignAnchor: the sign follows its point through the main camera.
 #include "content/idle/RoomSignAnchor.h"
 
+#include "content/art/InterfaceSprites.h"
 #include "content/idle/SignPlacement.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/scene/SceneObject.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::size_t MostSigns = 24;   // a room has at most ten
 constexpr float SignGap = 12.0f;        // screen pixels kept between two signs
+constexpr float PointerSize = 64.0f;    // the arrow to the spot, reference pixels
 
 struct RoomSigns {
     std::array<const RoomSignAnchor*, MostSigns> anchors{};
@@ -61,6 +64,35 @@ bool RoomSignAnchor::ScreenPoint(const eng::Camera& cam, eng::Vec2& out) const {
            screen.y < size.y + margin;
 }
 
+void RoomSignAnchor::OnStart() {
+    // The arrow is made with the sign, before play: a sign's canvas holds it beside the button.
+    if (!sign || pointer_) return;
+    eng::SceneObject& arrow = GetEngine().CreateObject("Pointer", &Owner());
+    eng::UiRect& rect = arrow.AddComponent<eng::UiRect>();
+    rect.Pin(eng::Vec2(0.0f), eng::Vec2(0.0f), eng::Vec2(PointerSize));
+    rect.pivot = eng::Vec2(0.5f);
+    auto& image = arrow.AddComponent<eng::UiImage>();
+    image.sprite = InterfaceSprites::Arrow();
+    image.raycastTarget = false;
+    arrow.SetActive(false);
+    pointer_ = &rect;
+}
+
+void RoomSignAnchor::PointTo(eng::Vec2 at, eng::Vec2 half, eng::Vec2 spot, bool shown) {
+    eng::UiRect* rect = pointer_.Get();
+    if (!rect) return;
+    const eng::Vec2 d = spot - at;
+    const float away = eng::Length(d);
+    shown = shown && away > half.x * 0.8f;
+    if (rect->Owner().IsActiveSelf() != shown) rect->Owner().SetActive(shown);
+    if (!shown) return;
+    const eng::Vec2 dir = d / away;
+    const float size = rect->ScreenRect().Width();
+    const eng::Vec2 tip = at + dir * (half.x + size * 0.35f);
+    rect->SetScreenPosition(KeepInside(tip, eng::Vec2(size * 0.75f), SignRegionNow()));
+    rect->Owner().SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, std::atan2(dir.y, dir.x) * 57.2957795f));
+}
+
 void RoomSignAnchor::OnAfterFrame(float dt) {
     eng::CanvasGroup* group = Owner().GetComponent<eng::CanvasGroup>();
     eng::Camera* cam = eng::Camera::Main();
@@ -96,6 +128,9 @@ void RoomSignAnchor::OnAfterFrame(float dt) {
         const eng::Vec2 at = mine < count ? centers[mine] : KeepInside(point, half, region);
         sign->SetScreenPosition(at);
         seen = !UnderOpenPanel(*room, eng::PixelRect{at - half, at + half});
+        PointTo(at, half, point, seen);
+    } else {
+        PointTo(point, eng::Vec2(0.0f), point, false);
     }
     if (group) {
         group->alpha = seen ? 1.0f : 0.0f;

@@ -1,7 +1,7 @@
 // Keeps a room's on-screen sign over a point in the room: on the object that holds the sign's
 // canvas, it moves the sign's rectangle to where the main camera sees the point, pulses it a
 // little so it reads as "tap me", keeps it whole inside the safe area below the top bar and
-// apart from the room's other signs, and hides it (no draw, no touch) while the point is behind
+// apart from the room's other signs (an arrow then points from the sign to its spot), and hides it (no draw, no touch) while the point is behind
 // the camera or off the screen, as it is while the runner plays.
 #pragma once
 
@@ -29,10 +29,15 @@ public:
     bool ScreenPoint(const eng::Camera& camera, eng::Vec2& out) const;
 
 protected:
+    void OnStart() override;
     void OnAfterFrame(float dt) override;
 
 private:
+    // Points from the sign to its spot while the sign stands away from it (kept inside the
+    // screen, or spread from a neighbour); hidden while the sign is over its spot.
+    void PointTo(eng::Vec2 signCenter, eng::Vec2 halfSize, eng::Vec2 spot, bool shown);
     float phase_ = 0.0f;
+    eng::Ref<eng::UiRect> pointer_;
 };
 
 }  // namespace content

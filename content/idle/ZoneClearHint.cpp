@@ -16,18 +16,20 @@
 namespace content {
 
 void ZoneClearHint::OnStart() {
-    std::vector<FloorSign*> signs;
-    GetEngine().FindObjectsOfType(signs);
-    for (FloorSign* sign : signs) {
-        eng::Canvas* canvas = sign->Owner().GetComponent<eng::Canvas>();
-        for (std::size_t i = 0; i < sign->Owner().ChildCount(); ++i)
-            if (eng::UiRect* rect = sign->Owner().Child(i).GetComponent<eng::UiRect>()) zoneParts_.push_back({canvas, rect});
-    }
-    // Every room's panels, the hidden ones too: a room shown later opens its own.
-    std::vector<game::BuyPanel*> panels;
+    // Walked in place, hidden objects too (a room shown later opens its own panels), into the
+    // room reserved at build: nothing is allocated here.
+    const auto visit = [&](const auto& self, eng::SceneObject& o) -> void {
+        if (FloorSign* sign = o.GetComponent<FloorSign>(); sign && o.IsActiveInHierarchy()) {
+            eng::Canvas* canvas = o.GetComponent<eng::Canvas>();
+            for (std::size_t i = 0; i < o.ChildCount() && zoneParts_.size() < PartRoom; ++i)
+                if (eng::UiRect* rect = o.Child(i).GetComponent<eng::UiRect>()) zoneParts_.push_back({canvas, rect});
+        }
+        if (game::BuyPanel* panel = o.GetComponent<game::BuyPanel>(); panel && panels_.size() < PanelRoom)
+            panels_.push_back(panel);
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) self(self, o.Child(i));
+    };
     const eng::Scene& scene = GetEngine().ActiveScene();
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) scene.Root(i).GetComponentsInChildren(panels, true);
-    for (game::BuyPanel* panel : panels) panels_.push_back(panel);
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) visit(visit, scene.Root(i));
 }
 
 void ZoneClearHint::OnAfterFrame(float) {

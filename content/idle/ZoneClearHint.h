@@ -5,6 +5,7 @@
 // hint's canvas lies over the rooms'). On the hint's panel; it places while the panel shows.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,15 @@ namespace content {
 
 class ZoneClearHint : public eng::Cloneable<ZoneClearHint> {
 public:
+    // Room made as the scene is built, so the hint's first showing in play allocates nothing.
+    static constexpr std::size_t PartRoom = 32, PanelRoom = 16;
+    ZoneClearHint() { Reserve(); }
+    ZoneClearHint(const ZoneClearHint& other)
+        : eng::Cloneable<ZoneClearHint>(other), plate(other.plate), hand(other.hand), group(other.group),
+          padding(other.padding) {
+        Reserve();
+    }
+
     eng::Ref<eng::UiRect> plate;   // the hint's text on its plate; its pivot at its middle
     eng::Ref<eng::UiRect> hand;    // the hand beside it, kept at the plate's left
     eng::Ref<eng::CanvasGroup> group;   // the panel's: hides it while a purchase panel is open
@@ -35,6 +45,10 @@ protected:
     void OnAfterFrame(float dt) override;
 
 private:
+    void Reserve() {
+        zoneParts_.reserve(PartRoom);
+        panels_.reserve(PanelRoom);
+    }
     std::vector<std::pair<eng::Ref<eng::Canvas>, eng::Ref<eng::UiRect>>> zoneParts_;   // each zone sign's parts
     std::vector<eng::Ref<game::BuyPanel>> panels_;   // the rooms' purchase panels
 };

@@ -129,9 +129,11 @@ void StartScreen(eng::Engine& e, eng::SceneObject& root) {
     kit::Fill(screen, eng::Color::Clear(), true);   // the whole screen takes the tap
     eng::Button& button = screen.AddComponent<eng::Button>();
     button.colors = {eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear(), eng::Color::Clear()};
-    HandImage(e, screen, {0.5f, 0.0f}, {40.0f, 560.0f}, -12.0f);
-    // Over the hand, in the sky: the table's edge runs across the lower screen at every shape.
-    OutlinedText(Pinned(e, "Hint", screen, {0.5f, 0.0f}, {0.0f, 800.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
+    // Above the table's front edge on every shape: the runner's camera keeps the same world
+    // height on screen, so the edge lies a fixed fifth of the screen up.
+    constexpr Vec2 aboveTheTable{0.5f, 0.2f};
+    HandImage(e, screen, aboveTheTable, {40.0f, 190.0f}, -12.0f);
+    OutlinedText(Pinned(e, "Hint", screen, aboveTheTable, {0.0f, 30.0f}, {960.0f, 120.0f}), "TAP TO START", 80.0f);
 }
 
 void EndScreen(eng::Engine& e, eng::SceneObject& root, const char* name, const char* title, const char* subtitle,

@@ -456,6 +456,56 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   noProblems(page);
 });
 
+// The layout dump's rules (tests/app/LayoutTest.cpp holds the same): every element inside the
+// safe area, no two touch targets over each other; a screen-wide layer and an element over its
+// own parent aside.
+function checkLayout(dump, what) {
+  const [left, top, right, bottom] = dump.safeArea;
+  const fills = (r) => r[0] <= 0.5 && r[1] <= 0.5 && r[0] + r[2] >= dump.width - 0.5 && r[1] + r[3] >= dump.height - 0.5;
+  const within = (a, b) => b.startsWith(a + '/');
+  const touch = [];
+  for (const e of dump.elements) {
+    const [x, y, w, h] = e.rect;
+    if (fills(e.rect)) continue;
+    if (x < left - 0.5 || y < top - 0.5 || x + w > dump.width - right + 0.5 || y + h > dump.height - bottom + 0.5)
+      throw new Error(`${what}: ${e.path} "${e.text}" at [${e.rect}] leaves the safe area [${dump.safeArea}]`);
+    if (e.touch && w > 0 && h > 0) touch.push(e);
+  }
+  for (let i = 0; i < touch.length; i++) {
+    for (let j = i + 1; j < touch.length; j++) {
+      const a = touch[i], b = touch[j];
+      if (within(a.path, b.path) || within(b.path, a.path)) continue;
+      const [ax, ay, aw, ah] = a.rect, [bx, by, bw, bh] = b.rect;
+      if (ax < bx + bw - 0.5 && bx < ax + aw - 0.5 && ay < by + bh - 0.5 && by < ay + ah - 0.5)
+        throw new Error(`${what}: ${a.path} and ${b.path} both take touches at [${a.rect}] and [${b.rect}]`);
+    }
+  }
+}
+
+const uiDump = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('pf_debug_ui_dump', 'string', [], [])));
+
+test('under a notch and a home bar the interface keeps inside the safe area', async ({ context, base }) => {
+  // A phone's insets as its browser reports them (env(safe-area-inset-*)), in CSS pixels; the
+  // page takes them from its address for the test, as headless Chromium has no notch.
+  for (const [address, expected] of [['index.html?safe-area=0,59,0,34', [0, 118, 0, 68]], ['index.html', [0, 48, 0, 48]]]) {
+    const page = await openGame(context, `${base}/${address}`);
+    await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+      null, { timeout: 30000 });
+    await frames(page, 5);
+    const dump = await uiDump(page);
+    equal([dump.width, dump.height], [1080, 1920], `${address}: the screen`);
+    equal(dump.safeArea, expected, `${address}: the safe area (canvas pixels)`);
+    checkLayout(dump, address);
+    // The level pill's top sits at the safe area's top, under the notch.
+    const pill = dump.elements.find((e) => e.path === 'RunnerInterface/LevelBar/Pill');
+    if (!pill) throw new Error(`${address}: no level pill in the layout dump`);
+    near(pill.rect[1], expected[1], 0.5, `${address}: the level pill's top`);
+    if (address.includes('safe-area')) await page.screenshot({ path: path.join(outDir, 'web-screenshot-notch.png') });
+    noProblems(page);
+    await page.close();
+  }
+});
+
 test('cutting the tutorial note and a half pays; then notes fly and a swipe over them pays more', async ({ context, base }) => {
   const page = await startRun(context, base);
   await cutTutorialNote(page);
