@@ -50,9 +50,9 @@ void IdleCameraFollow::FitToScreen() {
     ViewRegion region;
     region.min = safe.min / screen * 2.0f - eng::Vec2(1.0f);
     region.max = safe.max / screen * 2.0f - eng::Vec2(1.0f);
-    std::vector<FramedPoint> points;
-    points.reserve(framed.size());
-    for (const Framed& f : framed) points.push_back({f.world, f.margin * signScale * 2.0f / screen});
+    // The points' room was made with the follow (OnStart): a fit in play allocates nothing.
+    points_.clear();
+    for (const Framed& f : framed) points_.push_back({f.world, f.margin * signScale * 2.0f / screen});
 
     const eng::Quat turn = eng::LookRotation(lookAhead - offset);
     ViewBasis basis{turn * eng::Vec3(1.0f, 0.0f, 0.0f), turn * eng::Vec3(0.0f, 1.0f, 0.0f),
@@ -60,11 +60,9 @@ void IdleCameraFollow::FitToScreen() {
     const eng::Vec3 watched = framedFloor_ + lookAhead;
     const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
     const float nearest = eng::Length(lookAhead - offset);
-    const ViewFit fit = FitView(points, basis, watched, tanHalf, screen.x / screen.y, region, nearest);
+    const ViewFit fit = FitView(points_, basis, watched, tanHalf, screen.x / screen.y, region, nearest);
     fittedOffset_ = lookAhead - basis.forward * fit.distance + basis.up * fit.lift;
-    eng::Log::Line("idle camera: framed for %.0f x %.0f at %.2f back, %.2f up%s", static_cast<double>(screen.x),
-                   static_cast<double>(screen.y), static_cast<double>(fit.distance), static_cast<double>(fit.lift),
-                   fit.fits ? "" : " (the margins leave no room)");
+    if (!fit.fits) eng::Log::Line("idle camera: the screen is too small to frame every sign with its margin");
     fitted_ = true;
     fittedScreen_ = screen;
     fittedInsets_ = insets;

@@ -38,7 +38,10 @@ public:
     eng::Vec3 CurrentOffset() const { return fitted_ ? fittedOffset_ : offset; }
 
 protected:
-    void OnStart() override { SnapToTarget(); }
+    void OnStart() override {
+        points_.reserve(framed.size());
+        SnapToTarget();
+    }
     void OnAfterFrame(float dt) override;
 
 private:
@@ -52,6 +55,7 @@ private:
     bool haveFramedFloor_ = false;
     eng::Vec2 fittedScreen_{0.0f};
     eng::ScreenInsets fittedInsets_;
+    std::vector<FramedPoint> points_;         // the framed points in NDC margins, for the fit
 };
 
 }  // namespace content

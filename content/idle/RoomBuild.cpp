@@ -72,6 +72,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
     auto& anchor = sign.AddComponent<RoomSignAnchor>();
     anchor.localPoint = localPoint;
     anchor.sign = button.GetComponent<eng::UiRect>();
+    anchor.MakePointer(e);
 
     // A ring on the floor where the piece will stand (under its sign only for the chairs, whose
     // two signs each stand over a chair); it goes with the sign.

@@ -64,17 +64,16 @@ bool RoomSignAnchor::ScreenPoint(const eng::Camera& cam, eng::Vec2& out) const {
            screen.y < size.y + margin;
 }
 
-void RoomSignAnchor::OnStart() {
-    // The arrow is made with the sign, before play: a sign's canvas holds it beside the button.
-    if (!sign || pointer_) return;
-    eng::SceneObject& arrow = GetEngine().CreateObject("Pointer", &Owner());
+void RoomSignAnchor::MakePointer(eng::Engine& engine) {
+    if (pointer_) return;
+    eng::SceneObject& arrow = engine.CreateObject("Pointer", &Owner());
     eng::UiRect& rect = arrow.AddComponent<eng::UiRect>();
     rect.Pin(eng::Vec2(0.0f), eng::Vec2(0.0f), eng::Vec2(PointerSize));
     rect.pivot = eng::Vec2(0.5f);
     auto& image = arrow.AddComponent<eng::UiImage>();
     image.sprite = InterfaceSprites::Arrow();
     image.raycastTarget = false;
-    arrow.SetActive(false);
+    image.color.a = 0.0f;   // shown while the sign stands away from its spot
     pointer_ = &rect;
 }
 
@@ -84,7 +83,8 @@ void RoomSignAnchor::PointTo(eng::Vec2 at, eng::Vec2 half, eng::Vec2 spot, bool 
     const eng::Vec2 d = spot - at;
     const float away = eng::Length(d);
     shown = shown && away > half.x * 0.8f;
-    if (rect->Owner().IsActiveSelf() != shown) rect->Owner().SetActive(shown);
+    // Shown and hidden by its colour: switching an object on in play would make room for it.
+    if (eng::UiImage* image = rect->Owner().GetComponent<eng::UiImage>()) image->color.a = shown ? 1.0f : 0.0f;
     if (!shown) return;
     const eng::Vec2 dir = d / away;
     const float size = rect->ScreenRect().Width();

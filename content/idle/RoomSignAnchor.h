@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/frame/Engine.h"
 
 namespace eng {
 class Camera;
@@ -28,8 +29,11 @@ public:
     // well off the screen.
     bool ScreenPoint(const eng::Camera& camera, eng::Vec2& out) const;
 
+    // Makes the arrow to the spot under the sign's canvas; the room's builder calls it once the
+    // sign is set, so nothing is made in play.
+    void MakePointer(eng::Engine& engine);
+
 protected:
-    void OnStart() override;
     void OnAfterFrame(float dt) override;
 
 private:
