@@ -34,6 +34,10 @@ protected:
             content::RunnerInterface ui;
             ui.root = &e.CreateObject("Canvas");
             ui.root->AddComponent<eng::Canvas>();
+            // The combo's text as the blade builds it, hidden until a combo.
+            eng::SceneObject& combo = e.CreateObject("ComboUI", ui.root);
+            combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
+            combo.SetActive(false);
             content::BuildMoneyPopups(e, runner, ui);
         });
         world.Tick();
@@ -169,9 +173,10 @@ TEST_F(Popups, ALossIsLargerAndFlashesTheScreensEdge) {
 }
 
 TEST_F(Popups, NoTextRisesIntoTheCombo) {
-    eng::SceneObject& combo = world.engine().CreateObject("ComboUI", &popups->Owner());
-    combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
-    popups->keepClear = combo.GetComponent<eng::UiRect>();
+    ASSERT_TRUE(popups->keepClear) << "the popups know the combo's text";
+    eng::SceneObject& combo = popups->keepClear->Owner();
+    EXPECT_EQ(combo.Name(), "ComboUI");
+    combo.SetActive(true);
     world.Tick();
     const eng::PixelRect clear = combo.GetComponent<eng::UiRect>()->ScreenRect();
     // From just under the combo: it would rise into it.
