@@ -21,7 +21,7 @@ void BuildMoneyPopups(eng::Engine& engine, RunnerLevel& runner, RunnerInterface&
     auto& popups = holder.AddComponent<game::MoneyPopups>();
     popups.cam = runner.camera;
     popups.gainColor = eng::Color::Hex(0x34C759);
-    popups.lossColor = eng::Color::Hex(0xE5484D);
+    popups.lossColor = eng::Color::Hex(0xFF5F5F);   // a red light enough to read at 5:1 on its dark outline
     // The gains first, then the losses (drawn over them), then the edge's flash over all.
     auto label = [&](const std::string& name, const char* longest) -> eng::Label& {
         eng::SceneObject& o = engine.CreateObject(name, &holder);

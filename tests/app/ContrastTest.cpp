@@ -3,8 +3,9 @@
 // the pixels of its glyphs' fill are found by the label's colour; what lies two pixels outside
 // them, past the glyph's own soft edge (a dark outline, a backplate, or the sky and the room
 // when there is neither), is its background. The WCAG contrast ratio between the fill and the median of that background
-// is at least 4.5 for every label, on the start screen of each level's sky, the offer, each
-// room's arrival (with "DRAG TO MOVE" up) and an open purchase panel, at 9:16, 9:19.5 and 9:20.
+// is at least 4.5 for every label, on the start screen of each level's sky, the money texts, the
+// offer, each room's arrival (with "DRAG TO MOVE" up) and an open purchase panel, at 9:16,
+// 9:19.5 and 9:20.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiSystem.h"
+#include "game/guidance/MoneyPopups.h"
 #include "tests/app/AppTestFolder.h"
 
 namespace {
@@ -259,6 +261,19 @@ TEST_P(Readable, EveryLevelsStartScreenAndTheOffer) {
                   {"TutorialShowed=2", "Level=" + std::to_string(level), "CurrentMoney=0"});
         game.Run(30);
         EXPECT_GT(ExpectReadable(game, "level " + std::to_string(level) + ": the start screen"), 5);
+    }
+    {
+        // The money texts over the sky, a gain and a loss side by side, as a cut and a tax note make them.
+        app::test::AppTestFolder folder(std::string("contrast-popups-") + shape.name);
+        Game game(shape, folder / "settings.store", {"TutorialShowed=2", "CurrentMoney=0"});
+        game.Run(30);
+        ASSERT_TRUE(game.Tap("FullscreenButton"));
+        game::MoneyPopups* popups = game::MoneyPopups::Instance();
+        ASSERT_NE(popups, nullptr);
+        popups->Gain(10.0f, eng::Vec3(-1.5f, 5.0f, 0.0f));
+        popups->Loss(127.0f, eng::Vec3(1.5f, 5.0f, 0.0f));
+        game.Run(12);
+        EXPECT_GE(ExpectReadable(game, "the money texts"), 2);
     }
     app::test::AppTestFolder folder(std::string("contrast-offer-") + shape.name);
     Game game(shape, folder / "settings.store", {"TutorialShowed=2", "CurrentMoney=600"});
