@@ -77,19 +77,26 @@ void RoomSignAnchor::MakePointer(eng::Engine& engine) {
     pointer_ = &rect;
 }
 
-void RoomSignAnchor::PointTo(eng::Vec2 at, eng::Vec2 half, eng::Vec2 spot, bool shown) {
+void RoomSignAnchor::PointTo(eng::Vec2 at, eng::Vec2 half, eng::Vec2 spot, bool shown, std::span<const eng::Vec2> others) {
     eng::UiRect* rect = pointer_.Get();
     if (!rect) return;
     const eng::Vec2 d = spot - at;
     const float away = eng::Length(d);
-    shown = shown && away > half.x * 0.8f;
+    shown = shown && away > half.x;
     // Shown and hidden by its colour: switching an object on in play would make room for it.
     if (eng::UiImage* image = rect->Owner().GetComponent<eng::UiImage>()) image->color.a = shown ? 1.0f : 0.0f;
     if (!shown) return;
     const eng::Vec2 dir = d / away;
     const float size = rect->ScreenRect().Width();
-    const eng::Vec2 tip = at + dir * (half.x + size * 0.35f);
-    rect->SetScreenPosition(KeepInside(tip, eng::Vec2(size * 0.75f), SignRegionNow()));
+    const eng::Vec2 tip = KeepInside(at + dir * (half.x + size * 0.35f), eng::Vec2(size * 0.75f), SignRegionNow());
+    // An arrow that would lie on a neighbouring sign says nothing clear: it waits.
+    const eng::PixelRect arrowBox{tip - eng::Vec2(size * 0.5f), tip + eng::Vec2(size * 0.5f)};
+    for (const eng::Vec2& other : others)
+        if (other != at && Overlaps(arrowBox, eng::PixelRect{other - half, other + half})) {
+            if (eng::UiImage* image = rect->Owner().GetComponent<eng::UiImage>()) image->color.a = 0.0f;
+            return;
+        }
+    rect->SetScreenPosition(tip);
     rect->Owner().SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, std::atan2(dir.y, dir.x) * 57.2957795f));
 }
 
@@ -128,9 +135,9 @@ void RoomSignAnchor::OnAfterFrame(float dt) {
         const eng::Vec2 at = mine < count ? centers[mine] : KeepInside(point, half, region);
         sign->SetScreenPosition(at);
         seen = !UnderOpenPanel(*room, eng::PixelRect{at - half, at + half});
-        PointTo(at, half, point, seen);
+        PointTo(at, half, point, seen, std::span<const eng::Vec2>(centers.data(), count));
     } else {
-        PointTo(point, eng::Vec2(0.0f), point, false);
+        PointTo(point, eng::Vec2(0.0f), point, false, {});
     }
     if (group) {
         group->alpha = seen ? 1.0f : 0.0f;

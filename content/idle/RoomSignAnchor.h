@@ -5,6 +5,8 @@
 // the camera or off the screen, as it is while the runner plays.
 #pragma once
 
+#include <span>
+
 #include "engine/scene/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -39,7 +41,8 @@ protected:
 private:
     // Points from the sign to its spot while the sign stands away from it (kept inside the
     // screen, or spread from a neighbour); hidden while the sign is over its spot.
-    void PointTo(eng::Vec2 signCenter, eng::Vec2 halfSize, eng::Vec2 spot, bool shown);
+    // others: the room's signs' centres this frame (the arrow keeps off them).
+    void PointTo(eng::Vec2 signCenter, eng::Vec2 halfSize, eng::Vec2 spot, bool shown, std::span<const eng::Vec2> others);
     float phase_ = 0.0f;
     eng::Ref<eng::UiRect> pointer_;
 };

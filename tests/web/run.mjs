@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { checkLayout } from './layout.mjs';
 import { startServer } from './server.mjs';
 
 const webDir = process.env.PF_WEB_DIR;
@@ -455,32 +456,6 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   await page.screenshot({ path: path.join(outDir, 'web-screenshot-game.png') });
   noProblems(page);
 });
-
-// The layout dump's rules (tests/app/LayoutTest.cpp holds the same): every element inside the
-// safe area, no two touch targets over each other; a screen-wide layer and an element over its
-// own parent aside.
-function checkLayout(dump, what) {
-  const [left, top, right, bottom] = dump.safeArea;
-  const fills = (r) => r[0] <= 0.5 && r[1] <= 0.5 && r[0] + r[2] >= dump.width - 0.5 && r[1] + r[3] >= dump.height - 0.5;
-  const within = (a, b) => b.startsWith(a + '/');
-  const touch = [];
-  for (const e of dump.elements) {
-    const [x, y, w, h] = e.rect;
-    if (fills(e.rect)) continue;
-    if (x < left - 0.5 || y < top - 0.5 || x + w > dump.width - right + 0.5 || y + h > dump.height - bottom + 0.5)
-      throw new Error(`${what}: ${e.path} "${e.text}" at [${e.rect}] leaves the safe area [${dump.safeArea}]`);
-    if (e.touch && w > 0 && h > 0) touch.push(e);
-  }
-  for (let i = 0; i < touch.length; i++) {
-    for (let j = i + 1; j < touch.length; j++) {
-      const a = touch[i], b = touch[j];
-      if (within(a.path, b.path) || within(b.path, a.path)) continue;
-      const [ax, ay, aw, ah] = a.rect, [bx, by, bw, bh] = b.rect;
-      if (ax < bx + bw - 0.5 && bx < ax + aw - 0.5 && ay < by + bh - 0.5 && by < ay + ah - 0.5)
-        throw new Error(`${what}: ${a.path} and ${b.path} both take touches at [${a.rect}] and [${b.rect}]`);
-    }
-  }
-}
 
 const uiDump = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('pf_debug_ui_dump', 'string', [], [])));
 
