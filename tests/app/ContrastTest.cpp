@@ -4,8 +4,8 @@
 // them, past the glyph's own soft edge (a dark outline, a backplate, or the sky and the room
 // when there is neither), is its background. The WCAG contrast ratio between the fill and the median of that background
 // is at least 4.5 for every label, on the start screen of each level's sky, the money texts, the
-// offer, each room's arrival (with "DRAG TO MOVE" up) and an open purchase panel, at 9:16,
-// 9:19.5 and 9:20.
+// offer, each room's arrival (with "DRAG TO MOVE" up), an open purchase panel and the level
+// complete screen, at 9:16, 9:19.5 and 9:20.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -283,7 +283,7 @@ TEST_P(Readable, EveryLevelsStartScreenAndTheOffer) {
     EXPECT_GT(ExpectReadable(game, "the offer"), 1);
 }
 
-TEST_P(Readable, EachRoomsArrivalAndAnOpenPanel) {
+TEST_P(Readable, EachRoomsArrivalAnOpenPanelAndTheLevelComplete) {
     const Shape& shape = GetParam();
     for (const char* area : {"1", "2", "3"}) {
         const std::string state = std::string("room ") + area;
@@ -299,6 +299,11 @@ TEST_P(Readable, EachRoomsArrivalAndAnOpenPanel) {
         ASSERT_TRUE(game.Tap("/Canvas/Button")) << state;
         game.Run(30);
         EXPECT_GT(ExpectReadable(game, state + ": a panel open"), 3);
+        ASSERT_TRUE(game.Tap("CloseButton")) << state;
+        game.Run(30);
+        ASSERT_TRUE(game.Tap("NextLevelButton")) << state;
+        game.Run(60);
+        EXPECT_GT(ExpectReadable(game, state + ": the level complete"), 1);
     }
 }
 
