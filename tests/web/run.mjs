@@ -593,7 +593,7 @@ async function holdStick(page, from, to, holdFrames) {
     await frames(page, 1);
   }
   await frames(page, holdFrames);
-  const held = await isActive(page, 'IdleInterface/Joystick/Background');
+  const held = await isActive(page, 'JoystickLook/Background');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(page, 2);
   await cdp.detach();
@@ -637,7 +637,7 @@ test('the idle world: after the offer the joystick walks the character', async (
   await frames(page, 20);
   const rest = await worldAt(page, 'Player');
   near(rest.x, after.x, 0.05, 'released, it stops');
-  equal(await isActive(page, 'IdleInterface/Joystick/Background'), 0, 'the stick hides when let go');
+  equal(await isActive(page, 'JoystickLook/Background'), 0, 'the stick hides when let go');
   // Walking moved no money in the runner: the blade is off in the idle world.
   equal(await storedFloat(page, 'CurrentMoney'), 0, 'the run money went to the bank');
   equal(await storedFloat(page, 'Money'), 500, 'the bank holds the goal');
