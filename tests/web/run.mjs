@@ -470,6 +470,7 @@ test('haptics vibrate one short pattern per kind, and nothing without a vibratio
   }
   equal(new Set(patterns.map((p) => JSON.stringify(p))).size > 5, true, 'kinds feel different');
   noProblems(page);
+  await page.close();   // one tab of the game at a time: a second would wait for this one
 
   const bare = await context.newPage();
   await bare.addInitScript(() => { delete Navigator.prototype.vibrate; });
