@@ -448,6 +448,23 @@ for (const [how, init, comeBack] of [['a Web Lock', null, 'reload'], ['a Broadca
   });
 }
 
+// The storage itself refuses a page that does not own the save: writes stay in memory, and
+// neither a later write nor the save made when the page is hidden reaches local storage.
+test('the store never writes from a page that does not own the save', async ({ context, base }) => {
+  await context.addInitScript(countSaveWrites, SettingsKey);
+  const page = await openGame(context, `${base}/index.html`);
+  await setStoredInt(page, 'test.level', 9);
+  const before = await page.evaluate((k) => localStorage.getItem(k), SettingsKey);
+  const writes = await page.evaluate(() => { Module.pfOwnsSave = false; return window.pfSaveWrites; });
+  await setStoredInt(page, 'test.level', 3);
+  equal(await call(page, 'pf_debug_store_persistent'), 0, 'the store keeps the refused write in memory');
+  equal(await storedInt(page, 'test.level'), 3, 'and the game reads it');
+  await setHidden(page, true);
+  equal(await page.evaluate(() => window.pfSaveWrites), writes, 'local storage writes once the page owns no save');
+  equal(await page.evaluate((k) => localStorage.getItem(k), SettingsKey), before, 'the stored journal');
+  noProblems(page);
+});
+
 test('haptics vibrate one short pattern per kind, and nothing without a vibration API', async ({ context, base }) => {
   const page = await context.newPage();
   await page.addInitScript(() => {
