@@ -2,6 +2,8 @@
 // the run's other objects add theirs below, each in one line.
 #include "content/level/LevelScene.h"
 
+#include <iterator>
+
 #include "content/idle/IdleWorldContent.h"
 #include "content/idle/RoomBuild.h"
 #include "content/kit/PhysicsLayers.h"
@@ -12,30 +14,14 @@
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
 #include "content/runner/UpgradeShopContent.h"
+#include "engine/core/SetupError.h"
 #include "game/frame/CurrentGameState.h"
 #include "game/frame/LogManager.h"
 
 namespace content {
 namespace {
 
-void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
-    PhysicsLayers::SetUp(engine);
-    RunnerLevel runner = BuildRunnerLevel(engine, look);
-    RunnerInterface ui = BuildRunnerInterface(engine);
-    // Each level scene sends its own level events to analytics.
-    engine.CreateObject("LogManager").AddComponent<game::LogManager>();
-    engine.CreateObject("CurrentGameState").AddComponent<game::CurrentGameState>();
-    // The run's blade, pile controller and tutorials join here, given runner and ui.
-    BuildBlade(engine, runner, ui);
-    BuildMoneyPopups(engine, runner, ui);
-    game::GManager& run = BuildRunController(engine, runner, ui);
-    BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
-    BuildTutorials(engine, runner, run);
-    BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
-    BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
-}
-
-// The four looks, in build order: sky, table and the fan the notes fly up in.
+// The looks, in the order the economy's rows name them: sky, table and the fan the notes fly up in.
 const RunnerLook LevelLooks[] = {
     {},   // clear sky over honey wood, the gentle fan
     {.skyTop = eng::Color::Hex(0x8EE3C1), .skyBottom = eng::Color::Hex(0xEAFBF3),
@@ -55,9 +41,27 @@ const RunnerLook LevelLooks[] = {
 
 }  // namespace
 
-void BuildLevel1Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[0]); }
-void BuildLevel2Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[1]); }
-void BuildLevel3Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[2]); }
-void BuildLevel4Scene(eng::Engine& engine, eng::Scene&) { BuildLevelScene(engine, LevelLooks[3]); }
+void BuildLevelScene(eng::Engine& engine, const LevelEconomy& level) {
+    constexpr int looks = static_cast<int>(std::size(LevelLooks));
+    if (level.look < 0 || level.look >= looks)
+        eng::FailSetup("BuildLevelScene: %s names look %d of %d", level.scene, level.look, looks);
+    PhysicsLayers::SetUp(engine);
+    RunnerPoolSizes pools;
+    pools.banknote = level.bankNotePool;
+    RunnerLevel runner = BuildRunnerLevel(engine, LevelLooks[level.look], pools);
+    RunnerInterface ui = BuildRunnerInterface(engine);
+    // Each level scene sends its own level events to analytics.
+    engine.CreateObject("LogManager").AddComponent<game::LogManager>();
+    engine.CreateObject("CurrentGameState").AddComponent<game::CurrentGameState>();
+    // The run's blade, pile controller and tutorials join here, given runner and ui.
+    BuildBlade(engine, runner, ui);
+    BuildMoneyPopups(engine, runner, ui);
+    game::GManager& run = BuildRunController(engine, runner, ui);
+    BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
+    BuildTutorials(engine, runner, run);
+    BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
+    BuildUpgradeShop(engine, level.upgradeButtonCount);   // fills the run controller's "Canvas/UpgradeButtons"
+    ApplyEconomy(engine, level);
+}
 
 }  // namespace content

@@ -104,9 +104,7 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
     spawner.moneyTemplate = level.money.opening;
     spawner.taxTemplate = level.hazards.tax;
     spawner.bombTemplate = level.hazards.bomb;
-    spawner.spawnTime = look.spawnTime;
-    spawner.threeSpawnTime = look.threeSpawnTime;
-    spawner.fourSpawnTime = look.fourSpawnTime;
+    // The waves' intervals are the level's economy (content/level/Economy).
     for (eng::SceneObject* p : level.spawnPoints) spawner.spawnPoints.push_back(p);
     for (eng::SceneObject* p : level.bombSpawnPoints) spawner.bombSpawnPoints.push_back(p);
     level.spawner = &spawner;

@@ -34,10 +34,6 @@ struct RunnerLook {
     // (degrees; a lean toward the middle makes the notes cross and fall back on screen).
     std::array<float, 5> spawnX{-2.8f, -1.4f, 0.0f, 1.4f, 2.8f};
     std::array<float, 5> spawnLean{-6.0f, -3.5f, 2.0f, 3.5f, 6.0f};
-    // Seconds between waves of one or two notes, of three and of four.
-    float spawnTime = 1.0f;
-    float threeSpawnTime = 1.5f;
-    float fourSpawnTime = 2.0f;
 };
 
 // The play area, in world units: the camera sees x in about [-4.5, 4.5] (9:16) and y in
@@ -49,7 +45,7 @@ struct RunnerArea {
 };
 
 // Copies per pool: enough that a long level never takes back a note in flight (a note lives
-// 6 s; the richest waves bring at most about a note a second of one denomination) and never
+// 6 s; the level's row in content/level/Economy sets the banknotes' for its waves) and never
 // needs a fresh cut note.
 struct RunnerPoolSizes {
     int banknote = 16;
