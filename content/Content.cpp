@@ -23,6 +23,18 @@ int FindScene(eng::Engine& engine, std::string_view nameOrIndex) {
     return -1;
 }
 
+bool IsDemoScene(std::string_view nameOrIndex) {
+    const auto& scenes = ShippedScenes();
+    std::size_t index = scenes.size();
+    auto [end, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (ec != std::errc() || end != nameOrIndex.data() + nameOrIndex.size()) {
+        index = scenes.size();
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (nameOrIndex == scenes[i].name) index = i;
+    }
+    return index < scenes.size() && scenes[index].isDemo;
+}
+
 std::string SceneNames(eng::Engine&) {
     std::string names;
     for (const SceneEntry& entry : ShippedScenes()) names += (names.empty() ? "" : ", ") + entry.name;

@@ -16,8 +16,8 @@ const std::vector<SceneEntry>& ShippedScenes() {
         // A level scene for each row of the economy, in its order.
         for (const LevelEconomy& level : LevelEconomies())
             list.push_back({level.scene, [&level](eng::Engine& e, eng::Scene&) { BuildLevelScene(e, level); }, true});
-        list.push_back({"engine-demo", BuildEngineDemoScene, false});       // engine features on show; not a level
-        list.push_back({"platform-demo", BuildPlatformDemoScene, false});   // the platform stack on show; not a level
+        list.push_back({"engine-demo", BuildEngineDemoScene, false, true});       // engine features on show
+        list.push_back({"platform-demo", BuildPlatformDemoScene, false, true});   // the platform stack on show
         return list;
     }();
     return scenes;
