@@ -60,6 +60,8 @@ constexpr int PopIn = 24;                        // frames for a panel or screen
 // A person walks with the stick thrown part way and looks around before each new goal.
 constexpr float PersonThrow = 0.7f;
 constexpr int PersonLookFrames = 30;
+// A person waits for the count-down only for what it brings within a few seconds (100 a frame).
+constexpr float PersonPatience = 100.0f * 60.0f * 8.0f;
 
 enum class Region { Room, Front, Left, Right };
 
@@ -206,13 +208,13 @@ int Autoplay::PiecesLeft() const {
 }
 
 // The run's money that is still to move into the bank: all of the target until the transfer
-// starts, then what the count-down has left.
+// starts, then what the count-down has left; for a person, only what comes within its patience.
 float Autoplay::StillToCome() const {
     auto* run = engine_.FindFirstObjectOfType<game::GManager>();
     auto* money = game::MoneyManager::Instance();
     if (!run || !money) return 0.0f;
-    if (!run->isInProcess) return static_cast<float>(run->targetMoney);
-    return std::max(money->currentMoney, 0.0f);
+    const float left = run->isInProcess ? std::max(money->currentMoney, 0.0f) : static_cast<float>(run->targetMoney);
+    return person_ ? std::min(left, PersonPatience) : left;
 }
 
 // Whether anything is worth having within limit; the current goal is left as it was.
