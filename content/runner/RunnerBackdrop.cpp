@@ -84,8 +84,6 @@ void Night(eng::Engine& e, eng::SceneObject& root) {
         Part(e, root, "Star" + std::to_string(i + 1), Shapes::Sphere(r, 8, 6), Color::Hex(0xFFF7D6), Vec3(x, y, Far));
     }
     Part(e, root, "Moon", Shapes::Sphere(1.1f, 24, 12), Color::Hex(0xF4F1DE), Vec3(-2.4f, 4.6f, Far), Vec3(1.0f, 1.0f, 0.2f));
-    Part(e, root, "MoonShade", Shapes::Sphere(1.0f, 24, 12), Color::Hex(0x2A3670), Vec3(-1.9f, 4.9f, Far - 0.5f),
-         Vec3(1.0f, 1.0f, 0.2f));
 }
 
 void Sunset(eng::Engine& e, eng::SceneObject& root) {
@@ -131,10 +129,11 @@ void BuildBackdrop(eng::Engine& engine, eng::SceneObject& root, Backdrop backdro
 void BuildTableProps(eng::Engine& engine, eng::SceneObject& root, TableProps props, float tableTop) {
     if (props == TableProps::None) return;
     eng::SceneObject& on = engine.CreateObject("TableProps", &root);
-    // The back corners, behind the pile's plane, so the cut pieces fall in front of them.
+    // The back corners, behind the pile's plane, so the cut pieces fall in front of them; near
+    // enough the middle that the narrowest phone (9:21) still shows them whole.
     const float back = 2.2f;
     for (float side : {-1.0f, 1.0f}) {
-        const float x = side * 3.6f;
+        const float x = side * 2.75f;
         const std::string at = side < 0.0f ? "Left" : "Right";
         switch (props) {
             case TableProps::None: break;
