@@ -217,7 +217,8 @@ float Autoplay::StillToCome() const {
     return person_ ? std::min(left, PersonPatience) : left;
 }
 
-// Whether anything is worth having within limit; the current goal is left as it was.
+// Whether anything for sale is worth having within limit (the free pick-ups and the shelf left
+// out: they come and go); the current goal is left as it was.
 bool Autoplay::WithinReach(float limit, bool lastPieceAllowed) {
     const Goal goal = goal_;
     eng::Ref<eng::SceneObject> object = goalObject_;
@@ -463,7 +464,7 @@ bool Autoplay::ChooseGoal() {
     return ChooseGoalWithin(Bank(), lastPiece, true);
 }
 
-bool Autoplay::ChooseGoalWithin(float limit, bool lastPieceAllowed, bool shelf) {
+bool Autoplay::ChooseGoalWithin(float limit, bool lastPieceAllowed, bool freeToo) {
     eng::SceneObject* character = Character();
     if (!character) return false;
     const eng::Vec3 at = character->Position();
@@ -487,7 +488,7 @@ bool Autoplay::ChooseGoalWithin(float limit, bool lastPieceAllowed, bool shelf) 
     });
     if (roomDone) return false;
     engine_.VisitActiveObjects([&](eng::SceneObject& o) {
-        if (!o.CompareTag(game::Tags::Money) || o.IsBeingDestroyed()) return false;
+        if (!freeToo || !o.CompareTag(game::Tags::Money) || o.IsBeingDestroyed()) return false;
         const eng::Vec3 local = Local(o.Position());
         if (std::fabs(local.x) > SideOuter || local.z < FrontEdge || local.z > RoomHalf) return false;
         consider(Goal::PickUp, o, FlatDistance(at, o.Position()));
@@ -547,7 +548,7 @@ bool Autoplay::ChooseGoalWithin(float limit, bool lastPieceAllowed, bool shelf) 
         consider(Goal::Spot, *last, lastPrice);
         if (goal_ != Goal::None) return true;
     }
-    if (shelf && !Transferred() && !shelfVisited_) {
+    if (freeToo && !Transferred() && !shelfVisited_) {
         if (eng::SceneObject* shelf = engine_.FindByName("RafBallArea"); shelf && shelf->IsActiveInHierarchy())
             consider(Goal::Shelf, *shelf, 0.0f);
     }

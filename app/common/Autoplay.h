@@ -57,7 +57,7 @@ private:
     bool HandlePanels();
     void ZonePaid();
     bool ChooseGoal();
-    bool ChooseGoalWithin(float limit, bool lastPieceAllowed, bool shelf);
+    bool ChooseGoalWithin(float limit, bool lastPieceAllowed, bool freeToo);
     bool WithinReach(float limit, bool lastPieceAllowed);
     float StillToCome() const;
     int PiecesLeft() const;

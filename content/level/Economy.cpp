@@ -35,7 +35,7 @@ const ZoneEconomy& ZonePrices() {
 std::span<const LevelEconomy> LevelEconomies() {
     static const LevelEconomy levels[] = {
         {"level-1", 0, 1.0f, 1.2f, 1.35f, 3, {0, 0, 0}, 16},   // target 500
-        {"level-2", 1, 3.85f, 4.6f, 5.2f, 3, {0, 0, 0}, 16},   // target 5000
+        {"level-2", 1, 4.4f, 5.3f, 6.0f, 3, {0, 0, 0}, 16},   // target 5000
         {"level-3", 2, 3.4f, 4.1f, 4.6f, 3, {0, 0, 0}, 16},   // target 20000
         {"level-4", 3, 1.0f, 1.5f, 2.0f, 3, {80000, 80000, 80000}, 16},   // target 50000
         {"level-5", 4, 1.0f, 1.5f, 2.0f, 3, {120000, 120000, 120000}, 16},   // target 75000
