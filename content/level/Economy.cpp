@@ -12,8 +12,10 @@
 namespace content {
 
 const ShopEconomy& ShopPrices() {
-    // Level 1 earns about 4 per cut note of 1: the first upgrade comes after a few cuts, the
-    // third when the run is well under way. Prices carry over, so later levels start dearer.
+    // Level 1 earns about 4 per cut note of 1: the first upgrades come after a few cuts, and
+    // NOTES and VALUE are done within the first five levels. The automatic blade is dear: a
+    // pooled note it has cut keeps its hand, so a cheap blade would soon cut everything itself;
+    // at these prices a person buys about a step a level. Prices carry over between levels.
     static const ShopEconomy shop{
         .percent = 80,
         .notes = {10, {25, 50, 90, 150, 230, 340, 480, 650, 850, 1100}},
@@ -32,8 +34,15 @@ const ZoneEconomy& ZonePrices() {
     return zones;
 }
 
+// Levels 1 to 3 keep the rooms' own prices (room 1 is their room) and have slow waves, since
+// their targets are small; the waves of one, three and four notes keep the ratios 1 : 1.2 : 1.35
+// there, so every NOTES step brings more notes a second. From level 6 every wave has four notes
+// and its interval is read off a person's income at full upgrades (docs/pacing.md) for a runner
+// of 100 s at level 6 growing to 140 s at level 30; each room costs 1.6 targets, so it takes
+// about two levels; the pools hold the notes in flight (a note lives 6 s). The looks go round.
 std::span<const LevelEconomy> LevelEconomies() {
     static const LevelEconomy levels[] = {
+        // scene, look, spawnTime, threeSpawnTime, fourSpawnTime, cards, rooms 1-3, note pool
         {"level-1", 0, 1.0f, 1.2f, 1.35f, 3, {0, 0, 0}, 16},   // target 500
         {"level-2", 1, 4.4f, 5.3f, 6.0f, 3, {0, 0, 0}, 16},   // target 5000
         {"level-3", 2, 3.4f, 4.1f, 4.6f, 3, {0, 0, 0}, 16},   // target 20000
