@@ -60,8 +60,6 @@ constexpr int PopIn = 24;                        // frames for a panel or screen
 // A person walks with the stick thrown part way and looks around before each new goal.
 constexpr float PersonThrow = 0.7f;
 constexpr int PersonLookFrames = 30;
-// A person waits for the count-down only for what it brings within a few seconds (100 a frame).
-constexpr float PersonPatience = 100.0f * 60.0f * 8.0f;
 
 enum class Region { Room, Front, Left, Right };
 
@@ -191,44 +189,6 @@ void Autoplay::FinishLevel(uint64_t frame) {
     pendingRoom_ = nullptr;   // of this scene, which the success tap unloads
 }
 
-// The pieces of the level's room not yet bought (room 3's completion clears every count, so
-// this is read before it can).
-int Autoplay::PiecesLeft() const {
-    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
-    const int room = run ? run->whichIdle : 0;
-    const eng::SettingsStore& store = engine_.Store();
-    int left = 0;
-    engine_.VisitActiveObjects([&](eng::SceneObject& o) {
-        auto* manager = o.GetComponent<game::RoomManager>();
-        if (!manager || manager->Table().room != room) return false;
-        for (const game::RoomPiece& piece : manager->Table().pieces) left += store.GetInt(piece.key) == 1 ? 0 : 1;
-        return true;
-    });
-    return left;
-}
-
-// The run's money that is still to move into the bank: all of the target until the transfer
-// starts, then what the count-down has left; for a person, only what comes within its patience.
-float Autoplay::StillToCome() const {
-    auto* run = engine_.FindFirstObjectOfType<game::GManager>();
-    auto* money = game::MoneyManager::Instance();
-    if (!run || !money) return 0.0f;
-    const float left = run->isInProcess ? std::max(money->currentMoney, 0.0f) : static_cast<float>(run->targetMoney);
-    return person_ ? std::min(left, PersonPatience) : left;
-}
-
-// Whether anything for sale is worth having within limit (the free pick-ups and the shelf left
-// out: they come and go); the current goal is left as it was.
-bool Autoplay::WithinReach(float limit, bool lastPieceAllowed) {
-    const Goal goal = goal_;
-    eng::Ref<eng::SceneObject> object = goalObject_;
-    const eng::Vec3 at = goalAt_;
-    const bool found = ChooseGoalWithin(limit, lastPieceAllowed, false);
-    goal_ = goal;
-    goalObject_ = object;
-    goalAt_ = at;
-    return found;
-}
 
 // A zone bought may have opened an area: what was out of reach may not be any more.
 void Autoplay::ZonePaid() {
@@ -449,21 +409,13 @@ bool Autoplay::HandlePanels() {
     return true;
 }
 
-// What the idle half does next, as a player spends a bank: the pick-ups first (free, and on the
-// way), then a zone that is small change beside the bank (an area opens more pick-ups and the
-// shelf, speed saves walking), then the cheapest piece of furniture the bank covers, then any
-// zone the bank covers. The room's last piece wins the level, and the run's money still moving
-// into the bank would be lost with it: it waits until the transfer is over and nothing else is
-// left to buy. While the transfer runs and nothing is affordable, the character fills its
-// stack at the ball shelf once.
-bool Autoplay::ChooseGoal() {
-    if (!person_) return ChooseGoalWithin(Bank(), Transferred(), true);
-    // A person does not wait out the count-down: the room's last piece once nothing else worth
-    // having lies within the money still to come (continuing banks the rest).
-    const bool lastPiece = Transferred() || !WithinReach(Bank() + StillToCome(), false);
-    return ChooseGoalWithin(Bank(), lastPiece, true);
-}
-
+// What the idle half does next, as a player spends a bank (limit): the pick-ups first (free, and
+// on the way), then a zone that is small change beside the bank (an area opens more pick-ups and
+// the shelf, speed saves walking), then the cheapest piece of furniture the bank covers, then
+// any zone the bank covers. The room's last piece wins the level: it waits until it is allowed
+// (ChooseGoal says when) and nothing else is left to buy. While the transfer runs and nothing is
+// affordable, the character fills its stack at the ball shelf once. Without freeToo only what is
+// for sale counts (no pick-ups, no shelf).
 bool Autoplay::ChooseGoalWithin(float limit, bool lastPieceAllowed, bool freeToo) {
     eng::SceneObject* character = Character();
     if (!character) return false;
