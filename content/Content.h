@@ -15,7 +15,7 @@ int FindScene(eng::Engine& engine, std::string_view nameOrIndex);
 // A demo: a scene shown apart from the game (the engine's, the platform stack's), which plays on
 // a store of its own that keeps nothing. Named or given as a number as for FindScene.
 bool IsDemoScene(std::string_view nameOrIndex);
-// "boot, level-1, ..." for messages.
+// "boot, level-1 to level-30, engine-demo, ..." for messages.
 std::string SceneNames(eng::Engine& engine);
 
 }  // namespace content

@@ -61,6 +61,12 @@ TEST_F(ShippedLevelFlow, TheSceneListPutsTheLevelsRightAfterTheBootScene) {
     EXPECT_GT(content::FindScene(world.engine(), "engine-demo"), levels);   // opens by name only
 }
 
+// A message that lists the scenes names the run of level scenes by its first and last.
+TEST_F(ShippedLevelFlow, TheScenesNamesForAMessageShortenTheLevels) {
+    const std::string last = "level-" + std::to_string(content::LevelSceneCount());
+    EXPECT_EQ(content::SceneNames(world.engine()), "boot, level-1 to " + last + ", engine-demo, platform-demo");
+}
+
 TEST_F(ShippedLevelFlow, AFirstLaunchOpensLevelOneAtOnce) {
     Launch();
     EXPECT_EQ(Playing().name, "level-1");
