@@ -83,12 +83,14 @@ void Night(eng::Engine& e, eng::SceneObject& root) {
         const float r = 0.05f + 0.06f * next();
         Part(e, root, "Star" + std::to_string(i + 1), Shapes::Sphere(r, 8, 6), Color::Hex(0xFFF7D6), Vec3(x, y, Far));
     }
-    Part(e, root, "Moon", Shapes::Sphere(1.1f, 24, 12), Color::Hex(0xF4F1DE), Vec3(-2.4f, 4.6f, Far), Vec3(1.0f, 1.0f, 0.2f));
+    Part(e, root, "Moon", Shapes::Cylinder(1.1f, 0.1f, 32), Color::Hex(0xF4F1DE), Vec3(-2.4f, 4.6f, Far), Vec3(1.0f),
+         Vec3(90.0f, 0.0f, 0.0f));
 }
 
 void Sunset(eng::Engine& e, eng::SceneObject& root) {
-    Part(e, root, "Sun", Shapes::Sphere(2.6f, 32, 16), Color::Hex(0xFFB347), Vec3(0.0f, -3.2f, Far + 2.0f),
-         Vec3(1.0f, 1.0f, 0.1f));
+    // A flat disc facing the camera, evenly lit, rather than a ball the light would shade.
+    Part(e, root, "Sun", Shapes::Cylinder(2.6f, 0.1f, 40), Color::Hex(0xFFC266), Vec3(0.0f, -3.2f, Far + 2.0f),
+         Vec3(1.0f), Vec3(90.0f, 0.0f, 0.0f));
     // Bands of cloud across the sun.
     const float bands[] = {-2.0f, -0.9f, 0.4f};
     int n = 0;
