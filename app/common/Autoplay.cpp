@@ -172,12 +172,14 @@ void Autoplay::FinishLevel(uint64_t frame) {
                   "\"combos\": %lld, \"hazardsHit\": %lld, \"upgradesBought\": %llu, \"zonesPaid\": %d, "
                   "\"furnitureBought\": %d, \"room\": %d, \"roomsCompleted\": %d, \"piecesLeftInRoom\": %d, "
                   "\"IdleArea\": %d, \"bank\": %.0f, %s, \"completed\": true}",
-                  levelNumber_, scene, target_, toTarget, toTarget, idle, whole, income, static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
+                  levelNumber_, scene, target_, toTarget, toTarget, idle, whole, income,
+                  static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
                   static_cast<long long>(eng::Stats::Get("secondCuts") - secondCuts0_),
                   static_cast<long long>(eng::Stats::Get("combos") - combos0_),
                   static_cast<long long>(eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb") - hazards0_),
                   static_cast<unsigned long long>(bot_.Purchases() - purchases0_), zonesPaid_, furnitureBought_, room_,
-                  roomCompleted_ ? 1 : 0, roomCompleted_ ? 0 : piecesLeft_, store.GetInt(game::SettingsKeys::IdleArea, game::SettingsKeys::IdleAreaDefault),
+                  roomCompleted_ ? 1 : 0, roomCompleted_ ? 0 : piecesLeft_,
+                  store.GetInt(game::SettingsKeys::IdleArea, game::SettingsKeys::IdleAreaDefault),
                   static_cast<double>(store.GetFloat("Money")), vitals_.Fields().c_str());
     lines_.emplace_back(line);
     if (out_) {
@@ -188,7 +190,6 @@ void Autoplay::FinishLevel(uint64_t frame) {
     ++completed_;
     pendingRoom_ = nullptr;   // of this scene, which the success tap unloads
 }
-
 
 // A zone bought may have opened an area: what was out of reach may not be any more.
 void Autoplay::ZonePaid() {
