@@ -123,6 +123,10 @@ bool CheckTogether(const AppOptions& o, std::string& error) {
         error = "--record needs --bot or --autoplay";
         return false;
     }
+    if (o.person && !o.autoplay) {
+        error = "--person needs --autoplay";
+        return false;
+    }
     if (!o.replayPath.empty() && (o.autoplay || o.bot || !o.inputPath.empty() || !o.recordPath.empty())) {
         error = "--replay plays a recording alone, without --autoplay, --bot, --input or --record";
         return false;
@@ -195,6 +199,10 @@ const std::vector<Flag>& Flags() {
          "the game plays itself level after level, runner and idle world, by touches: with --headless it prints a "
          "line a level; in the window it is a demo (attract mode) until a click hands the game to you",
          [](AppOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
+        {"--person", nullptr,
+         "with --autoplay: play as a person does (the hands of --bot-like-a-person, a walking pace, no waiting out "
+         "the count-down)",
+         [](AppOptions& o, std::string_view, std::string&) { return o.person = true; }},
         {"--levels", "N", "with --autoplay: levels to play (default 1, in the window until a click); one JSON line each",
          [](AppOptions& o, std::string_view v, std::string& e) {
              uint64_t n = 0;

@@ -19,6 +19,7 @@ struct AppOptions {
     bool bot = false;                   // headless: a bot plays
     bool botLikeAPerson = false;        // the bot reacts late, aims roughly and swipes short, as a new player does
     bool autoplay = false;              // the whole game plays itself, levels in a row (in the window: a demo)
+    bool person = false;                // with --autoplay: played as a person plays (hands, pace, shopping)
     int levels = 1;                     // with --autoplay: how many
     bool levelsGiven = false;           // --levels was on the command line
     bool demoStore = false;             // a store that starts empty and keeps nothing (a demo's)

@@ -108,7 +108,7 @@ int RunHeadless(const AppOptions& given) {
     std::optional<Autoplay> autoplay;
     RecordingWriter writer;
     if (options.autoplay) {
-        autoplay.emplace(session.Engine(), session.Touches(), options.levels, options.seed);
+        autoplay.emplace(session.Engine(), session.Touches(), options.levels, options.seed, options.person);
         autoplay->PrintTo(stdout);
         if (!options.recordPath.empty()) autoplay->RecordInto(&writer);
         host.SetHook([&](uint64_t frame) { return autoplay->AfterFrame(frame); });

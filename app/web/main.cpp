@@ -3,11 +3,13 @@
 // The game opens at its boot scene; the page address may choose another start scene:
 // index.html?scene=NAME (a shipped scene, e.g. engine-demo).
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <emscripten.h>
 
+#include "app/common/DemoStoreMedium.h"
 #include "app/web/WebApp.h"
 #include "content/Content.h"
 #include "content/SceneList.h"
@@ -94,8 +96,12 @@ int main() {
     AppOptions options;
     options.verbose = true;  // the browser's console is the web build's log
     auto* web = new WebApp;  // lives as long as the page
-    web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics,
-                                                 std::make_unique<eng::LocalStorageMedium>(SettingsKey));
+    std::string scene = StartScene();
+    // A demo scene plays on a store that keeps nothing: the player's save is never touched.
+    std::unique_ptr<eng::StoreMedium> medium;
+    if (content::IsDemoScene(scene)) medium = std::make_unique<DemoStoreMedium>();
+    else medium = std::make_unique<eng::LocalStorageMedium>(SettingsKey);
+    web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics, std::move(medium));
     eng::Engine& engine = web->session->Engine();
     web->analytics.SetClock([&engine] { return engine.GetTime().time; });
     web->host = std::make_unique<eng::WebHost>(engine, web->session->Touches(), "#canvas");
@@ -113,7 +119,6 @@ int main() {
     web->renderer->PaintImagesAhead();
     eng::Log::Line("web: %s", web->renderer->ContextDescription().c_str());
 
-    std::string scene = StartScene();
     int index = scene.empty() ? 0 : content::FindScene(engine, scene);
     if (index < 0) {
         // The address is outside text: shown cut and with odd bytes escaped.

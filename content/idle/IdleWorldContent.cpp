@@ -11,6 +11,7 @@
 #include "content/idle/PayZoneContent.h"
 #include "content/idle/PickUpContent.h"
 #include "content/kit/Widgets.h"
+#include "content/level/Economy.h"
 #include "content/level/RunnerInterface.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -34,11 +35,6 @@ constexpr float Back = H;                              // the back wall's inner 
 constexpr float Wall = IdleFlat::WallHeight;
 constexpr float Thick = 0.3f;
 
-// What the flat's zones cost: level 1's bank (500) opens the left area and buys a speed level
-// with some left for the room; the right area and the later levels' speed take a few levels more.
-constexpr float LeftAreaPrice = 250.0f;
-constexpr float SpeedPrice = 100.0f;
-constexpr float RightAreaPrice = 1500.0f;
 
 const Color WoodLight = Color::Hex(0xE9C9A0);
 const Color WoodDark = Color::Hex(0xD2A877);
@@ -138,7 +134,7 @@ void Shell(eng::Engine& e, eng::SceneObject& root) {
 void LeftArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     eng::SceneObject& blocker = DoorBlocker(e, root, "DoorLeft", -H);
     eng::SceneObject& zone = BuildPayZone(
-        e, root, {PayZoneKind::NewArea, "NewAreaLeft", Vec3(-3.6f, 0.0f, -8.6f), LeftAreaPrice, "NEW AREA"}, camera);
+        e, root, {PayZoneKind::NewArea, "NewAreaLeft", Vec3(-3.6f, 0.0f, -8.6f), ZonePrices().leftArea, "NEW AREA"}, camera);
     eng::SceneObject& reveal = *zone.FindChild("NewArea");
     reveal.AddComponent<AreaReveal>().blocker = &blocker;
     const Vec3 origin = root.Position();
@@ -159,7 +155,7 @@ void LeftArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
 void RightArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     eng::SceneObject& blocker = DoorBlocker(e, root, "DoorRight", H);
     eng::SceneObject& zone = BuildPayZone(
-        e, root, {PayZoneKind::PartPayment, "NewAreaRight", Vec3(3.6f, 0.0f, -8.6f), RightAreaPrice, "NEW AREA"},
+        e, root, {PayZoneKind::PartPayment, "NewAreaRight", Vec3(3.6f, 0.0f, -8.6f), ZonePrices().rightArea, "NEW AREA"},
         camera);
     eng::SceneObject& reveal = *zone.FindChild("NewArea");
     reveal.AddComponent<AreaReveal>().blocker = &blocker;
@@ -216,7 +212,7 @@ IdleWorld BuildIdleWorld(eng::Engine& e, game::GManager& gm, RunnerInterface& ui
     camera.background = Color::Hex(0xBFE3B4);
 
     Shell(e, root);
-    BuildPayZone(e, root, {PayZoneKind::UpgradeSpeed, "UpgradeSpeed", Vec3(0.0f, 0.0f, -9.3f), SpeedPrice, "SPEED"},
+    BuildPayZone(e, root, {PayZoneKind::UpgradeSpeed, "UpgradeSpeed", Vec3(0.0f, 0.0f, -9.3f), ZonePrices().speed, "SPEED"},
                  camera);
     LeftArea(e, root, camera);
     RightArea(e, root, camera);
