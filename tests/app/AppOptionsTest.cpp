@@ -203,9 +203,9 @@ TEST_F(KeptFiles, ASceneOrAFreshStoreThatCannotBeIsRefusedBeforeTheStoreOpens) {
     };
     const Case cases[] = {
         {{"--scene", "nosuch"}, missing,
-         "no scene named 'nosuch'; scenes: boot, level-1, level-2, level-3, level-4, engine-demo, platform-demo"},
+         "no scene named 'nosuch'; scenes: boot, level-1 to level-30, engine-demo, platform-demo"},
         {{"--scene", "99"}, missing,
-         "no scene named '99'; scenes: boot, level-1, level-2, level-3, level-4, engine-demo, platform-demo"},
+         "no scene named '99'; scenes: boot, level-1 to level-30, engine-demo, platform-demo"},
         {{"--scene", "level-3"}, missing, ""},
         {{"--scene", "2"}, missing, ""},
         {{"--fresh-store", "Money=5"}, folder / "settings.store",
