@@ -43,7 +43,7 @@ struct RenderSystem::Impl {
     QuadStream quads;
     std::shared_ptr<Image> softSpot;   // blob shadows, and particles without a texture
     bool paintAhead = false;      // PaintImagesAhead asked for it
-    bool warmUpPending = false;   // WarmUpStates asked for it: the next frame draws every state first
+    uint64_t warmUpAfter = 0;     // WarmUpStates asked for it: the first frame past this one draws every state first
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -85,8 +85,8 @@ struct RenderSystem::Impl {
         glViewport(0, 0, width, height);
         glFrontFace(GL_CW);   // the view flips handedness: outward faces wind clockwise on screen
         glCullFace(GL_BACK);
-        if (warmUpPending) {
-            warmUpPending = false;
+        if (warmUpAfter && frame > warmUpAfter) {
+            warmUpAfter = 0;
             eng::WarmUpStates(WarmUpParts{programs, cache, meshes, quads}, frame);
         }
         if (paintAhead && Image::AnyPending()) Image::PaintPending();
@@ -198,7 +198,7 @@ void RenderSystem::Render() {
     if (impl_->ready) impl_->Frame();
 }
 
-void RenderSystem::WarmUpStates() { impl_->warmUpPending = true; }
+void RenderSystem::WarmUpStates() { impl_->warmUpAfter = impl_->frame + 1; }
 void RenderSystem::PaintImagesAhead() { impl_->paintAhead = true; }
 
 void RenderSystem::Finish() {

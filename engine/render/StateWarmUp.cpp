@@ -23,7 +23,7 @@ void WarmUpStates(const WarmUpParts& parts, uint64_t frame) {
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_SCISSOR_TEST);
 
-    // Streamed quads: every blend, with and without the depth test (LESS and LEQUAL).
+    // Streamed quads.
     const Color white = Color::White();
     const SpriteVertex quad[4] = {QuadStream::V({-1.0f, -1.0f, 0.5f}, {0, 0}, white), QuadStream::V({-0.999f, -1.0f, 0.5f}, {1, 0}, white),
                                   QuadStream::V({-0.999f, -0.999f, 0.5f}, {1, 1}, white),
@@ -38,22 +38,31 @@ void WarmUpStates(const WarmUpParts& parts, uint64_t frame) {
     glBindVertexArray(parts.quads.VertexArray());
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    // White (no texture) goes with the plain programs too, and a texture with the pictures'
-    // program, as play draws them.
-    for (const auto& kind : kinds)
-        for (int variant = 0; variant < 2; ++variant)
-            for (BlendMode blend : blends)
-                for (int depth = 0; depth < 3; ++depth) {
-                    glUseProgram(variant == 0 ? programs.glyphs.id : kind ? programs.images.id : programs.plain.id);
-                    if (depth == 0)
-                        glDisable(GL_DEPTH_TEST);
-                    else
-                        glEnable(GL_DEPTH_TEST);
-                    glDepthFunc(depth == 2 ? GL_LEQUAL : GL_LESS);
-                    SetBlend(blend);
-                    glBindTexture(GL_TEXTURE_2D, parts.cache.TextureFor(kind.get(), frame, uploads));
-                    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-                }
+    // Only the looks the stream's passes make: the interface's runs blend over everything with no
+    // depth test (glyphs and pictures textured, fills plain), the scene's (particles, trails,
+    // shadows) take the depth test in any blending (pictures textured, the rest plain), and the
+    // gradient is plain, opaque, on the far plane (LEQUAL).
+    auto draw = [&](const QuadProgram& program, const Image* kind, BlendMode blend, GLenum depth) {
+        glUseProgram(program.id);
+        if (depth == GL_NONE) {
+            glDisable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(depth);
+        }
+        SetBlend(blend);
+        glBindTexture(GL_TEXTURE_2D, parts.cache.TextureFor(kind, frame, uploads));
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    };
+    draw(programs.plain, nullptr, BlendMode::Transparent, GL_NONE);
+    draw(programs.plain, nullptr, BlendMode::Opaque, GL_LEQUAL);
+    for (BlendMode blend : blends) draw(programs.plain, nullptr, blend, GL_LESS);
+    for (const auto& kind : kinds) {
+        if (!kind) continue;
+        draw(programs.glyphs, kind.get(), BlendMode::Transparent, GL_NONE);
+        draw(programs.images, kind.get(), BlendMode::Transparent, GL_NONE);
+        for (BlendMode blend : blends) draw(programs.images, kind.get(), blend, GL_LESS);
+    }
     glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_TEST);
 

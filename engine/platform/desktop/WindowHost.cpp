@@ -32,6 +32,7 @@ struct WindowHost::Impl {
     MouseTouch mouse;
     std::function<bool()> pressHandler;
     bool stopRequested = false;   // the press handler took a press
+    std::chrono::steady_clock::time_point opened;   // when Open began: the first frame's log line counts from it
 
     Impl(Engine& e, TouchTracker& t) : engine(e), touches(t), mouse(t) {}
 
@@ -53,6 +54,7 @@ WindowHost::~WindowHost() { Close(); }
 
 bool WindowHost::Open(int width, int height, const std::string& title, std::string& error) {
     Impl& s = *impl_;
+    s.opened = std::chrono::steady_clock::now();
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = "cannot open a window: " + (lastGlfwError.empty() ? std::string("GLFW failed to start") : lastGlfwError);
@@ -130,6 +132,9 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         ++frames;
         if (afterFrame) afterFrame(frames);
         glfwSwapBuffers(s.window);
+        if (frames == 1)
+            Log::Line("window: the first frame shown %.0f ms after the window was asked for",
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.opened).count());
         const bool wasPacing = pacer.IsPacing();
         const double wait = pacer.AfterSwap(glfwGetTime());
         if (pacer.IsPacing() && !wasPacing)
