@@ -44,7 +44,9 @@ constexpr int WarmUpFrames = 60;   // the first second: scene load, first upload
 struct RunFigures {
     std::FILE* csv = nullptr;   // --frames-csv: one line per measured frame
     double firstFrameMs = 0.0;    // from the renderer's creation to its first frame drawn
-    double secondFrameMs = 0.0;   // the frame that warms every drawing state up
+    double secondFrameMs = 0.0;   // the first frame that warms drawing states up
+    int warmUpFrames = 0;         // frames that warmed states up
+    double warmUpWorstMs = 0.0;   // the slowest of them
     std::vector<double> frameMs, renderMs;
     std::vector<int> drawCalls;
     double instances = 0.0, culled = 0.0, triangles = 0.0;
@@ -65,7 +67,9 @@ void Print(const char* run, int seconds, const RunFigures& f) {
     const double median = Percentile(f.frameMs, 0.5), p95 = Percentile(f.frameMs, 0.95);
     std::printf("%s_seconds: %d\n", run, seconds);
     std::printf("%s_first_frame_ms: %.1f\n", run, f.firstFrameMs);
-    std::printf("%s_warm_up_frame_ms: %.1f\n", run, f.secondFrameMs);
+    std::printf("%s_second_frame_ms: %.1f\n", run, f.secondFrameMs);
+    std::printf("%s_warm_up_frames: %d\n", run, f.warmUpFrames);
+    std::printf("%s_warm_up_frame_ms_max: %.1f\n", run, f.warmUpWorstMs);
     std::printf("%s_draw_calls_mean: %.1f\n", run, calls / n);
     std::printf("%s_draw_calls_max: %d\n", run, f.drawCalls.empty() ? 0 : *std::max_element(f.drawCalls.begin(), f.drawCalls.end()));
     std::printf("%s_mesh_instances_per_frame: %.1f\n", run, f.instances / n);
@@ -151,11 +155,17 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
                 session.Engine().Tick(Dt);
                 const auto t1 = std::chrono::steady_clock::now();
                 const uint64_t renderAllocationsBefore = eng::test::HeapAllocations();
+                const bool warming = renderer.WarmingUp();
                 renderer.Render();
                 renderer.Finish();
                 const auto t2 = std::chrono::steady_clock::now();
                 if (i == 0) figures.firstFrameMs = std::chrono::duration<double, std::milli>(t2 - created).count();
-                if (i == 1) figures.secondFrameMs = std::chrono::duration<double, std::milli>(t2 - t0).count();
+                const double ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
+                if (i == 1) figures.secondFrameMs = ms;
+                if (warming && i > 0) {
+                    ++figures.warmUpFrames;
+                    figures.warmUpWorstMs = std::max(figures.warmUpWorstMs, ms);
+                }
                 const uint64_t allocations = eng::test::HeapAllocations() - allocationsBefore;
                 const uint64_t renderAllocations = eng::test::HeapAllocations() - renderAllocationsBefore;
                 bot.AfterFrame(frame);

@@ -28,6 +28,14 @@
 #include "engine/render/Textures.h"
 
 namespace eng {
+namespace {
+
+// How long a frame may spend warming drawing states up: with the game's step and its own
+// drawing (about 5 to 10 ms in software) it stays near a 60-a-second frame, and the warm-up
+// (some 60 variants without Mesa's shader cache) is done within the first second.
+constexpr double WarmUpBudgetMs = 6.0;
+
+}  // namespace
 
 struct RenderSystem::Impl {
     Engine& engine;
@@ -43,7 +51,8 @@ struct RenderSystem::Impl {
     QuadStream quads;
     std::shared_ptr<Image> softSpot;   // blob shadows, and particles without a texture
     bool paintAhead = false;      // PaintImagesAhead asked for it
-    uint64_t warmUpAfter = 0;     // WarmUpStates asked for it: the first frame past this one draws every state first
+    StateWarmUp warmUp;
+    uint64_t warmUpAfter = 0;     // WarmUpStates asked for it: the frames past this one warm the states up
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -86,8 +95,9 @@ struct RenderSystem::Impl {
         glFrontFace(GL_CW);   // the view flips handedness: outward faces wind clockwise on screen
         glCullFace(GL_BACK);
         if (warmUpAfter && frame > warmUpAfter) {
-            warmUpAfter = 0;
-            eng::WarmUpStates(WarmUpParts{programs, cache, meshes, quads}, frame);
+            const WarmUpParts parts{programs, cache, meshes, quads};
+            if (warmUpAfter + 1 == frame) warmUp.Start(parts);
+            if (warmUp.Steps(parts, frame, WarmUpBudgetMs)) warmUpAfter = 0;
         }
         if (paintAhead && Image::AnyPending()) Image::PaintPending();
         Camera* camera = Camera::Main();
@@ -199,6 +209,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::WarmUpStates() { impl_->warmUpAfter = impl_->frame + 1; }
+bool RenderSystem::WarmingUp() const { return impl_->warmUpAfter != 0; }
 void RenderSystem::PaintImagesAhead() { impl_->paintAhead = true; }
 
 void RenderSystem::Finish() {
