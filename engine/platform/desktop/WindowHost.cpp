@@ -23,6 +23,9 @@ std::string lastGlfwError;
 void OnGlfwError(int, const char* description) { lastGlfwError = description ? description : "unknown GLFW error"; }
 }  // namespace
 
+// Taken as the program loads (static initialisation runs before main): the game's start.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 struct WindowHost::Impl {
     Engine& engine;
     TouchTracker& touches;
@@ -132,9 +135,12 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         ++frames;
         if (afterFrame) afterFrame(frames);
         glfwSwapBuffers(s.window);
-        if (frames == 1)
-            Log::Line("window: the first frame shown %.0f ms after the window was asked for",
-                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.opened).count());
+        if (frames == 1) {
+            const auto now = std::chrono::steady_clock::now();
+            Log::Line("window: the first frame shown %.0f ms after the window was asked for, %.0f ms after the game started",
+                      std::chrono::duration<double, std::milli>(now - s.opened).count(),
+                      std::chrono::duration<double, std::milli>(now - processStart).count());
+        }
         const bool wasPacing = pacer.IsPacing();
         const double wait = pacer.AfterSwap(glfwGetTime());
         if (pacer.IsPacing() && !wasPacing)
