@@ -127,7 +127,7 @@ Played PlayOnce(const std::filesystem::path& folder, const std::string& script, 
             std::fprintf(stderr, "bench_headless: %s\n", error.c_str());
             std::exit(1);
         }
-        PhysicsClock clock(eng::PhysicsWorld::Of(session.Engine()));
+        PhysicsClock clock(session.Engine().Find<eng::PhysicsWorld>());
         session.Engine().AddSubsystem(clock);
         HalfWatch halves(session.Engine());
         session.Engine().AddSubsystem(halves);

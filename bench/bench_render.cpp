@@ -88,7 +88,7 @@ void Print(const char* run, int seconds, const RunFigures& f) {
 
 // How many screens' worth of pixels the interface's visible quads cover this frame.
 double InterfaceCover(const eng::Engine& engine) {
-    eng::ScreenOverlay* overlay = eng::ScreenOverlay::Of(engine);
+    eng::ScreenOverlay* overlay = engine.Find<eng::ScreenOverlay>();
     if (!overlay) return 0.0;
     const eng::UiDrawList& list = overlay->DrawList();
     const eng::Vec2 size = list.ScreenSize();

@@ -319,7 +319,7 @@ void Autoplay::Walk(eng::Vec3 to) {
 // drift as the camera follows.
 eng::Vec2 Autoplay::ChooseThumb() const {
     const eng::Vec2 screen = bot_.Screen();
-    const eng::UiSystem* ui = eng::UiSystem::Find(engine_);
+    const eng::UiSystem* ui = engine_.Find<eng::UiSystem>();
     auto stickAt = [&](eng::Vec2 p) {
         for (eng::SceneObject* o = ui->HitTest(p); o; o = o->Parent()) {
             if (o->GetComponent<eng::Button>()) return false;

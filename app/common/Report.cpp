@@ -106,7 +106,7 @@ std::string BuildReport(GameSession& session, uint64_t framesRun) {
     }
     json += "},\n  \"sounds\": {";
     first = true;
-    if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine))
+    if (eng::AudioSystem* audio = engine.Find<eng::AudioSystem>())
         for (int id = 0; id < eng::AudioSystem::MaxSounds; ++id) {
             if (!audio->IsDefined(id)) continue;
             json += (first ? "" : ", ") + Quote(audio->Name(id)) + ": " + std::to_string(audio->Count(id));

@@ -132,7 +132,7 @@ int main() {
     web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
     // The page's audio context starts suspended; the first touch lets it play.
-    if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine); audio && audio->UseOutput(web->speakers))
+    if (eng::AudioSystem* audio = engine.Find<eng::AudioSystem>(); audio && audio->UseOutput(web->speakers))
         eng::ResumeAudioOnFirstTouch();
     content::OpenFirstScene(engine, index);
     running = web;

@@ -122,8 +122,19 @@ public:
     Analytics& GetAnalytics() { return *services_.analytics; }
     void SetInputSource(InputSource* input) { services_.input = input; }
 
+    // A subsystem takes its turns from AddSubsystem (a second call changes nothing) until
+    // RemoveSubsystem; the physics world, the audio and the interface add themselves.
     void AddSubsystem(Subsystem& subsystem);
     void RemoveSubsystem(Subsystem& subsystem);
+    // The subsystem of type T this engine runs (the last one added when there are two), or
+    // nullptr: Find<PhysicsWorld>(), Find<AudioSystem>(), Find<UiSystem>(), Find<ScreenOverlay>().
+    // A few pointer comparisons, no allocation; a component that asks every frame may keep it.
+    template <class T>
+    T* Find() const {
+        for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)
+            if (T* found = dynamic_cast<T*>(*it)) return found;
+        return nullptr;
+    }
 
     // Delivers a trigger contact to the components of self (used by the physics layer).
     enum class TriggerPhase { Enter, Stay, Leave };

@@ -9,7 +9,7 @@
 namespace eng {
 
 void CharacterMover::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Impl().AddMover(*this);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->Impl().AddMover(*this);
     else physics_detail::NoWorld("CharacterMover", Owner());
 }
 

@@ -104,7 +104,7 @@ struct RenderSystem::Impl {
         Clear(camera);
 
         // What is drawn, gathered first: the interface may hide the whole scene.
-        ScreenOverlay* overlay = ScreenOverlay::Of(engine);
+        ScreenOverlay* overlay = engine.Find<ScreenOverlay>();
         bool covered = false;
         const uint32_t firstShown = FirstShownInterfaceQuad(overlay, covered);
         if (covered) camera = nullptr;

@@ -19,12 +19,6 @@ namespace eng {
 
 namespace {
 
-// One interface per engine; tests make and drop engines one after another.
-std::vector<std::pair<const Engine*, UiSystem*>>& Registry() {
-    static std::vector<std::pair<const Engine*, UiSystem*>> registry;
-    return registry;
-}
-
 template <class T>
 T* EnabledComponent(const SceneObject& o) {
     T* c = o.GetComponent<T>();
@@ -85,14 +79,8 @@ T* NearestUp(SceneObject* target) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
-    for (auto& [e, ui] : Registry())
-        if (e == &engine) {
-            Log::Line("UiSystem: a second interface for one engine replaces the first");
-            ui = this;
-        }
-    if (!Find(engine)) Registry().push_back({&engine, this});
-    ScreenOverlay::Set(engine, this);
-    engine_.AddSubsystem(*this);
+    if (engine.Find<UiSystem>()) Log::Line("UiSystem: a second interface for one engine replaces the first");
+    engine_.AddSubsystem(*this);   // engine.Find<UiSystem>() and Find<ScreenOverlay>() find it
     // Canvases enabled before the interface existed.
     std::vector<Canvas*> existing;
     engine_.FindObjectsOfType(existing);
@@ -102,16 +90,6 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 
 UiSystem::~UiSystem() {
     engine_.RemoveSubsystem(*this);
-    if (ScreenOverlay::Of(engine_) == this) ScreenOverlay::Set(engine_, nullptr);
-    auto& registry = Registry();
-    registry.erase(std::remove_if(registry.begin(), registry.end(), [&](const auto& e) { return e.second == this; }),
-                   registry.end());
-}
-
-UiSystem* UiSystem::Find(const Engine& engine) {
-    for (const auto& [e, ui] : Registry())
-        if (e == &engine) return ui;
-    return nullptr;
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
