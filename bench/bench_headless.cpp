@@ -74,7 +74,7 @@ public:
         }
         const auto* run = engine_.FindFirstObjectOfType<game::GManager>();
         if (!run || !run->isFinished) return;
-        frames = engine_.GetTime().frameCount;
+        frames = engine_.Time().frameCount;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     double SecondsSinceFirstFrame() const {

@@ -118,7 +118,7 @@ int RunHeadless(const AppOptions& given) {
     std::optional<RecordingPlayer> player;
     if (!options.replayPath.empty()) {
         player.emplace(replay.touches);
-        player->Feed(session.Engine().GetTime().frameCount + 1, session.Touches());
+        player->Feed(session.Engine().Time().frameCount + 1, session.Touches());
         host.SetHook([&](uint64_t frame) {
             player->Feed(frame + 1, session.Touches());
             return true;

@@ -53,12 +53,12 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE double pf_debug_frame_count() {
     auto* web = RunningWebApp();
-    return web ? static_cast<double>(web->session->Engine().GetTime().frameCount) : -1.0;
+    return web ? static_cast<double>(web->session->Engine().Time().frameCount) : -1.0;
 }
 
 EMSCRIPTEN_KEEPALIVE double pf_debug_game_time() {
     auto* web = RunningWebApp();
-    return web ? web->session->Engine().GetTime().time : -1.0;
+    return web ? web->session->Engine().Time().time : -1.0;
 }
 
 // The page's audio context: "running", "suspended", "closed" or "none".

@@ -103,7 +103,7 @@ int main() {
     else medium = std::make_unique<eng::LocalStorageMedium>(SettingsKey);
     web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics, std::move(medium));
     eng::Engine& engine = web->session->Engine();
-    web->analytics.SetClock([&engine] { return engine.GetTime().time; });
+    web->analytics.SetClock([&engine] { return engine.Time().time; });
     web->host = std::make_unique<eng::WebHost>(engine, web->session->Touches(), "#canvas");
     if (!web->host->CreateGlContext()) {
         PfShowFailure("This browser cannot show the game: it has no WebGL 2.");

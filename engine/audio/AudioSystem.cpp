@@ -207,7 +207,7 @@ int AudioSystem::TotalPlays() const {
     return total;
 }
 
-void AudioSystem::Render() { Pump(engine_.GetTime().frameDelta); }
+void AudioSystem::Render() { Pump(engine_.Time().frameDelta); }
 
 void AudioSystem::Pump(float dt) {
     if (paused_) return;

@@ -111,15 +111,15 @@ public:
     // --- Frame.
     // Runs one frame of dt seconds: every step of FrameOrder, in order.
     void Tick(float dt);
-    const Time& GetTime() const { return time_; }
+    const eng::Time& Time() const { return time_; }
     const InputState& Input() const { return input_; }
     InputState& MutableInput() { return input_; }
-    Random& GetRandom() { return random_; }
+    eng::Random& Random() { return random_; }
     RoutineScheduler& Routines() override { return routines_; }
     TweenSystem& Tweens() { return tweens_; }
     SettingsStore& Store() { return *services_.store; }
-    Haptics& GetHaptics() { return *services_.haptics; }
-    Analytics& GetAnalytics() { return *services_.analytics; }
+    eng::Haptics& Haptics() { return *services_.haptics; }
+    eng::Analytics& Analytics() { return *services_.analytics; }
     void SetInputSource(InputSource* input) { services_.input = input; }
 
     // A subsystem takes its turns from AddSubsystem (a second call changes nothing) until
@@ -187,10 +187,10 @@ private:
     int pendingLoad_ = -1;
     bool building_ = false;                               // inside a scene builder
 
-    Time time_;
+    eng::Time time_;
     double physicsAccumulator_ = 0.0;
     InputState input_;
-    Random random_;
+    eng::Random random_;
     RoutineScheduler routines_;
     TweenSystem tweens_;
     std::vector<Subsystem*> subsystems_;

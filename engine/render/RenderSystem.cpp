@@ -121,7 +121,7 @@ struct RenderSystem::Impl {
             quads.DropEmptyLast();
             shadowEnd = quads.Close();
             StreamParticles(quads, *camera, softSpot.get());
-            StreamTrails(quads, *camera, engine.GetTime().time);
+            StreamTrails(quads, *camera, engine.Time().time);
             quads.Regroup(shadowEnd, &viewProj);
             sceneEnd = quads.Close();
         }

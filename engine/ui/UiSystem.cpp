@@ -298,7 +298,7 @@ void UiSystem::ApplyButtonStates() {
 }
 
 void UiSystem::SettleButtons() {
-    const uint64_t frame = engine_.GetTime().frameCount;
+    const uint64_t frame = engine_.Time().frameCount;
     if (settled_ && settledFrame_ == frame) return;
     SortCanvases();
     ApplyButtonStates();
@@ -308,7 +308,7 @@ void UiSystem::SettleButtons() {
 
 void UiSystem::Build() {
     const Vec2 screen = engine_.Input().screenSize;
-    drawList_.Begin(screen, engine_.GetTime().frameCount);
+    drawList_.Begin(screen, engine_.Time().frameCount);
     built_ = true;
     SettleButtons();
     for (const Ref<Canvas>& ref : canvases_) {
@@ -319,7 +319,7 @@ void UiSystem::Build() {
 }
 
 const UiDrawList& UiSystem::DrawList() {
-    if (!built_ || drawList_.Frame() != engine_.GetTime().frameCount) Build();
+    if (!built_ || drawList_.Frame() != engine_.Time().frameCount) Build();
     return drawList_;
 }
 

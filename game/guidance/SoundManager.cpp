@@ -24,7 +24,7 @@ void SoundManager::Ring() {
     eng::AudioSystem* audio = engine ? engine->Find<eng::AudioSystem>() : nullptr;
     if (!audio) return;
     // The streak is kept by the audio layer, so every launch and test starts it afresh.
-    const int step = audio->NextStreakStep(static_cast<int>(SoundType::Ring), engine->GetTime().time, RingStreakSeconds);
+    const int step = audio->NextStreakStep(static_cast<int>(SoundType::Ring), engine->Time().time, RingStreakSeconds);
     Sound(SoundType::Ring, RingPitch(step));
 }
 

@@ -65,7 +65,7 @@ eng::Routine BuyNewArea::SetFill() {
     float velocity = 0.0f;
     while (fillImage && fillImage->fillAmount < 1.0f) {
         co_await eng::WaitFrame{};
-        const float dt = GetEngine().GetTime().deltaTime;
+        const float dt = GetEngine().Time().deltaTime;
         fillImage->fillAmount = eng::SmoothDamp(fillImage->fillAmount, 1.0f, velocity, 0.1f * dt, dt, 10.0f);
     }
     isBought = 1;
