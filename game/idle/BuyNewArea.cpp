@@ -39,12 +39,12 @@ void BuyNewArea::UnlockNewArea() {
     if (isOpenProcess) return;
     isOpenProcess = true;
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("BuyNewArea on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    if (!manager) eng::FailSetup("the scene has no MoneyManager");
     if (manager->money >= needMoneyCount) {
         Vibrations::Succes();
         Sounds::Purchase();
         manager->IncreaseMoneyAndWrite(-needMoneyCount);
-        if (!idleMoneyManager) eng::FailSetup("BuyNewArea on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
+        if (!idleMoneyManager) eng::FailSetup("no object \"Player\" with an IdleCharacter: name the player object \"Player\" and give it one");
         idleMoneyManager->InstantiateMoney();
         StartRoutine(SetFill());
     } else {

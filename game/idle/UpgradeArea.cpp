@@ -24,7 +24,7 @@ void UpgradeArea::OnStart() {
     needMoneyCount = store.GetFloat(priceKey_, needMoneyCount);
     level = store.GetInt(levelKey_, level);
     if (Owner().CompareTag(Tags::UpgradeSpeed)) {
-        if (!jControl) eng::FailSetup("UpgradeArea on '%s': no object \"Player\" with a JoystickControl", Owner().Path().c_str());
+        if (!jControl) eng::FailSetup("no object \"Player\" with a JoystickControl: name the player object \"Player\" and give it one");
         if (level > 1) jControl->movSpeed += static_cast<float>(level - 1);   // 1 per level above 1
     }
     fillImage = &ZoneSign::Find<eng::UiImage>(Owner(), ZoneSign::FillPath, "image");
@@ -36,12 +36,12 @@ void UpgradeArea::SetMoneyToUpgradeArea() {
     if (isOpenProcess) return;
     isOpenProcess = true;
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("UpgradeArea on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    if (!manager) eng::FailSetup("the scene has no MoneyManager");
     if (manager->money >= needMoneyCount) {
         HapticManager::Haptic(HapticType::Success);
         Sounds::Purchase();
         manager->IncreaseMoneyAndWrite(-needMoneyCount);
-        if (!idleMoneyManager) eng::FailSetup("UpgradeArea on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
+        if (!idleMoneyManager) eng::FailSetup("no object \"Player\" with an IdleCharacter: name the player object \"Player\" and give it one");
         idleMoneyManager->InstantiateMoney();
         StartRoutine(SetFill());
     } else {
