@@ -126,7 +126,8 @@ public:
     void RemoveSubsystem(Subsystem& subsystem);
     // The subsystem of type T this engine runs (the last one added when there are two), or
     // nullptr: Find<PhysicsWorld>(), Find<AudioSystem>(), Find<UiSystem>(), Find<ScreenOverlay>().
-    // A few pointer comparisons, no allocation; a component that asks every frame may keep it.
+    // One dynamic_cast per subsystem (a handful), no allocation; a component that asks every
+    // frame may keep the pointer instead.
     template <class T>
     T* Find() const {
         for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)
