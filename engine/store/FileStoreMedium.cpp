@@ -71,6 +71,7 @@ FileStoreMedium::~FileStoreMedium() {
 }
 
 bool FileStoreMedium::Fail(const char* reason) {
+    noSpace_ = !reason && (errno == ENOSPC || errno == EDQUOT);
     error_ = reason ? reason : std::strerror(errno);
     return false;
 }

@@ -32,6 +32,7 @@ public:
     bool CopyAside(std::string& copiedTo) override;
     void Close() override;
     std::string_view LastError() const override { return error_; }
+    bool LastErrorIsNoSpace() const override { return noSpace_; }
 
 private:
     bool Fail(const char* reason);  // keeps reason (or errno's text when null); returns false
@@ -51,6 +52,7 @@ private:
     std::size_t size_ = 0;
     std::size_t replaceSize_ = 0;
     const char* error_ = "";
+    bool noSpace_ = false;   // error_ is ENOSPC or EDQUOT
 };
 
 }  // namespace eng

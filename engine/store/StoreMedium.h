@@ -53,6 +53,9 @@ public:
     virtual void Close() = 0;
     // The reason the last failed call failed, for the log line.
     virtual std::string_view LastError() const = 0;
+    // True when the last failed call failed for lack of room (a full disk, a quota, the
+    // browser's storage limit): the store then pauses saving and tells the player.
+    virtual bool LastErrorIsNoSpace() const { return false; }
 };
 
 }  // namespace eng
