@@ -32,6 +32,7 @@ public:
     bool CopyAside(std::string& copiedTo) override { return inner_->CopyAside(copiedTo); }
     void Close() override { inner_->Close(); }
     std::string_view LastError() const override { return inner_->LastError(); }
+    Failure LastFailure() const override { return inner_->LastFailure(); }
 
 private:
     std::unique_ptr<eng::StoreMedium> inner_;

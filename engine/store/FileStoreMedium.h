@@ -32,7 +32,7 @@ public:
     bool CopyAside(std::string& copiedTo) override;
     void Close() override;
     std::string_view LastError() const override { return error_; }
-    bool LastErrorIsNoSpace() const override { return noSpace_; }
+    Failure LastFailure() const override { return noSpace_ ? Failure::NoSpace : Failure::Error; }
 
 private:
     bool Fail(const char* reason);  // keeps reason (or errno's text when null); returns false

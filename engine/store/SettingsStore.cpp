@@ -150,22 +150,22 @@ void SettingsStore::OpenInMemory() { Close(); }
 
 bool SettingsStore::Close() {
     bool saved = true;
-    if (medium_) {
-        if (SavingPaused()) {
-            saved = SaveNow();
-            if (!saved) {
-                std::string_view error = medium_->LastError();
-                char line[600];
-                std::snprintf(line, sizeof line, "settings: cannot save %s at close (%.*s); the changes made "
-                              "since saving paused are lost", path_.c_str(), ErrorLength(error), error.data());
-                Log::Write(line);
-                SayOnStderr(line);
-            }
-        } else if (journalBytes_ != compactBytes_ && !WriteCompactCopy()) {
+    if (medium_ && SavingPaused()) {
+        saved = SaveNow();   // a conflict leaves no medium behind
+        if (!saved && medium_) {
             std::string_view error = medium_->LastError();
-            Log::Line("settings: cannot compact %s at close (%.*s); the journal is kept as it is",
-                      path_.c_str(), ErrorLength(error), error.data());
+            char line[600];
+            std::snprintf(line, sizeof line, "settings: cannot save %s at close (%.*s); the changes made "
+                          "since saving paused are lost", path_.c_str(), ErrorLength(error), error.data());
+            Log::Write(line);
+            SayOnStderr(line);
         }
+    } else if (medium_ && journalBytes_ != compactBytes_ && !WriteCompactCopy()) {
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: cannot compact %s at close (%.*s); the journal is kept as it is",
+                  path_.c_str(), ErrorLength(error), error.data());
+    }
+    if (medium_) {
         medium_->Close();
         medium_.reset();
     }
@@ -187,8 +187,13 @@ bool SettingsStore::SaveNow() {
     if (!SavingPaused()) return true;
     if (!WriteCompactCopy()) {
         ++failedRetries_;
+        if (medium_->LastFailure() == StoreMedium::Failure::Conflict) {
+            StopSavingForConflict("save");
+            return false;
+        }
         // The reason may change (space came back, then an I/O error): the notice follows it.
-        saveState_ = medium_->LastErrorIsNoSpace() ? SaveState::PausedNoSpace : SaveState::PausedError;
+        saveState_ = medium_->LastFailure() == StoreMedium::Failure::NoSpace ? SaveState::PausedNoSpace
+                                                                              : SaveState::PausedError;
         return false;
     }
     char line[600];
@@ -208,8 +213,20 @@ void SettingsStore::RetrySaving(double nowSeconds) {
     SaveNow();
 }
 
+void SettingsStore::StopSavingForConflict(const char* what) {
+    std::string_view error = medium_->LastError();
+    Log::Line("settings: cannot %s %s (%.*s); writing over it would lose the other writer's changes, so this "
+              "session's changes are kept in memory only", what, path_.c_str(), ErrorLength(error), error.data());
+    FallBackToMemory();
+}
+
 bool SettingsStore::PauseSaving(const char* what, bool onlyForSpace) {
-    const bool noSpace = medium_->LastErrorIsNoSpace();
+    const StoreMedium::Failure failure = medium_->LastFailure();
+    if (failure == StoreMedium::Failure::Conflict && !onlyForSpace) {
+        StopSavingForConflict(what);
+        return false;
+    }
+    const bool noSpace = failure == StoreMedium::Failure::NoSpace;
     if (onlyForSpace && !noSpace) return false;
     saveState_ = noSpace ? SaveState::PausedNoSpace : SaveState::PausedError;
     nextRetry_ = clock_ + RetrySeconds;

@@ -131,6 +131,8 @@ private:
     // After a failed write (when, at Open, the medium has no room): keeps the medium and
     // retries; false otherwise (the caller falls back to memory).
     bool PauseSaving(const char* what, bool onlyForSpace);
+    // Another writer changed the journal: never written over, the session goes on in memory.
+    void StopSavingForConflict(const char* what);
     void DropUnknown(std::string_view key);  // a newer write of key replaces them
     std::size_t CompactSize() const;  // the bytes of a compact copy of everything held
     static std::size_t EntryRecordSize(std::string_view key, const Entry& entry);

@@ -131,6 +131,7 @@ LocalStorageMedium::LocalStorageMedium(std::string key)
 }
 
 bool LocalStorageMedium::Fail(int code) {
+    failure_ = code == Quota ? Failure::NoSpace : code == Changed ? Failure::Conflict : Failure::Error;
     switch (code) {
         case Quota: error_ = "local storage is full"; break;
         case Blocked: error_ = "local storage is not available to this page"; break;

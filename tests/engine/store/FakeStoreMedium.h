@@ -17,6 +17,7 @@ enum class Fault : unsigned char {
     NoSpace,     // nothing written, "No space left on device"
     IoError,     // nothing written, "fake failure"
     ShortWrite,  // half the bytes written, then no space; an append is not taken back
+    Conflict,    // nothing written, another writer changed the journal
 };
 
 // What the fake keeps and how it fails; the test keeps it after the store took the medium.
@@ -78,7 +79,7 @@ public:
     bool ReplaceWrite(const char* data, std::size_t size) override {
         if (!replacing_) return Failed(Fault::IoError);
         const Fault fault = journal_->replaceFault;
-        if (fault == Fault::NoSpace || fault == Fault::ShortWrite) {
+        if (fault == Fault::NoSpace || fault == Fault::ShortWrite || fault == Fault::Conflict) {
             replacing_ = false;
             ++journal_->failedWrites;
             return Failed(fault);
@@ -114,9 +115,21 @@ public:
     }
     void Close() override {}
     std::string_view LastError() const override {
-        return lastFault_ == Fault::IoError ? "fake failure" : "No space left on device";
+        switch (lastFault_) {
+            case Fault::NoSpace:
+            case Fault::ShortWrite: return "No space left on device";
+            case Fault::Conflict: return "changed by another writer";
+            default: return "fake failure";
+        }
     }
-    bool LastErrorIsNoSpace() const override { return lastFault_ != Fault::IoError; }
+    Failure LastFailure() const override {
+        switch (lastFault_) {
+            case Fault::NoSpace:
+            case Fault::ShortWrite: return Failure::NoSpace;
+            case Fault::Conflict: return Failure::Conflict;
+            default: return Failure::Error;
+        }
+    }
 
 private:
     bool Failed(Fault fault) {

@@ -169,6 +169,30 @@ TEST(StoreFullDiskTest, ChangesStillUnsavedAtCloseAreSaidToBeLost) {
     EXPECT_TRUE(store.Close()) << "closed already: nothing more is lost";
 }
 
+// Another writer changed the journal (a second tab of the web build): saving over it would lose
+// that writer's progress, so nothing is retried and the session goes on in memory.
+TEST(StoreFullDiskTest, AJournalChangedByAnotherWriterIsNeverWrittenOver) {
+    auto journal = std::make_shared<FakeJournal>();
+    LogCapture log;
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(std::make_unique<FakeStoreMedium>(journal)));
+    store.SetInt("Level", 2);
+    journal->appendFault = Fault::Conflict;
+    store.SetInt("Level", 3);
+    journal->appendFault = Fault::None;
+    EXPECT_EQ(store.GetSaveState(), SaveState::Saved);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains("settings: cannot write to fake/settings.store (changed by another writer); writing "
+                             "over it would lose the other writer's changes, so this session's changes are kept "
+                             "in memory only"));
+    const std::string other = journal->bytes;
+    store.RetrySaving(10.0);
+    store.SetInt("Level", 4);
+    EXPECT_TRUE(store.Close());
+    EXPECT_EQ(journal->bytes, other);
+    EXPECT_EQ(journal->failedWrites, 1);
+}
+
 // The retries of a paused store cost nothing per frame: no allocation while they fail, and
 // writes of reserved or existing keys allocate nothing either.
 TEST(StoreFullDiskTest, RetriesAllocateNothing) {
