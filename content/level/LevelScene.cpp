@@ -7,6 +7,7 @@
 #include "content/kit/PhysicsLayers.h"
 #include "content/level/RunControllerContent.h"
 #include "content/level/RunnerInterface.h"
+#include "content/level/SavingNotice.h"
 #include "content/runner/BladeContent.h"
 #include "content/runner/MoneyPopupsContent.h"
 #include "content/runner/RunnerLevel.h"
@@ -33,6 +34,7 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     BuildTutorials(engine, runner, run);
     BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
+    BuildSavingNotice(engine);  // "SAVING PAUSED: DISK FULL" while the store cannot save
 }
 
 // The four looks, in build order: sky, table and the fan the notes fly up in.
