@@ -105,8 +105,9 @@ public:
     // Records up to this size are formatted on the stack.
     static constexpr std::size_t StackRecordSize = 1024;
     // The journal is compacted when it is at least CompactMinBytes long and more than
-    // CompactRatio times the size of a compact copy.
-    static constexpr std::size_t CompactMinBytes = 64 * 1024;
+    // CompactRatio times the size of a compact copy. Kept small: on a small disk that fills
+    // up, a long journal would itself hold the room its compact copy needs to resume saving.
+    static constexpr std::size_t CompactMinBytes = 16 * 1024;
     static constexpr std::size_t CompactRatio = 4;
 
 private:
