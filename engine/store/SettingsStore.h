@@ -94,8 +94,9 @@ public:
     };
     SaveState GetSaveState() const { return saveState_; }
     bool SavingPaused() const { return saveState_ != SaveState::Saved; }
-    // Tries now to write what a pause kept in memory; true when nothing is left unsaved. The
-    // engine calls it at every scene load (the end of a level).
+    // Tries now to write what a pause kept in memory; true when no paused save is left (a store
+    // that works in memory keeps nothing by design). The engine calls it at every scene load
+    // (the end of a level).
     bool SaveNow();
     // Called once a frame with a clock in seconds (the engine's frame clock): while saving is
     // paused, calls SaveNow every RetrySeconds. No heap allocation, no system call otherwise.

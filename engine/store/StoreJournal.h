@@ -17,7 +17,9 @@
 // A crash during an append can only leave a prefix of the last record, so an incomplete
 // record at the end (or a run of zero bytes there) is a torn tail: dropped, earlier records
 // kept. Any other mismatch is damage, and costs only the bytes it spoils: the replay scans on
-// to the next place where a record's size, sizeCheck and crc agree and goes on from there. A
+// to the next place where a record's size, sizeCheck and crc agree and goes on from there (a
+// string value that holds a whole record's bytes could mislead the scan; the game's own
+// values are numbers). A
 // record that is whole but of a kind this version does not know (a newer version's) is
 // skipped and handed back as it is, so that the store keeps it in the file.
 #pragma once
@@ -175,9 +177,10 @@ StoreJournal::ReplayResult StoreJournal::Replay(std::string_view bytes, Fn&& onR
             offset += recordSize;
             continue;
         }
-        std::size_t next = FindNextRecord(bytes, offset + 1);
-        if (next == bytes.size() && (check == Check::Incomplete || IsAllZero(bytes.substr(offset)))) {
-            // The end of the last append, cut off by a crash.
+        // A header whose size and ~size agree but whose record runs past the end is the last
+        // append, cut off by a crash (damage rarely makes the two agree); so is a run of zeros.
+        // Nothing inside it is looked at: a string's value may hold a record's bytes.
+        if (check == Check::Incomplete || IsAllZero(bytes.substr(offset))) {
             if (result.damagedStretches == 0) {
                 result.status = ReplayStatus::TornTail;
                 result.badOffset = offset;
@@ -185,6 +188,7 @@ StoreJournal::ReplayResult StoreJournal::Replay(std::string_view bytes, Fn&& onR
             }
             break;
         }
+        std::size_t next = FindNextRecord(bytes, offset + 1);
         damage(offset, next);
         offset = next;
     }
