@@ -28,13 +28,14 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens the store kept in the file at path (created when absent, folders made). A file
-    // damaged part-way keeps the settings before the damage, with a copy of it kept as
+    // Opens the store kept in the file at path (created when absent, folders made). A damaged
+    // file keeps every setting the damage did not touch, with a copy of it kept as
     // "<path>.corrupt-<n>"; a file that is no settings journal at all is moved there and the
     // store starts from defaults. Anything else at the path (a device, a folder, a file it may
     // not write, one another process has open) is left as it is: the store loads what it can
-    // read and works in memory. Returns false when the store works in memory; it says so in
-    // the log. Closes a store that was open.
+    // read and works in memory. A file it cannot create or repair for lack of space pauses
+    // saving (SaveState) until there is room. Returns false when the store works in memory; it
+    // says so in the log. Closes a store that was open.
     bool Open(const std::string& path);
     // As Open(path), with the journal kept by the given medium (the web build's storage, a
     // test's fake).
