@@ -9,7 +9,8 @@
 // paperfall --headless --bot plays it (the runner, then the idle world once the offer is taken;
 // split by half), and as the autoplay plays it (both halves, level after level; the frames in
 // which a scene is replaced are counted apart). Allocations are those of the game's frames
-// after the first minute, not those of the player's choice of touches. --trace writes the call
+// after the first minute (the bot's runner: after its first second), not those of the player's
+// choice of touches. --trace writes the call
 // stack of each of them to stderr (addr2line -e BINARY OFFSET names a frame).
 #include <algorithm>
 #include <chrono>
@@ -70,8 +71,8 @@ struct Idle {
         const eng::Vec3 p = engine.FindByName(object)->Position() + offset;
         Player().SetPosition(eng::Vec3(p.x, 3.2f, p.z));
     }
-    // Frames counted, and their allocations; a frame in which a money pick-up is taken (and
-    // destroyed) is counted apart.
+    // Frames counted, and their allocations; the frames in which a money pick-up is taken (and
+    // destroyed) are among them, and also counted apart.
     uint64_t frames = 0, allocations = 0, worst = 0;
     uint64_t pickUpFrames = 0, pickUpAllocations = 0;
     void Count(int n) {
@@ -83,7 +84,6 @@ struct Idle {
             if (game::MoneyManager::Instance()->money > bank) {
                 ++pickUpFrames;
                 pickUpAllocations += made;
-                continue;
             }
             ++frames;
             allocations += made;
@@ -227,7 +227,9 @@ enum class Player { Bot, Autoplay };
 // is taken), or by the autoplay (both halves, level after level). Counts the allocations of the
 // game's frames (not those of the player's choice of touches) after the first minute.
 bool Play(Player player, uint64_t seed, bool trace) {
-    constexpr uint64_t Frames = 10 * 60 * 60, FirstMinute = 60 * 60;
+    // The bot leaves the runner after about 44 s, so its runner frames are counted from the
+    // runner's first second rather than the first minute.
+    constexpr uint64_t Frames = 10 * 60 * 60, FirstMinute = 60 * 60, FirstSecond = 60;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("paperfall-bench-idle-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -259,19 +261,22 @@ bool Play(Player player, uint64_t seed, bool trace) {
         uint64_t mark = eng::test::HeapAllocations();
         host.SetHook([&](uint64_t frame) {
             const uint64_t made = eng::test::HeapAllocations() - mark;
+            const bool inRunner = bot && !bot->TookTheOffer();
+            const uint64_t countFrom = inRunner ? FirstSecond : FirstMinute;
             if (trace) {
                 eng::test::TraceAllocations(false);
-                if (frame > FirstMinute && made)
+                if (frame > countFrom && made)
                     std::fprintf(stderr, "frame %llu: the %llu allocations above\n", static_cast<unsigned long long>(frame),
                                  static_cast<unsigned long long>(made));
             }
-            if (frame > FirstMinute) {
+            if (frame > countFrom) {
                 if (watch.Loading(frame)) loads.Add(frame, made);
-                else if (bot && !bot->TookTheOffer()) runner.Add(frame, made);
+                else if (inRunner) runner.Add(frame, made);
                 else idleWorld.Add(frame, made);
             }
             const bool more = bot ? (bot->AfterFrame(frame), true) : autoplay->AfterFrame(frame);
-            if (trace && frame >= FirstMinute) eng::test::TraceAllocations(true);
+            if (trace && frame >= (bot && !bot->TookTheOffer() ? FirstSecond : FirstMinute))
+                eng::test::TraceAllocations(true);
             mark = eng::test::HeapAllocations();
             return more;
         });

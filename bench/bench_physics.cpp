@@ -1,7 +1,9 @@
 // bench_physics: a runner's physics stepped through the engine's physics layer and, in the
 // same run, the same bodies stepped with raw Bullet set up as an expert would set it up.
 //
-// The scene: a table, a pile of cut pieces on it (thin dynamic boxes), 40 banknotes flying up
+// The scene: a table, a pile of cut pieces on it (thin dynamic boxes, each made as the game makes
+// a cut piece: its box off the body's origin, so a one-child compound, with drag and its turning
+// held to the notes' plane), 40 banknotes flying up
 // through the pile and falling back (dynamic bodies whose box is a trigger) and one kinematic
 // blade sweeping fast through them (a trigger capsule). Sizes: 100, 200, 400 and 800 bodies
 // (pieces and notes; the notes stay 40); the table grows with the pile, so that a piece has
@@ -20,11 +22,15 @@
 // the bodies that moved (the layer writes them to its objects, raw Bullet through motion
 // states) and find the blade's trigger enters.
 //
-// Prints `name: value` lines: per size and pile state the median cost per step of each side
-// (ms), their ratio (target at most 1.1), the growth of each side's step per doubling of the
-// bodies (linear is 2), the blade's enters on each side, and heap allocations per step of the
-// layer (counted on every malloc). The two sides alternate step by step so that both see the
-// same machine.
+// Every case runs first on one core with the layer's worker thread off, as raw Bullet runs, and
+// then, where the process may use more cores, with the worker on.
+//
+// Prints `name: value` lines: per pass, size and pile state the median cost per step of each
+// side (ms), their ratio (target at most 1.00 on one core), the cost per piece and how it grows
+// from size to size (1.00 is a step that grows as its pile; the pieces more than double, as the
+// notes stay 40), the blade's enters on each side, and heap allocations per step of the layer
+// (counted on every malloc). The two sides alternate step by step so that both see the same
+// machine.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -39,6 +45,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sched.h>   // Required for: the one-core pass
 
 #include "engine/frame/Engine.h"
 #include "engine/physics/Physics.h"
@@ -55,6 +63,9 @@ constexpr int MeasuredSteps = 600;
 constexpr float Dt = eng::Time::FixedStep;
 const eng::Vec3 PieceSize(0.5f, 0.02f, 1.0f);
 const eng::Vec3 NoteSize(1.0f, 0.5f, 0.6f);
+// A cut piece's box lies a quarter of the note's width off its body's origin, and its drag.
+const eng::Vec3 PieceCenter(0.25f, 0.0f, 0.0f);
+constexpr float PieceDrag = 0.4f;
 // The pile's density: pieces per unit of table length.
 constexpr float PiecesPerUnit = 12.0f;
 
@@ -76,7 +87,7 @@ struct Script {
             const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces) - 0.5f;
             piecePositions.emplace_back(x * (tableLength - 1.0f) + u(rng) * 0.3f, 0.3f + 0.15f * static_cast<float>(i % 4),
                                         u(rng) * 0.5f);
-            pieceRotations.push_back(eng::EulerDegrees(u(rng) * 20.0f, u(rng) * 180.0f, u(rng) * 20.0f));
+            pieceRotations.push_back(eng::EulerDegrees(0.0f, 0.0f, u(rng) * 20.0f));   // turned in the notes' plane only, as pieces are
             pieceVelocities.emplace_back(u(rng) * 0.5f, 0.0f, u(rng) * 0.2f);
         }
         for (int i = 0; i < Notes; ++i) {
@@ -141,13 +152,14 @@ struct LayerSide {
     std::vector<eng::Rigidbody*> pieces;
     long enters = 0;
 
-    LayerSide(const Script& script, float sleepTime) : s(script) {
+    LayerSide(const Script& script, float sleepTime, bool worker) : s(script) {
         store.OpenInMemory();
         eng::EngineServices services;
         services.store = &store;
         engine = std::make_unique<eng::Engine>(services);
         eng::PhysicsSettings settings;
         settings.sleepTime = sleepTime;
+        settings.workerThread = worker;
         settings.expectedBodies = s.pieces + Notes + 8;
         world = std::make_unique<eng::PhysicsWorld>(*engine, settings);
         engine->AddScene("bench", [this](eng::Engine& e, eng::Scene&) { Build(e); });
@@ -176,11 +188,16 @@ struct LayerSide {
             eng::SceneObject& p = e.CreateObject("Piece");
             p.SetPosition(s.piecePositions[i]);
             p.SetRotation(s.pieceRotations[i]);
+            // As the game makes a cut piece: drag, turning only in the notes' plane, and its box
+            // off the body's origin (which makes the body's shape a one-child compound).
             auto& rb = p.AddComponent<eng::Rigidbody>();
             rb.SetMass(0.3f);
+            rb.SetDrag(PieceDrag);
+            rb.SetConstraints(eng::RigidbodyConstraints::FreezeRotationX | eng::RigidbodyConstraints::FreezeRotationY);
             rb.SetVelocity(s.pieceVelocities[i]);
             auto& box = p.AddComponent<eng::BoxCollider>();
             box.SetSize(PieceSize);
+            box.SetCenter(PieceCenter);
             box.SetLayer(PieceLayer);
             pieces.push_back(&rb);
         }
@@ -215,6 +232,9 @@ struct LayerSide {
         for (const eng::Rigidbody* rb : pieces) n += rb->IsSleeping();
         return n;
     }
+    void SleepAll() {
+        for (eng::Rigidbody* rb : pieces) rb->Sleep();
+    }
 };
 
 // ============================================================ raw Bullet
@@ -240,6 +260,7 @@ struct RawSide {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btBoxShape tableShape;
     btBoxShape pieceShape{btVector3(0.25f, 0.01f, 0.5f)};
+    btCompoundShape pieceCompound{false, 1};   // the box off the body's origin, as the layer makes it
     btBoxShape noteShape{btVector3(0.5f, 0.25f, 0.3f)};
     // The blade's swept shape, made again in place each step (Bullet's capsules keep their
     // size for life): a capsule of the blade's radius along the step's path.
@@ -268,18 +289,23 @@ struct RawSide {
         tableInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0));
         table = std::make_unique<btRigidBody>(tableInfo);
         world.addRigidBody(table.get(), GTable, GPiece);
+        pieceCompound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(PieceCenter.x, PieceCenter.y, PieceCenter.z)),
+                                    &pieceShape);
         btVector3 inertia;
-        pieceShape.calculateLocalInertia(0.3f, inertia);
-        const float angularDamping = 1.0f - std::pow(1.0f + 0.05f * Dt, -1.0f / Dt);   // the layer's default angular drag
+        pieceCompound.calculateLocalInertia(0.3f, inertia);
+        // Unity-style drag as Bullet damping, as the layer turns it (the angular one is its default).
+        const auto damping = [](float drag) { return 1.0f - std::pow(1.0f + drag * Dt, -1.0f / Dt); };
+        const float angularDamping = damping(0.05f);
         states.reserve(static_cast<std::size_t>(s.pieces + Notes));
         for (int i = 0; i < s.pieces; ++i) {
             const eng::Quat q = s.pieceRotations[i];
             const eng::Vec3 p = s.piecePositions[i];
             states.push_back(std::make_unique<PoseState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z))));
-            btRigidBody::btRigidBodyConstructionInfo info(0.3f, states.back().get(), &pieceShape, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(0.3f, states.back().get(), &pieceCompound, inertia);
             auto body = std::make_unique<btRigidBody>(info);
             body->setLinearVelocity(btVector3(s.pieceVelocities[i].x, s.pieceVelocities[i].y, s.pieceVelocities[i].z));
-            body->setDamping(0, angularDamping);
+            body->setDamping(damping(PieceDrag), angularDamping);
+            body->setAngularFactor(btVector3(0, 0, 1));   // turns only in the notes' plane
             body->setSleepingThresholds(0.8f, 1.0f);   // the layer's defaults
             world.addRigidBody(body.get(), GPiece, GTable | GPiece | GBlade);
             pieces.push_back(std::move(body));
@@ -372,6 +398,13 @@ struct RawSide {
         for (const auto& body : pieces) n += body->getActivationState() == ISLAND_SLEEPING;
         return n;
     }
+    void SleepAll() {
+        for (auto& body : pieces) {
+            body->setLinearVelocity(btVector3(0, 0, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            body->setActivationState(ISLAND_SLEEPING);
+        }
+    }
 };
 
 struct Result {
@@ -380,20 +413,30 @@ struct Result {
     int layerAsleep = 0, rawAsleep = 0, pieces = 0;
 };
 
-Result Run(int bodies, bool awake) {
+Result Run(int bodies, bool awake, bool worker) {
     const Script script(bodies);
     // Bullet keeps one deactivation time for the process: both sides share it. Awake, no body
     // ever qualifies for sleep.
     const float sleepTime = awake ? 1e30f : 1.0f;
-    LayerSide layer(script, sleepTime);
+    LayerSide layer(script, sleepTime, worker);
     RawSide raw(script);
     gDeactivationTime = sleepTime;
 
-    // Warm-up: the pile settles (asleep: until every piece sleeps on both sides).
+    // Warm-up: the pile settles (asleep: until every piece sleeps on both sides, or 15 s).
     for (int n = 0; n < 3000; ++n) {
         layer.Step();
         raw.Step();
-        if (n >= 300 && (awake || (layer.Asleep() == script.pieces && raw.Asleep() == script.pieces))) break;
+        const bool allAsleep = layer.Asleep() == script.pieces && raw.Asleep() == script.pieces;
+        if (n >= 300 && (awake || allAsleep || n >= 900)) break;
+    }
+    // A pile of pieces held in the notes' plane settles, but a few of its pieces may go on
+    // creeping for a long while, on one side and not the other: the asleep case puts every
+    // piece to sleep on both sides once the pile has settled, so that both measure the same pile.
+    if (!awake) {
+        layer.SleepAll();
+        raw.SleepAll();
+        layer.Step();
+        raw.Step();
     }
     layer.enters = raw.enters = 0;
     std::vector<double> layerMs, rawMs;
@@ -444,30 +487,61 @@ int main(int argc, char** argv) {
     }
     std::printf("physics_measured_steps: %d\n", MeasuredSteps);
     std::printf("physics_notes: %d\n", Notes);
-    double worstRatio = 0.0;
-    for (const bool awake : piles) {
-        const char* pile = awake ? "awake" : "asleep";
-        Result previous;
-        for (const int bodies : sizes) {
-            const Result r = Run(bodies, awake);
-            const double ratio = r.layerMs / r.rawMs;
-            worstRatio = std::max(worstRatio, ratio);
-            std::printf("physics_%s_%d_pieces: %d\n", pile, bodies, r.pieces);
-            std::printf("physics_%s_%d_layer_ms_per_step: %.4f\n", pile, bodies, r.layerMs);
-            std::printf("physics_%s_%d_raw_bullet_ms_per_step: %.4f\n", pile, bodies, r.rawMs);
-            std::printf("physics_%s_%d_layer_over_raw: %.2f\n", pile, bodies, ratio);
-            if (previous.pieces > 0) {
-                std::printf("physics_%s_%d_layer_growth_per_doubling: %.2f\n", pile, bodies, r.layerMs / previous.layerMs);
-                std::printf("physics_%s_%d_raw_bullet_growth_per_doubling: %.2f\n", pile, bodies, r.rawMs / previous.rawMs);
-            }
-            std::printf("physics_%s_%d_pieces_asleep_layer: %d\n", pile, bodies, r.layerAsleep);
-            std::printf("physics_%s_%d_pieces_asleep_raw_bullet: %d\n", pile, bodies, r.rawAsleep);
-            std::printf("physics_%s_%d_blade_enters_layer: %ld\n", pile, bodies, r.layerEnters);
-            std::printf("physics_%s_%d_blade_enters_raw_bullet: %ld\n", pile, bodies, r.rawEnters);
-            std::printf("physics_%s_%d_layer_heap_allocations_per_step: %.4f\n", pile, bodies, r.allocationsPerStep);
-            previous = r;
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) CPU_ZERO(&allowed);
+    const int cores = std::max(1, CPU_COUNT(&allowed));
+    int firstCore = 0;
+    while (firstCore < CPU_SETSIZE && !CPU_ISSET(firstCore, &allowed)) ++firstCore;
+    // First on one core with the layer's worker thread off (raw Bullet has none), then, where
+    // there are more, with the worker on: the layer's second thread is its own advantage.
+    struct Pass {
+        const char* name;
+        bool worker;
+    };
+    std::vector<Pass> passes{{"one_core", false}};
+    if (cores > 1) passes.push_back({"worker", true});
+    for (const Pass& pass : passes) {
+        cpu_set_t use = allowed;
+        if (!pass.worker) {
+            CPU_ZERO(&use);
+            CPU_SET(firstCore, &use);
         }
+        sched_setaffinity(0, sizeof(use), &use);
+        std::printf("physics_%s_cores_used: %d\n", pass.name, pass.worker ? cores : 1);
+        double worstRatio = 0.0;
+        for (const bool awake : piles) {
+            const std::string pile = std::string(pass.name) + "_" + (awake ? "awake" : "asleep");
+            const char* p = pile.c_str();
+            Result previous;
+            for (const int bodies : sizes) {
+                const Result r = Run(bodies, awake, pass.worker);
+                const double ratio = r.layerMs / r.rawMs;
+                worstRatio = std::max(worstRatio, ratio);
+                std::printf("physics_%s_%d_pieces: %d\n", p, bodies, r.pieces);
+                std::printf("physics_%s_%d_layer_ms_per_step: %.4f\n", p, bodies, r.layerMs);
+                std::printf("physics_%s_%d_raw_bullet_ms_per_step: %.4f\n", p, bodies, r.rawMs);
+                std::printf("physics_%s_%d_layer_over_raw: %.2f\n", p, bodies, ratio);
+                std::printf("physics_%s_%d_layer_us_per_piece: %.3f\n", p, bodies, 1e3 * r.layerMs / r.pieces);
+                if (previous.pieces > 0) {
+                    // The notes stay 40, so the pieces more than double from size to size: the
+                    // cost per piece is what tells whether a step grows faster than its pile.
+                    const double pieces = static_cast<double>(r.pieces) / previous.pieces;
+                    std::printf("physics_%s_%d_piece_growth: %.2f\n", p, bodies, pieces);
+                    std::printf("physics_%s_%d_layer_per_piece_growth: %.2f\n", p, bodies,
+                                (r.layerMs / r.pieces) / (previous.layerMs / previous.pieces));
+                    std::printf("physics_%s_%d_raw_bullet_per_piece_growth: %.2f\n", p, bodies,
+                                (r.rawMs / r.pieces) / (previous.rawMs / previous.pieces));
+                }
+                std::printf("physics_%s_%d_pieces_asleep_layer: %d\n", p, bodies, r.layerAsleep);
+                std::printf("physics_%s_%d_pieces_asleep_raw_bullet: %d\n", p, bodies, r.rawAsleep);
+                std::printf("physics_%s_%d_blade_enters_layer: %ld\n", p, bodies, r.layerEnters);
+                std::printf("physics_%s_%d_blade_enters_raw_bullet: %ld\n", p, bodies, r.rawEnters);
+                std::printf("physics_%s_%d_layer_heap_allocations_per_step: %.4f\n", p, bodies, r.allocationsPerStep);
+                previous = r;
+            }
+        }
+        std::printf("physics_worst_layer_over_raw_%s: %.2f\n", pass.name, worstRatio);
     }
-    std::printf("physics_worst_layer_over_raw: %.2f\n", worstRatio);
+    sched_setaffinity(0, sizeof(allowed), &allowed);
     return 0;
 }

@@ -23,7 +23,20 @@ int FindScene(eng::Engine& engine, std::string_view nameOrIndex) {
     return -1;
 }
 
-std::string SceneNames(eng::Engine&) {
+std::string SceneNames(eng::Engine&) { return ShippedSceneNames(); }
+
+int FindShippedScene(std::string_view nameOrIndex) {
+    const auto& scenes = ShippedScenes();
+    int index = -1;
+    auto [end, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (ec == std::errc() && end == nameOrIndex.data() + nameOrIndex.size())
+        return index >= 0 && index < static_cast<int>(scenes.size()) ? index : -1;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (nameOrIndex == scenes[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string ShippedSceneNames() {
     std::string names;
     for (const SceneEntry& entry : ShippedScenes()) names += (names.empty() ? "" : ", ") + entry.name;
     return names;

@@ -14,5 +14,9 @@ void RegisterScenes(eng::Engine& engine);
 int FindScene(eng::Engine& engine, std::string_view nameOrIndex);
 // "boot, level-1, ..." for messages.
 std::string SceneNames(eng::Engine& engine);
+// The same two without an engine, over the shipped scenes alone: a command line is checked
+// before anything is made.
+int FindShippedScene(std::string_view nameOrIndex);
+std::string ShippedSceneNames();
 
 }  // namespace content

@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/common/OutputPaths.h"
+#include "content/Content.h"
 #include "engine/core/Log.h"  // Required for: PrintableExcerpt
+#include "engine/store/SettingsStore.h"  // Required for: DefaultSettingsPath
 
 namespace app {
 namespace {
@@ -43,30 +46,10 @@ bool NoEmpty(const char* flag, std::string& error) {
 
 std::string Shown(const std::string& path) { return eng::PrintableExcerpt(path, 200); }
 
-// The folder a file would be made in.
-std::string FolderOfPath(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A file the run will write at its end: checked before anything runs, so that a bad place
 // fails at once rather than after the whole run.
 bool CheckWritable(const char* flag, const std::string& path, std::string& error) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            error = std::string(flag) + " " + Shown(path) + ": it is a folder, not a file";
-            return false;
-        }
-        if (::access(path.c_str(), W_OK) == 0) return true;
-    } else if (errno == ENOENT) {
-        const std::string folder = FolderOfPath(path);
-        if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) errno = ENOTDIR;
-        else if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
-    }
-    error = std::string(flag) + " " + Shown(path) + ": cannot write there (" + std::strerror(errno) + ")";
-    return false;
+    return CheckWritableOutput(flag, path, error);
 }
 
 bool CheckReadable(const char* flag, const std::string& path, std::string& error) {
@@ -82,6 +65,27 @@ bool CheckReadable(const char* flag, const std::string& path, std::string& error
     return true;
 }
 
+// A touch script may come from a pipe too ("-" is standard input, <(...) a process's output):
+// it is read to its end under the same cap as a file.
+bool CheckScriptReadable(const std::string& path, std::string& error) {
+    if (path == "-") return true;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode))) {
+        if (::access(path.c_str(), R_OK) == 0) return true;
+        error = std::string("--input ") + Shown(path) + ": cannot read it (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return CheckReadable("--input", path, error);
+}
+
+// The store the run would open, as the session finds it.
+std::string StorePathOf(const AppOptions& o) {
+    return o.settingsPath.empty() ? eng::DefaultSettingsPath() : o.settingsPath;
+}
+
+// A demo's store, or a replay's without --settings: one that starts empty and keeps nothing.
+bool OnDemoStore(const AppOptions& o) { return o.demoStore || (o.autoplay && !o.headless); }
+
 // What no single flag can check: flags that need each other, and the files they name.
 bool CheckTogether(const AppOptions& o, std::string& error) {
     if (o.help) return true;
@@ -94,9 +98,26 @@ bool CheckTogether(const AppOptions& o, std::string& error) {
         return false;
     }
     if (!o.replayPath.empty() && !CheckReadable("--replay", o.replayPath, error)) return false;
-    if (!o.inputPath.empty() && !CheckReadable("--input", o.inputPath, error)) return false;
+    if (!o.inputPath.empty() && !CheckScriptReadable(o.inputPath, error)) return false;
     if (!o.recordPath.empty() && !CheckWritable("--record", o.recordPath, error)) return false;
     if (!o.screenshotPath.empty() && !CheckWritable("--screenshot", o.screenshotPath, error)) return false;
+    if (!o.audioOutPath.empty() && !CheckWritable("--audio-out", o.audioOutPath, error)) return false;
+    if (!o.storeTracePath.empty() && !CheckWritable("--store-trace", o.storeTracePath, error)) return false;
+    if (!CheckOutputsSpareKeptFiles({{"--record", o.recordPath}, {"--screenshot", o.screenshotPath},
+                                     {"--audio-out", o.audioOutPath}, {"--store-trace", o.storeTracePath}},
+                                    {{"--input", o.inputPath}, {"--replay", o.replayPath}}, StorePathOf(o), error))
+        return false;
+    if (!o.scene.empty() && content::FindShippedScene(o.scene) < 0) {
+        error = "no scene named '" + eng::PrintableExcerpt(o.scene, 60) + "'; scenes: " + content::ShippedSceneNames();
+        return false;
+    }
+    // Refused before the store is opened, so that a save is not even read (nor repaired).
+    struct stat st {};
+    if (!o.freshStore.empty() && !OnDemoStore(o) &&
+        ::stat(StorePathOf(o).c_str(), &st) == 0) {
+        error = "--fresh-store seeds new stores only, and '" + Shown(StorePathOf(o)) + "' already exists";
+        return false;
+    }
     return true;
 }
 
@@ -255,6 +276,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error
         }
         if (!flag->apply(options, value, error)) return false;
     }
+    // A replay, as a demo, plays on a store that keeps nothing unless --settings names one.
+    if (!options.replayPath.empty() && options.settingsPath.empty()) options.demoStore = true;
     return CheckTogether(options, error);
 }
 

@@ -1,6 +1,8 @@
 // The autoplay: the bot's runner, then the idle world walked and bought through touches.
 #include "app/common/Autoplay.h"
 
+#include "app/common/Recording.h"  // Required for: MaxFramesAfterLastTouch
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,9 @@ constexpr int ZoneStand = 100;                   // frames stood in a zone: its 
 constexpr int PartZoneStand = 40 * 60;
 constexpr int ShelfStand = 4 * 60;               // six balls take under two seconds
 constexpr int PopIn = 24;                        // frames for a panel or screen to settle before its tap
+
+// A recording ends at most this long after its last touch: the run stops once stuck.
+static_assert(Autoplay::StuckSeconds * 60 < MaxFramesAfterLastTouch);
 
 enum class Region { Room, Front, Left, Right };
 
@@ -117,7 +122,7 @@ bool Autoplay::Skipped(const eng::SceneObject* o) const {
 void Autoplay::StartLevel(uint64_t frame) {
     phase_ = Phase::Runner;
     levelStart_ = frame;
-    lastProgress_ = frame;
+    lastProgress_ = engine_.GetTime().time;
     targetFrame_ = 0;
     levelNumber_ = std::max(1, engine_.Store().GetInt(game::SettingsKeys::Level));
     cuts0_ = eng::Stats::Get("cuts");
@@ -186,12 +191,11 @@ bool Autoplay::AfterFrame(uint64_t frame) {
     const float bank = money ? money->money + 1e-3f * money->currentMoney : 0.0f;
     if (bank != lastBank_) {
         lastBank_ = bank;
-        lastProgress_ = frame;
+        lastProgress_ = engine_.GetTime().time;
     }
-    if (frame - lastProgress_ > StuckFrames) {
-        eng::Log::Line("autoplay: level %d made no progress for %llu s (phase %d, goal %d); the run stops",
-                       levelNumber_, static_cast<unsigned long long>(StuckFrames / 60), static_cast<int>(phase_),
-                       static_cast<int>(goal_));
+    if (engine_.GetTime().time - lastProgress_ > StuckSeconds) {
+        eng::Log::Line("autoplay: level %d made no progress for %.0f s (phase %d, goal %d); the run stops",
+                       levelNumber_, StuckSeconds, static_cast<int>(phase_), static_cast<int>(goal_));
         stuck_ = true;
         return false;
     }

@@ -27,7 +27,8 @@ namespace app {
 class Autoplay {
 public:
     // A level stuck this long without any progress (no money moved, nothing bought) ends the run.
-    static constexpr uint64_t StuckFrames = 120 * 60;
+    // Game seconds, not frames: a window that draws 500 frames a second plays the same game.
+    static constexpr double StuckSeconds = 120.0;
 
     Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed);
 
@@ -78,7 +79,8 @@ private:
     Phase phase_ = Phase::Runner;
 
     // The level under way.
-    uint64_t levelStart_ = 0, targetFrame_ = 0, lastProgress_ = 0;
+    uint64_t levelStart_ = 0, targetFrame_ = 0;
+    double lastProgress_ = 0.0;   // the game clock when money last moved
     int32_t levelNumber_ = 0;
     int64_t cuts0_ = 0, secondCuts0_ = 0, combos0_ = 0, hazards0_ = 0;
     uint64_t purchases0_ = 0;

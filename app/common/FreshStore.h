@@ -1,6 +1,7 @@
 // --fresh-store KEY=VALUE: the values a new settings store starts with, for scripted runs that
 // begin from a given bank or room (a store with 20000 in the bank, room 2 half furnished).
-// Only keys of the game's own registry are taken, each with its kind, and only a store file
+// Only keys of the game's own registry are taken, each with its kind and within the values the
+// game itself writes under it (a runner with no notes per wave cannot be played), and only a store file
 // that does not exist yet is seeded: a player's save is never changed.
 #pragma once
 

@@ -29,6 +29,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     eng::Stats::Reset();   // the counts a report gives are this session's alone
     if (storeMedium) {
         store_.Open(std::move(storeMedium));
+        storeExisted_ = store_.KeyCount() > 0;   // a demo's store starts empty: --fresh-store seeds it
         analytics_ = std::make_unique<eng::RecordingAnalytics>();
     } else {
         std::string settings = options.settingsPath.empty() ? eng::DefaultSettingsPath() : options.settingsPath;
@@ -39,10 +40,17 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
         storeExisted_ = std::filesystem::exists(settings, missing);
         if (options.storeTracePath.empty())
             store_.Open(settings);
-        else
-            store_.Open(std::make_unique<TracingStoreMedium>(std::make_unique<eng::FileStoreMedium>(settings),
-                                                             options.storeTracePath));
-        if (store_.HoldsFile()) {
+        else {
+            auto trace = std::make_unique<TracingStoreMedium>(std::make_unique<eng::FileStoreMedium>(settings),
+                                                              options.storeTracePath);
+            trace_ = trace.get();
+            store_.Open(std::move(trace));
+        }
+        if (store_.FoundForeignFile()) {
+            // Someone else's file: Start refuses it in one line, and nothing goes beside it.
+            eng::Log::DiscardHeld();
+            analytics_ = std::make_unique<eng::RecordingAnalytics>();
+        } else if (store_.HoldsFile()) {
             std::string folder = FolderOf(settings);
             eng::Log::OpenFile(folder + "/paperfall.log");
             ownsLogFile_ = true;
@@ -93,9 +101,21 @@ bool GameSession::End() {
 }
 
 bool GameSession::Start(std::string& error) {
+    if (store_.FoundForeignFile()) {
+        error = "'" + eng::PrintableExcerpt(store_.Path(), 200) +
+                "' is not a settings store (it does not begin as one); left it as it is, name another file with "
+                "--settings";
+        return false;
+    }
+    if (trace_ && !trace_->OpenError().empty()) {
+        error = "--store-trace " + eng::PrintableExcerpt(options_.storeTracePath, 200) + ": cannot write it (" +
+                trace_->OpenError() + ")";
+        return false;
+    }
     if (!options_.freshStore.empty()) {
         if (storeExisted_) {
-            error = "--fresh-store seeds new stores only, and '" + store_.Path() + "' already exists";
+            error = "--fresh-store seeds new stores only, and '" + eng::PrintableExcerpt(store_.Path(), 200) +
+                    "' already exists";
             return false;
         }
         ApplyFreshStore(options_.freshStore, store_);

@@ -14,6 +14,8 @@
 
 namespace app {
 
+class TracingStoreMedium;
+
 class GameSession {
 public:
     // Opens the store and log and registers the scenes; Start() loads the start scene.
@@ -25,7 +27,9 @@ public:
                          std::unique_ptr<eng::StoreMedium> storeMedium = nullptr);
     ~GameSession();
 
-    // Loads the start scene; false (with a message in error) when --scene names none.
+    // Loads the start scene; false (with a message in error) when --scene names none, when the
+    // settings path holds a file that is no settings store, when --fresh-store would seed a
+    // store that exists, or when --store-trace could not be opened.
     bool Start(std::string& error);
     // Ends the session: the engine goes first (the scene's last writes included), then the
     // store closes. False when changes kept in memory while saving was paused (a full disk)
@@ -53,6 +57,7 @@ private:
     bool ownsLogFile_ = false;            // opened paperfall.log beside the store
     bool ended_ = false;
     bool saved_ = true;                   // End kept every change
+    const TracingStoreMedium* trace_ = nullptr;   // --store-trace's, owned by the store
 };
 
 // The folder that holds the settings store file (for the log and events files beside it).

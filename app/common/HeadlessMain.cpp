@@ -7,10 +7,14 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/common/Autoplay.h"
 #include "app/common/Bot.h"
 #include "app/common/DemoStoreMedium.h"
 #include "app/common/GameSession.h"
+#include "app/common/OutputPaths.h"
 #include "app/common/Recording.h"
 #include "app/common/RecordingPlayer.h"
 #include "app/common/RecordingWriter.h"
@@ -33,16 +37,15 @@ uint64_t AutoplayFrameCap(int levels) {
     return std::min<uint64_t>(static_cast<uint64_t>(levels) * 24 * 60 * 60 * 60, eng::InputScript::MaxFrame);
 }
 
-// --audio-out's file is made (empty) before the run, so a path that cannot be written stops
-// the run at once rather than after it.
-bool CanWrite(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot write the sound recording to " + path;
-        return false;
-    }
-    std::fclose(f);
-    return true;
+// Opens an output for writing without ever waiting: a named pipe put at the path since the
+// command line was checked, with no reader, fails at once instead of holding the run for ever.
+std::FILE* OpenOutput(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return nullptr;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
 }
 }  // namespace
 
@@ -58,8 +61,9 @@ int RunHeadless(const AppOptions& given) {
             std::fprintf(stderr, "paperfall: %s\n", error.c_str());
             return 2;
         }
+        // The recording's own length, or less where --frames caps it.
         options.seed = replay.seed;
-        options.frames = replay.frames;
+        options.frames = std::min(options.frames.value_or(replay.frames), replay.frames);
     }
     if (!options.inputPath.empty()) {
         std::string error;
@@ -72,8 +76,10 @@ int RunHeadless(const AppOptions& given) {
         std::fprintf(stderr, "paperfall: this build cannot render offscreen; --screenshot is unavailable\n");
         return 2;
     }
+    // --audio-out's file is written at the end only, and checked first without being made: a
+    // run refused on the way leaves it as it was.
     std::string error;
-    if (!options.audioOutPath.empty() && !CanWrite(options.audioOutPath, error)) {
+    if (!options.audioOutPath.empty() && !CheckWritableOutput("--audio-out", options.audioOutPath, error)) {
         std::fprintf(stderr, "paperfall: %s\n", error.c_str());
         return 2;
     }
@@ -121,15 +127,18 @@ int RunHeadless(const AppOptions& given) {
     uint64_t frames = options.frames.value_or(options.autoplay ? AutoplayFrameCap(options.levels) : 600);
     uint64_t ran = host.Run(frames);
     int code = 0;
+    // A run may last hours: the outputs are looked at again just before they are written, so
+    // that a pipe put at a path meanwhile fails rather than waits for a reader for ever.
     if (!options.screenshotPath.empty()) {
-        if (!screenshotter(session, options, error)) {
+        if (!CheckWritableOutput("--screenshot", options.screenshotPath, error) ||
+            !screenshotter(session, options, error)) {
             std::fprintf(stderr, "paperfall: screenshot failed: %s\n", error.c_str());
             eng::Log::Line("screenshot: %s", error.c_str());
             code = 1;
         }
     }
     if (!options.recordPath.empty()) {
-        std::FILE* f = std::fopen(options.recordPath.c_str(), "wb");
+        std::FILE* f = OpenOutput(options.recordPath);
         if (autoplay)
             recorded = RecordingText({GameVersion, options.seed, ran, options.levels, writer.Events(), writer.Body()});
         bool written = f && std::fwrite(recorded.data(), 1, recorded.size(), f) == recorded.size();
@@ -142,7 +151,8 @@ int RunHeadless(const AppOptions& given) {
     if (!options.audioOutPath.empty()) {
         eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
         const eng::CountingAudioOutput* out = audio ? &audio->HeadlessOutput() : nullptr;
-        if (!out || !eng::WriteWav(options.audioOutPath, out->Recording(), out->SampleRate(), error)) {
+        if (!out || !CheckWritableOutput("--audio-out", options.audioOutPath, error) ||
+            !eng::WriteWav(options.audioOutPath, out->Recording(), out->SampleRate(), error)) {
             std::fprintf(stderr, "paperfall: sound recording failed: %s\n", out ? error.c_str() : "no audio layer");
             code = 1;
         } else {

@@ -23,10 +23,20 @@ struct Recording {
 
 // The file's text: two header lines, then the touches.
 std::string RecordingText(const Recording& recording);
-// Reads and checks a recording: the header, this game's version, the touches' checksum and
-// every touch (their number, and none past the frames run). On any fault returns false with one
-// line in error. A file over MaxFileBytes is refused unread.
+
 constexpr uint64_t MaxRecordingBytes = uint64_t{256} << 20;
+constexpr int MaxRecordingLevels = 100000;   // as --levels
+// The autoplay never goes longer without a touch than its watchdog's two minutes, after which
+// it stops: a recording whose frames run on further past its last touch is damaged (it would
+// replay nothing for hours).
+constexpr uint64_t MaxFramesAfterLastTouch = 121 * 60;
+
+// Reads and checks a recording: the header, this game's version, the touches' checksum and
+// every touch (their number, none past the frames run, and the frames run no further past the
+// last touch than the autoplay ever goes). On any fault returns false with one line in error.
+// A file over MaxRecordingBytes is refused; the text is held once, as the recording's touches.
 bool LoadRecording(const std::string& path, Recording& recording, std::string& error);
+// The same checks over a recording's whole text; shownPath names it in messages.
+bool ParseRecording(std::string text, const std::string& shownPath, Recording& recording, std::string& error);
 
 }  // namespace app

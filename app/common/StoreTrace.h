@@ -15,7 +15,8 @@ namespace app {
 class TracingStoreMedium final : public eng::StoreMedium {
 public:
     // Appends to the trace at tracePath (made, with the journal's magic, when absent). When it
-    // cannot be opened the store works as without a trace, and the log says so.
+    // cannot be opened the store works as without a trace, the log says so and OpenError()
+    // tells why.
     TracingStoreMedium(std::unique_ptr<eng::StoreMedium> inner, const std::string& tracePath);
     ~TracingStoreMedium() override;
     TracingStoreMedium(const TracingStoreMedium&) = delete;
@@ -33,10 +34,13 @@ public:
     void Close() override { inner_->Close(); }
     std::string_view LastError() const override { return inner_->LastError(); }
     Failure LastFailure() const override { return inner_->LastFailure(); }
+    // Empty when the trace opened; else why it did not.
+    const std::string& OpenError() const { return openError_; }
 
 private:
     std::unique_ptr<eng::StoreMedium> inner_;
     int traceFd_ = -1;
+    std::string openError_;
 };
 
 }  // namespace app

@@ -86,6 +86,9 @@ bool RunAttract(const app::AppOptions& options, int& exitCode, std::string& reas
             handedOver = true;
             return true;
         });
+        // The autoplay's touches are timed in frames, made at 60 a second: a window that draws
+        // hundreds a second (vsync not honoured) would make its swipes too quick for the blade.
+        window.SetMaxFrameRate(60.0);
         eng::Log::Line("attract mode: the game plays itself until a click");
         window.Run(options.frames.value_or(0), [&](uint64_t frame) {
             if (!autoplay.AfterFrame(frame)) window.Stop();
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
             // The player's own game, as a plain start.
             options.autoplay = false;
             options.frames.reset();
+            options.freshStore.clear();   // the demo's; the player's save is never seeded
         }
         if (RunWindow(options, code, reason)) return code;
         std::fprintf(stderr, "paperfall: %s; running headless instead (--headless)\n", reason.c_str());

@@ -7,9 +7,9 @@
 #include <ctime>
 #include <random>
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/AppendFile.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -95,10 +95,12 @@ void RecordingAnalytics::Record(const char* name, bool withLevel) {
 
 void RecordingAnalytics::Append(const char* line) {
     if (path_.empty()) return;
-    // Written with one system call from the stack: an event allocates nothing.
-    const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Written with one system call from the stack: an event allocates nothing. Never through
+    // a link planted at the file's name, nor into a pipe or device there.
+    const char* refused = "";
+    const int file = OpenAppendFile(path_.c_str(), 0666, refused);
     if (file < 0) {
-        Log::Line("analytics: cannot append to %s; events are kept in memory only", path_.c_str());
+        Log::Line("analytics: cannot append to %s (%s); events are kept in memory only", path_.c_str(), refused);
         path_.clear();
         return;
     }

@@ -30,7 +30,8 @@ public:
 class RecordingAnalytics : public Analytics {
 public:
     RecordingAnalytics() = default;
-    // Appends to the file at path; an unopenable file logs one line and recording goes on in memory.
+    // Appends to the file at path; an unopenable file (or a link, pipe or device at path) logs
+    // one line and recording goes on in memory.
     explicit RecordingAnalytics(std::string path);
     // The clock the "t" of each event reads, in seconds; without one, t is 0.
     void SetClock(std::function<double()> secondsOfPlay) { clock_ = std::move(secondsOfPlay); }

@@ -1,4 +1,6 @@
-// Buffered log sink: a fixed block in memory, written to the log file when it fills up.
+// The log sink: each line goes to the log file with one write as it is made, so a killed
+// process leaves every line before the kill; a fixed block in memory holds the lines logged
+// before the file opens.
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/AppendFile.h"
 
 namespace eng {
 namespace {
@@ -44,10 +48,14 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 
 void RotateIfFull(LogState& s) {
     if (s.fileBytes < s.maxBytes) return;
+    struct stat old {};
+    const bool known = ::fstat(s.fd, &old) == 0;
     ::close(s.fd);
-    std::string old = s.path + ".old";
-    std::rename(s.path.c_str(), old.c_str());
-    s.fd = ::open(s.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::string oldPath = s.path + ".old";
+    std::rename(s.path.c_str(), oldPath.c_str());
+    const char* reason = "";
+    s.fd = OpenAppendFile(s.path.c_str(), 0644, reason);
+    if (s.fd >= 0 && known) ::fchmod(s.fd, old.st_mode & 0777);  // a private log stays private
     s.fileBytes = 0;
 }
 
@@ -71,11 +79,18 @@ void Log::Write(std::string_view line) {
         WriteAll(2, line.data(), line.size());
         WriteAll(2, "\n", 1);
     }
-    if (s.fd < 0 && !s.holding) return;
-    if (s.used + line.size() + 1 > BufferSize) {
-        if (s.fd < 0) return;  // held lines keep the earliest ones, which say why
-        Flush();
+    if (s.fd >= 0) {
+        // One write per line, from the stack: it reaches the file at once and allocates nothing.
+        char text[MaxLine + 1];
+        std::memcpy(text, line.data(), line.size());
+        text[line.size()] = '\n';
+        WriteAll(s.fd, text, line.size() + 1);
+        s.fileBytes += line.size() + 1;
+        RotateIfFull(s);
+        return;
     }
+    if (!s.holding) return;
+    if (s.used + line.size() + 1 > BufferSize) return;  // held lines keep the earliest ones, which say why
     std::memcpy(s.buffer + s.used, line.data(), line.size());
     s.used += line.size();
     s.buffer[s.used++] = '\n';
@@ -84,18 +99,20 @@ void Log::Write(std::string_view line) {
 void Log::OpenFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = State();
     CloseFile();
-    s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const char* reason = "";
+    s.fd = OpenAppendFile(path.c_str(), 0644, reason);
     if (s.fd < 0) {
-        std::fprintf(stderr, "log: cannot open log file %s; logging to the file is off\n", path.c_str());
+        std::fprintf(stderr, "log: cannot open log file %s (%s); logging to the file is off\n", path.c_str(), reason);
         ReleaseHeld();
         return;
     }
-    s.holding = false;  // what was held is in the buffer and goes into this file
+    s.holding = false;
     struct stat st {};
     s.fileBytes = ::fstat(s.fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     s.path = path;
     s.maxBytes = maxBytes;
     RotateIfFull(s);
+    Flush();  // the lines held until now go into this file first
 }
 
 void Log::HoldLines() {
@@ -109,6 +126,13 @@ void Log::ReleaseHeld() {
     if (!s.holding) return;
     s.holding = false;
     if (!s.verbose) WriteAll(2, s.buffer, s.used);
+    s.used = 0;
+}
+
+void Log::DiscardHeld() {
+    LogState& s = State();
+    if (!s.holding) return;
+    s.holding = false;
     s.used = 0;
 }
 

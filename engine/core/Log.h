@@ -11,15 +11,16 @@ namespace eng {
 
 class Log {
 public:
-    // Formats one line (printf style, no trailing newline needed). No heap allocation and
-    // no system call of its own: lines are buffered and written in blocks. Lines longer than
-    // 500 characters are cut.
+    // Formats one line (printf style, no trailing newline needed). No heap allocation; with a
+    // log file open the line is written to it at once, in one system call, so a process killed
+    // at any moment leaves every line logged before. Lines longer than 500 characters are cut.
     static void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void Write(std::string_view line);
 
     // Sends lines to a file as well; the file is kept below maxBytes by moving it to
-    // "<path>.old" when it grows past that. An unopenable path logs one line to stderr.
-    // Lines held since HoldLines() go into the file first (to stderr when it cannot open).
+    // "<path>.old" when it grows past that. A link, a pipe or a device at path is not
+    // opened: that, or an unopenable path, logs one line to stderr. Lines held since
+    // HoldLines() go into the file first (to stderr when it cannot open).
     static void OpenFile(const std::string& path, std::size_t maxBytes = 1u << 20);
     static void CloseFile();
     // Keeps the lines logged from now on (up to the buffer's 64 KB) until OpenFile or
@@ -27,10 +28,14 @@ public:
     static void HoldLines();
     // Ends holding without a file: the held lines go to stderr (unless echoed there already).
     static void ReleaseHeld();
+    // Ends holding and forgets the held lines, for a session that refuses to start and says
+    // why in its own message.
+    static void DiscardHeld();
     // Echo every line to stderr (the --verbose flag).
     static void SetVerbose(bool verbose);
     static bool IsVerbose();
-    // Writes buffered lines to the file now (the host calls this at exit and now and then).
+    // Writes held lines to the file now, if one is open (lines logged with a file open are
+    // written as they come).
     static void Flush();
 };
 

@@ -28,6 +28,9 @@ struct SlotTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            // The free list holds at most every slot: given that room whenever the table grows
+            // (which allocates anyway), releasing an object never allocates.
+            if (free.capacity() < slots.capacity()) free.reserve(slots.capacity());
             Publish();
         }
         slots[index].object = object;

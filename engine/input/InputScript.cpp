@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>  // Required for: strerror
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,35 +144,58 @@ bool InputScript::Parse(std::string_view text, std::string& error) {
 bool InputScript::Load(const std::string& path, std::string& error) {
     events_.clear();
     next_ = 0;
-    const std::string shown = PrintableExcerpt(path, 200);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const bool standardInput = path == "-";
+    const std::string shown = standardInput ? std::string("(standard input)") : PrintableExcerpt(path, 200);
+    // A named file is opened without waiting (a pipe with no writer would hold the open for
+    // ever); standard input is read as it comes, its own flags left alone.
+    const int fd = standardInput ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot read input script " + shown + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode)) {
         ::close(fd);
         error = "cannot read input script " + shown + ": it is not a regular file";
         return false;
     }
-    if (static_cast<uint64_t>(st.st_size) > MaxFileBytes) {
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > MaxFileBytes) {
         ::close(fd);
         error = "input script " + shown + " is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
         return false;
     }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    // A named pipe keeps its no-wait reads: one that nobody writes to ends at once, one with
+    // a writer (a process substitution, <(...)) is read as its writer writes, to its end.
+    const bool namedPipe = !standardInput && S_ISFIFO(st.st_mode);
+    if (!standardInput && !namedPipe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Read to the end, a file or a pipe alike, never more than the cap and a step past it.
+    std::string text;
+    if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    int readError = 0;
+    while (text.size() <= MaxFileBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, -1);
+            continue;
+        }
+        if (n < 0) readError = errno;
         if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
+        text.append(buffer, static_cast<std::size_t>(n));
     }
-    const int readError = got < text.size() ? errno : 0;
     ::close(fd);
-    if (got < text.size()) {
-        error = "cannot read input script " + shown + ": " + (readError ? std::strerror(readError) : "it shrank while read");
+    if (readError) {
+        error = "cannot read input script " + shown + ": " + std::strerror(readError);
+        return false;
+    }
+    if (namedPipe && text.empty()) {
+        error = "cannot read input script " + shown + ": nothing writes to that pipe";
+        return false;
+    }
+    if (text.size() > MaxFileBytes) {
+        error = "input script " + shown + " is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
         return false;
     }
     if (!Parse(text, error)) {

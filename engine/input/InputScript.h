@@ -41,7 +41,8 @@ public:
     // Parses text; on a bad line returns false and sets error to "line N: what is wrong
     // ("the line, cut to 80 bytes with odd bytes escaped")".
     bool Parse(std::string_view text, std::string& error);
-    // Reads a regular file of at most MaxFileBytes and parses it.
+    // Reads a file or a pipe ("-": standard input) of at most MaxFileBytes to its end and
+    // parses it.
     bool Load(const std::string& path, std::string& error);
     // Feeds every event of that frame (1-based, as the engine counts) into tracker.
     void Feed(uint64_t frame, TouchTracker& tracker);

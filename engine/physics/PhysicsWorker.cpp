@@ -1,7 +1,11 @@
 // The physics worker thread (detail/PhysicsWorker.h). Jobs come a few times a step while a pile
-// is busy, each a tenth of a millisecond or so: each side spins briefly before it sleeps, since
-// the next job, or the end of this one, is usually that close.
+// is busy, each a tenth of a millisecond or so. Each side spins for a few microseconds at most,
+// which catches the end of a job that is that close, and then sleeps on a futex the other side
+// wakes: a core spinning through the gaps between jobs and steps is a phone's battery, and on a
+// busy machine it is time taken from the renderer or a neighbour.
 #include "engine/physics/detail/PhysicsWorker.h"
+
+#include <chrono>
 
 #if defined(__linux__)
 #include <sched.h>  // Required for: the cores this process may run on
@@ -11,9 +15,10 @@ namespace eng::physics_detail {
 
 namespace {
 
-// About a millisecond for the worker between jobs, a tenth of that for the caller waiting on one.
-constexpr int WorkerSpins = 40000;
-constexpr int CallerSpins = 4000;
+// How long either side spins before it sleeps. The caller waiting on a job spins a little longer
+// than the worker, since the end of a job is nearer than the next one.
+constexpr auto WorkerSpin = std::chrono::microseconds(3);
+constexpr auto CallerSpin = std::chrono::microseconds(8);
 
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,12 +27,15 @@ inline void Relax() {
 }
 
 // Waits until `value` holds something other than `old`, and returns it.
-uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, int spins) {
-    for (int spin = 0; spin < spins; ++spin) {
-        const uint32_t now = value.load(std::memory_order_acquire);
-        if (now != old) return now;
-        Relax();
-    }
+uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, std::chrono::nanoseconds spin) {
+    const auto until = std::chrono::steady_clock::now() + spin;
+    do {
+        for (int i = 0; i < 16; ++i) {
+            const uint32_t now = value.load(std::memory_order_acquire);
+            if (now != old) return now;
+            Relax();
+        }
+    } while (std::chrono::steady_clock::now() < until);
     for (;;) {
         value.wait(old, std::memory_order_acquire);
         const uint32_t now = value.load(std::memory_order_acquire);
@@ -68,13 +76,13 @@ void PhysicsWorker::Post(Job job, void* context) {
 void PhysicsWorker::Wait() {
     const uint32_t job = posted_.load(std::memory_order_relaxed);
     uint32_t done = finished_.load(std::memory_order_acquire);
-    while (done != job) done = AwaitChange(finished_, done, CallerSpins);
+    while (done != job) done = AwaitChange(finished_, done, CallerSpin);
 }
 
 void PhysicsWorker::Run() {
     uint32_t seen = 0;
     for (;;) {
-        seen = AwaitChange(posted_, seen, WorkerSpins);
+        seen = AwaitChange(posted_, seen, WorkerSpin);
         if (quit_.load(std::memory_order_acquire)) return;
         job_(context_);
         finished_.store(seen, std::memory_order_release);

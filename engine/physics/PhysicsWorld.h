@@ -83,8 +83,10 @@ struct PhysicsSettings {
     // to rest in about 3 s at one 0.02 s step.
     float splitImpulseThreshold = 0.0f;
     // A busy pile's split-impulse passes run on a second thread where the process has more than
-    // one core; every result is the same either way.
-    bool workerThread = true;
+    // one core; every result is the same either way. Off by default: the worker sleeps between
+    // jobs rather than spin, and waking it costs more than the passes it takes (the recorded
+    // first run is about 6% slower with it on two cores of a busy machine).
+    bool workerThread = false;
     // Pre-sized tables (they grow if a scene needs more, once).
     int expectedTriggerPairs = 1024;
     // Bodies and colliders whose records and Bullet memory are made when the world is, so

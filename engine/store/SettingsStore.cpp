@@ -62,6 +62,12 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
             FallBackToMemory();
             return false;
         }
+        case StoreMedium::LoadResult::NotAStore:
+            Log::Line("settings: %s is not a settings store (it does not begin as one); left it as it is and "
+                      "wrote nothing beside it", path);
+            foundForeignFile_ = true;
+            FallBackToMemory();
+            return false;
         case StoreMedium::LoadResult::Absent:
             return StartFresh(nullptr);
         case StoreMedium::LoadResult::Unreadable: {
@@ -178,6 +184,7 @@ bool SettingsStore::Close() {
     saveState_ = SaveState::Saved;
     failedRetries_ = 0;
     holdsFile_ = false;
+    foundForeignFile_ = false;
     return saved;
 }
 

@@ -30,12 +30,12 @@ public:
 
     // Opens the store kept in the file at path (created when absent, folders made). A damaged
     // file keeps every setting the damage did not touch, with a copy of it kept as
-    // "<path>.corrupt-<n>"; a file that is no settings journal at all is moved there and the
-    // store starts from defaults. Anything else at the path (a device, a folder, a file it may
-    // not write, one another process has open) is left as it is: the store loads what it can
-    // read and works in memory. A file it cannot create or repair for lack of space pauses
-    // saving (SaveState) until there is room. Returns false when the store works in memory; it
-    // says so in the log. Closes a store that was open.
+    // "<path>.corrupt-<n>". A file that does not begin as a settings journal is someone else's
+    // and is left untouched (FoundForeignFile); anything else at the path (a device, a folder,
+    // a file it may not write, one another process has open) is left as it is too: the store
+    // loads what it can read and works in memory. A file it cannot create or repair for lack
+    // of space pauses saving (SaveState) until there is room. Returns false when the store
+    // works in memory; it says so in the log. Closes a store that was open.
     bool Open(const std::string& path);
     // As Open(path), with the journal kept by the given medium (the web build's storage, a
     // test's fake).
@@ -84,6 +84,10 @@ public:
     // in memory (a read-only file) or makes it once saving resumes (a full disk): a session's
     // other files may go in the same folder.
     bool HoldsFile() const { return holdsFile_; }
+    // True when Open found a file at its path that is no settings store at all (it does not
+    // begin as one) and left it untouched: a host should refuse to run on it rather than play
+    // on a store that keeps nothing.
+    bool FoundForeignFile() const { return foundForeignFile_; }
 
     // Whether every change has reached the journal. Saving pauses when a write fails (or the
     // journal cannot be made at Open for lack of space); the store then keeps changes in memory
@@ -162,6 +166,7 @@ private:
     double nextRetry_ = 0.0;   // when RetrySaving next tries
     int failedRetries_ = 0;    // since saving paused
     bool holdsFile_ = false;
+    bool foundForeignFile_ = false;
 };
 
 // Where the game keeps its settings: $PAPERFALL_SETTINGS if set, else

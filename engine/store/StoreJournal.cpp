@@ -135,7 +135,16 @@ std::size_t StoreJournal::FindNextRecord(std::string_view bytes, std::size_t fro
     return bytes.size();
 }
 
+bool StoreJournal::IsDamagedMagic(std::string_view bytes) {
+    if (bytes.size() < MagicSize || !IsMagicOneBitOff(bytes)) return false;
+    std::size_t size = 0;
+    Record record;
+    UnknownRecord unknown;
+    return IsWhole(CheckRecord(bytes, MagicSize, size, record, unknown));
+}
+
 bool StoreJournal::IsMagicOneBitOff(std::string_view bytes) {
+    if (bytes.size() < MagicSize) return false;
     int bits = 0;
     for (std::size_t i = 0; i < MagicSize; ++i)
         bits += __builtin_popcount(static_cast<unsigned char>(bytes[i] ^ Magic[i]));

@@ -107,6 +107,10 @@ public:
     static ReplayResult Replay(std::string_view bytes, Fn&& onRecord) {
         return Replay(bytes, onRecord, [](const UnknownRecord&) {});
     }
+    // True when the first MagicSize bytes differ from Magic in exactly one bit.
+    static bool IsMagicOneBitOff(std::string_view bytes);
+    // A journal whose magic a flipped bit damaged: one bit off, and a whole record after it.
+    static bool IsDamagedMagic(std::string_view bytes);
 
 private:
     static bool IsAllZero(std::string_view bytes);
@@ -126,8 +130,6 @@ private:
     }
     // The first offset at or after from where a whole record starts; bytes.size() when none.
     static std::size_t FindNextRecord(std::string_view bytes, std::size_t from);
-    // True when the first MagicSize bytes differ from Magic in exactly one bit.
-    static bool IsMagicOneBitOff(std::string_view bytes);
 };
 
 template <class Fn, class UnknownFn>
@@ -144,10 +146,7 @@ StoreJournal::ReplayResult StoreJournal::Replay(std::string_view bytes, Fn&& onR
         result.damagedBytes += to - from;
     };
     if (std::memcmp(bytes.data(), Magic, MagicSize) != 0) {
-        std::size_t ignored = 0;
-        Record record;
-        UnknownRecord unknown;
-        if (!IsMagicOneBitOff(bytes) || !IsWhole(CheckRecord(bytes, MagicSize, ignored, record, unknown))) {
+        if (!IsDamagedMagic(bytes)) {
             result.status = ReplayStatus::BadMagic;
             return result;
         }

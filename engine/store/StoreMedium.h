@@ -17,10 +17,13 @@ public:
         Unreadable,  // something is there but its bytes are no journal (the web's non-byte item):
                      // move it aside
         ReadOnly,    // bytes hold the whole journal, but it must not be written (no write
-                     // permission, or another process holds it): leave it, work in memory
+                     // permission, another process holds it, or it cannot be locked): leave
+                     // it, work in memory
         Inaccessible,  // something is there that is not ours to replace (a device, a folder, a
                        // file we may not read): leave it exactly where it is, work in memory
         Unusable,    // the place itself cannot hold a journal (no folder, read-only medium)
+        NotAStore,   // a file is there that does not begin as a journal: someone else's, not a
+                     // damaged store. Nothing is written to it or beside it
     };
 
     virtual ~StoreMedium() = default;

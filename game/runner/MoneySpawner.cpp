@@ -156,7 +156,7 @@ void MoneySpawner::MoneyUpgrade() {
 }
 
 void MoneySpawner::MoneyCreateDelayUpgrade() {
-    if (upgradeMoneyCount == 4) return;
+    if (upgradeMoneyCount == MaxNotesPerWave) return;
     eng::SettingsStore& store = GetEngine().Store();
     // A damaged store may hold the largest count: it stays there instead of overflowing.
     store.SetInt(SettingsKeys::UpgradeMoneyCount, upgradeMoneyCount == INT32_MAX ? upgradeMoneyCount : upgradeMoneyCount + 1);

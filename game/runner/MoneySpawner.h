@@ -18,6 +18,8 @@ namespace game {
 
 class MoneySpawner : public eng::Cloneable<MoneySpawner> {
 public:
+    static constexpr int32_t MaxNotesPerWave = 4;          // the waves the spawner knows: 1 to 4 notes
+
     std::string moneyTag = "OneDollar";                    // denomination of the next note; drawn by MoneyUpgrade
     eng::Ref<eng::SceneObject> moneyTemplate;              // the opening object, copied once when spawning starts
     std::vector<eng::Ref<eng::SceneObject>> spawnPoints;   // note and tax spawn points (world position and rotation)
@@ -37,7 +39,7 @@ public:
 
     // Draws moneyTag uniformly among the first updradeCount + 1 denominations.
     void MoneyUpgrade();
-    // One more note per wave, up to 4; stored as "UpgradeMoneyCount".
+    // One more note per wave, up to MaxNotesPerWave; stored as "UpgradeMoneyCount".
     void MoneyCreateDelayUpgrade();
     // One more denomination in the draw, up to 8; stored as "MoneyUpgrade".
     void MoneyUpgradeCount();

@@ -125,3 +125,35 @@ TEST(Autoplay, PlaysTheFirstLevelsThroughRunnerAndIdleWorld) {
     }
     fs::remove_all(folder);
 }
+
+// In a window where vsync is not honoured (500 frames a second) the attract mode once gave up
+// after 14.4 s with "no progress for 120 s": its watchdog counted frames. It counts game time:
+// a run that makes no progress stops after 120 game seconds at any frame rate. (The window
+// caps the attract mode at 60 frames a second, the rate its touches were made for; here the
+// bot's quick swipes at 500 frames a second are what keeps it on the tutorial note.)
+TEST(Autoplay, TheWatchdogCountsGameSecondsNotFrames) {
+    const fs::path folder = fs::temp_directory_path() / ("paperfall-autoplay-fast-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    app::AppOptions options;
+    options.headless = true;
+    options.settingsPath = (folder / "settings.store").string();
+    {
+        app::GameSession session(options);
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        eng::HeadlessHost host(session.Engine(), session.Touches());
+        app::Autoplay autoplay(session.Engine(), session.Touches(), 1, 1);
+        host.SetHook([&](uint64_t frame) { return autoplay.AfterFrame(frame); });
+        constexpr float FrameTime = 1.0f / 500.0f;
+        host.Run(static_cast<uint64_t>(200 / FrameTime), FrameTime);
+        const double played = session.Engine().GetTime().time;
+        if (autoplay.Stuck()) {
+            EXPECT_GE(played, app::Autoplay::StuckSeconds) << "gave up after " << played << " game seconds";
+            EXPECT_LT(played, app::Autoplay::StuckSeconds + 1.0);
+        } else {
+            EXPECT_EQ(autoplay.LevelsCompleted(), 1) << "neither stopped nor done after " << played << " game seconds";
+        }
+    }
+    fs::remove_all(folder);
+}

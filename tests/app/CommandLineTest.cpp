@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,10 @@ struct Ran {
     std::string output;  // stdout and stderr together
 };
 
-// Runs paperfall with args (a shell command line; the test's own paths need no quoting).
-Ran RunPaperfall(const std::string& args) {
+// Runs a shell command line, its stderr with its stdout.
+Ran RunShell(const std::string& line) {
     Ran ran;
-    std::string command = std::string(PF_PAPERFALL) + " " + args + " 2>&1";
+    std::string command = line + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return ran;
     std::array<char, 4096> buffer{};
@@ -34,6 +36,31 @@ Ran RunPaperfall(const std::string& args) {
     int status = ::pclose(pipe);
     ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ran;
+}
+
+// Runs paperfall with args (a shell command line; the test's own paths need no quoting).
+Ran RunPaperfall(const std::string& args) { return RunShell(std::string(PF_PAPERFALL) + " " + args); }
+
+// A player's save: a level, a bank and an upgrade, as the game writes them.
+void MakeSave(const std::string& store) {
+    eng::SettingsStore settings;
+    ASSERT_TRUE(settings.Open(store));
+    settings.SetInt("Level", 3);
+    settings.SetFloat("Money", 777.0f);
+    settings.SetInt("Button1_Level", 2);
+}
+
+void ExpectOneLineRefusal(const Ran& ran) {
+    EXPECT_EQ(ran.code, 2) << ran.output;
+    EXPECT_EQ(ran.output.rfind("paperfall: ", 0), 0u) << ran.output;
+    EXPECT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << ran.output;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A refused run touches nothing: the store is not even created.
@@ -89,6 +116,85 @@ TEST(CommandLine, TheReportIsValidUtf8AndPrintsWholeMoneyExactly) {
         << ran.output;
 }
 
+// --screenshot, --audio-out or --record naming the store left the save at Money 0 / Level 1
+// with no copy anywhere, and --audio-out emptied its file on a run refused later on.
+TEST(CommandLine, AnOutputNamingTheStoreIsRefusedAndTheSaveIsKept) {
+    AppTestFolder folder("cli-outputs");
+    const std::string store = folder / "settings.store";
+    MakeSave(store);
+    ASSERT_EQ(::link(store.c_str(), (folder / "other-name.store").c_str()), 0);
+    ASSERT_EQ(::symlink("settings.store", (folder / "link.png").c_str()), 0);
+    const std::string saved = app::test::ReadText(store);
+    const std::vector<std::string> files = Names(folder.Path());
+    const std::string run = "--headless --frames 30 --settings " + store;
+    for (const std::string& outputs : {"--screenshot " + store, "--audio-out " + store, "--bot --record " + store,
+                                       "--store-trace " + store, "--screenshot " + folder / "other-name.store",
+                                       "--audio-out " + folder / "link.png", "--screenshot " + store + ".lock"}) {
+        SCOPED_TRACE(outputs);
+        const Ran ran = RunPaperfall(run + " " + outputs);
+        ExpectOneLineRefusal(ran);
+        EXPECT_NE(ran.output.find("the run would write over it"), std::string::npos) << ran.output;
+        EXPECT_EQ(app::test::ReadText(store), saved);
+        EXPECT_EQ(Names(folder.Path()), files) << "nothing was made beside the store";
+    }
+    // A sound file already there is left as it was by a run refused after the command line.
+    const std::string wav = folder / "kept.wav";
+    app::test::WriteText(wav, "RIFF kept");
+    ExpectOneLineRefusal(RunPaperfall(run + " --audio-out " + wav + " --scene nosuch"));
+    EXPECT_EQ(app::test::ReadText(wav), "RIFF kept");
+    // The save plays on untouched.
+    const Ran played = RunPaperfall(run + " --report");
+    EXPECT_EQ(played.code, 0) << played.output;
+    EXPECT_NE(played.output.find("\"Money\": 777,"), std::string::npos) << played.output;
+    EXPECT_NE(played.output.find("\"Level\": 3,"), std::string::npos) << played.output;
+}
+
+// --scene nosuch and --fresh-store on an existing store opened the store, and repaired a
+// damaged one, before their exit 2: a damaged save is now left exactly as it is.
+TEST(CommandLine, ARefusedSceneOrFreshStoreLeavesADamagedSaveUntouched) {
+    AppTestFolder folder("cli-unopened");
+    const std::string store = folder / "settings.store";
+    MakeSave(store);
+    {
+        std::FILE* f = std::fopen(store.c_str(), "ab");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\x07torn", f);   // a torn last record, which an open would cut off
+        std::fclose(f);
+    }
+    const std::string saved = app::test::ReadText(store);
+    const std::vector<std::string> files = Names(folder.Path());
+    for (const std::string& flag : {std::string("--scene nosuch"), std::string("--fresh-store Money=5"),
+                                    std::string("--fresh-store UpgradeMoneyCount=0"),
+                                    std::string("--store-trace ") + folder / "no/such/trace"}) {
+        SCOPED_TRACE(flag);
+        ExpectOneLineRefusal(RunPaperfall("--headless --frames 30 --settings " + store + " " + flag));
+        EXPECT_EQ(app::test::ReadText(store), saved);
+        EXPECT_EQ(Names(folder.Path()), files) << "no lock, log or kept copy was made";
+    }
+}
+
+// A script from a pipe was refused as "not a regular file": standard input ("-") and a process
+// substitution play as the same script in a file does.
+TEST(CommandLine, AScriptFromAPipePlaysAsFromAFile) {
+    AppTestFolder folder("cli-pipe");
+    const std::string script = "tap 30 0.5 0.5\ndrag 200 0.2 0.5 0.8 0.5 20\n";
+    app::test::WriteText(folder / "touches.input", script);
+    const std::string run = " --headless --frames 400 --report --settings ";
+    const Ran fromFile = RunPaperfall(run + folder / "a.store" + " --input " + folder / "touches.input");
+    ASSERT_EQ(fromFile.code, 0) << fromFile.output;
+    EXPECT_NE(fromFile.output.find("\"event\":\"level_started\""), std::string::npos) << "the tap started the run";
+    const Ran fromStdin = RunShell("printf '" + std::string("tap 30 0.5 0.5\\ndrag 200 0.2 0.5 0.8 0.5 20\\n") +
+                                   "' | " + PF_PAPERFALL + run + folder / "b.store" + " --input -");
+    EXPECT_EQ(fromStdin.code, 0) << fromStdin.output;
+    EXPECT_EQ(fromStdin.output, fromFile.output);
+    if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash here for a process substitution";
+    const Ran fromSubstitution =
+        RunShell("/bin/bash -c \"" + std::string(PF_PAPERFALL) + run + folder / "c.store" + " --input <(cat " +
+                 folder / "touches.input" + ")\"");
+    EXPECT_EQ(fromSubstitution.code, 0) << fromSubstitution.output;
+    EXPECT_EQ(fromSubstitution.output, fromFile.output);
+}
+
 }  // namespace
 
 // The autoplay's --record and --replay as a shell runs them: the replay prints the report the
@@ -105,6 +211,26 @@ TEST(CommandLine, AnAutoplaysRecordingReplaysToTheSameReportAndADamagedOneIsRefu
     const Ran replayed = RunPaperfall("--replay " + recording + " --settings " + folder / "b.store" + " --report");
     EXPECT_EQ(replayed.code, 0) << replayed.output;
     EXPECT_EQ(replayed.output, report);
+
+    // --frames caps a replay (a recording's own frames once overrode it).
+    const Ran capped = RunPaperfall("--replay " + recording + " --frames 120 --settings " + folder / "d.store" + " --report");
+    EXPECT_EQ(capped.code, 0) << capped.output;
+    EXPECT_NE(capped.output.find("\"frames\": 120,"), std::string::npos) << capped.output;
+
+    // Without --settings a replay once played on the player's save (and bought upgrades there):
+    // like the attract mode it plays on a store that keeps nothing.
+    const std::string home = folder / "home";
+    const std::string save = home + "/.local/share/paperfall/settings.store";
+    fs::create_directories(home + "/.local/share/paperfall");
+    MakeSave(save);
+    const std::string saved = app::test::ReadText(save);
+    const std::vector<std::string> files = Names(home + "/.local/share/paperfall");
+    const Ran onDemo = RunShell("env -u PAPERFALL_SETTINGS -u XDG_DATA_HOME HOME=" + home + " " + PF_PAPERFALL +
+                                " --replay " + recording + " --report");
+    EXPECT_EQ(onDemo.code, 0) << onDemo.output;
+    EXPECT_EQ(onDemo.output, report) << "the same run, from an empty store";
+    EXPECT_EQ(app::test::ReadText(save), saved);
+    EXPECT_EQ(Names(home + "/.local/share/paperfall"), files) << "no log or events file beside the save";
 
     std::string text = app::test::ReadText(recording);
     text[text.size() - 3] = text[text.size() - 3] == '1' ? '2' : '1';

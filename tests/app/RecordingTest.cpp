@@ -140,7 +140,7 @@ TEST(Recording, ReadsBackWhatWasWrittenAndRefusesAnotherVersionOrADamagedFile) {
         {"lift", withTouches("d30 0.5 0.5\nu1 0.5 0.5\n", 2), "line 2: nothing may follow a lift's frames"},
         {"no finger", withTouches("m30 0.5 0.5\n", 1), "line 1: the finger is not down"},
         {"frame 0", withTouches("d0 0.5 0.5\n", 1), "line 1: the first frame is 1"},
-        {"far", withTouches("d999999999 0.5 0.5\nu2\n", 2, 2000000000), "up to frame 1000000000"},
+        {"far", withTouches("d999999999 0.5 0.5\nu2\n", 2, 1000000000), "up to frame 1000000000"},
         {"blank", withTouches("d30 0.5 0.5\n\nu1\n", 2), "line 2: an empty line"},
         {"count", withTouches(w.Body(), 10), "it holds 9 touches up to frame 46, its header 10 in 1234 frames"},
         {"frames", withTouches(w.Body(), 9, 40), "it holds 9 touches up to frame 46, its header 9 in 40 frames"},
@@ -153,5 +153,64 @@ TEST(Recording, ReadsBackWhatWasWrittenAndRefusesAnotherVersionOrADamagedFile) {
     }
     EXPECT_FALSE(app::LoadRecording((folder / "missing").string(), back, error));
     EXPECT_NE(error.find("cannot read the recording"), std::string::npos) << error;
+    fs::remove_all(folder);
+}
+
+// A header's frames were not checked against its touches: -1 and 2^64 read as the largest
+// number, and 1e9 frames after a few touches replayed nothing for hours. The header reads as
+// it is written, or not at all, and its frames end within the autoplay's longest quiet after
+// the last touch.
+TEST(Recording, AHeaderWhoseNumbersDoNotFitItsTouchesIsRefused) {
+    const fs::path folder = fs::temp_directory_path() / ("paperfall-recording-header-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const app::RecordingWriter w = Touches();   // 9 touches, the last at frame 46
+    const std::string good = app::RecordingText({app::GameVersion, 7, 100, 3, w.Events(), w.Body()});
+    const std::string frames = "frames 100";
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string lastFrames = "frames " + std::to_string(46 + app::MaxFramesAfterLastTouch);
+    const std::string unreadable = "its header does not read";
+    struct Case {
+        std::string text;
+        std::string says;   // empty: read
+    };
+    const Case cases[] = {
+        {good, ""},
+        {with(frames, lastFrames), ""},
+        {with(frames, "frames 46"), ""},
+        {with(frames, "frames -1"), unreadable},
+        {with(frames, "frames 18446744073709551616"), unreadable},
+        {with(frames, "frames 18446744073709551615"), unreadable},
+        {with(frames, "frames +100"), unreadable},
+        {with(frames, "frames 0"), unreadable},
+        {with(frames, "frames 1000000001"), unreadable},
+        {with(frames, "frames 1000000000"), "it holds 9 touches up to frame 46, its header 9 in 1000000000 frames"},
+        {with(frames, "frames " + std::to_string(47 + app::MaxFramesAfterLastTouch)), "its header 9 in"},
+        {with(frames, "frames 45"), "it holds 9 touches up to frame 46, its header 9 in 45 frames"},
+        {with("levels 3", "levels 0"), unreadable},
+        {with("levels 3", "levels -3"), unreadable},
+        {with("levels 3", "levels 100001"), unreadable},
+        {with("seed 7", "seed -7"), unreadable},
+        {with("events 9", "events 18446744073709551617"), unreadable},
+        {with(" seed", "  seed"), unreadable},
+        {with("checksum ", "checksum 0"), unreadable},   // 17 digits
+        {with("\nd30", " \nd30"), unreadable},
+        {with("\nd30", " extra\nd30"), unreadable},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.text.substr(0, c.text.find("\nd30")));
+        app::Recording back;
+        std::string error;
+        const bool read = app::LoadRecording(Write(folder / ("case" + std::to_string(i)), c.text), back, error);
+        EXPECT_EQ(read, c.says.empty()) << error;
+        if (!c.says.empty()) {
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+    }
     fs::remove_all(folder);
 }

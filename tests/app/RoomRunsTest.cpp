@@ -64,21 +64,58 @@ TEST(RoomRuns, RoomOneFinishedRecordsRoomTwoAndWinsTheLevel) {
         EXPECT_NE(run.report.find(std::string("\"") + key + "\": 1"), std::string::npos) << key;
 }
 
-TEST(RoomRuns, AFreshStoreTakesOnlyTheGamesKeysInTheirKinds) {
+// Each key within the values the game itself writes under it: UpgradeMoneyCount=0 once left
+// a runner that throws no notes. And a key is named back with its odd bytes escaped.
+TEST(RoomRuns, AFreshStoreTakesOnlyTheGamesKeysInTheirKindsAndRanges) {
+    app::test::AppTestFolder folder("fresh-keys");
     struct Case {
         const char* flag;
-        bool ok;
+        const char* error;   // nullptr: accepted
     };
-    for (const Case c : {Case{"Money=8000", true}, Case{"Money=12.5", true}, Case{"IdleArea=2", true},
-                         Case{"IsBought3CarpterUI=1", true}, Case{"IdleArea=2.5", false}, Case{"Money=lots", false},
-                         Case{"Cheat=1", false}, Case{"=1", false}, Case{"Money", false}, Case{"IsBoughtCouchUI=", false}}) {
-        std::string flag = "--fresh-store", value = c.flag, error;
-        char* argv[] = {flag.data(), flag.data(), value.data()};
+    const Case cases[] = {
+        {"Money=8000", nullptr},
+        {"Money=12.5", nullptr},
+        {"IdleArea=2", nullptr},
+        {"IdleArea=0", nullptr},   // right after room 3's completion
+        {"IsBought3CarpterUI=1", nullptr},
+        {"SoundOn=0", nullptr},    // the README names it
+        {"UpgradeMoneyCount=4", nullptr},
+        {"MoneyUpgrade=8", nullptr},
+        {"TutorialShowed=2", nullptr},
+        {"Button3_Level=12", nullptr},
+        {"BladeUpgrade=7.5", nullptr},
+        {"TargetMoney=150000", nullptr},
+        {"UpgradeMoneyCount=0", "--fresh-store: UpgradeMoneyCount is from 1 to 4 in the game, got '0'"},
+        {"UpgradeMoneyCount=5", "--fresh-store: UpgradeMoneyCount is from 1 to 4 in the game, got '5'"},
+        {"MoneyUpgrade=9", "--fresh-store: MoneyUpgrade is from 0 to 8 in the game, got '9'"},
+        {"IdleArea=4", "--fresh-store: IdleArea is from 0 to 3 in the game, got '4'"},
+        {"IdleArea=-1", "--fresh-store: IdleArea is from 0 to 3 in the game, got '-1'"},
+        {"Level=0", "--fresh-store: Level is 1 or more in the game, got '0'"},
+        {"Money=-5", "--fresh-store: Money is 0 or more in the game, got '-5'"},
+        {"Button1_Level=0", "--fresh-store: Button1_Level is 1 or more in the game, got '0'"},
+        {"Button2_Money=-1", "--fresh-store: Button2_Money is 0 or more in the game, got '-1'"},
+        {"BladeUpgrade=11", "--fresh-store: BladeUpgrade is from 0 to 10 in the game, got '11'"},
+        {"TargetMoney=10", "--fresh-store: TargetMoney is 100000 or more in the game, got '10'"},
+        {"TutorialShowed=3", "--fresh-store: TutorialShowed is from 0 to 2 in the game, got '3'"},
+        {"SoundOn=2", "--fresh-store: SoundOn is from 0 to 1 in the game, got '2'"},
+        {"IsBoughtCouchUI=7", "--fresh-store: IsBoughtCouchUI is from 0 to 1 in the game, got '7'"},
+        {"IdleArea=2.5", "--fresh-store: IdleArea needs a whole number, got '2.5'"},
+        {"Money=lots", "--fresh-store: Money needs a number, got 'lots'"},
+        {"Money=inf", "--fresh-store: Money needs a number, got 'inf'"},
+        {"Cheat=1", "--fresh-store: 'Cheat' is not a key the game keeps (for example Money, IdleArea, IsBoughtCouchUI)"},
+        {"\x1b[2JMoney=1",
+         "--fresh-store: '\\x1B[2JMoney' is not a key the game keeps (for example Money, IdleArea, IsBoughtCouchUI)"},
+        {"=1", "--fresh-store needs KEY=VALUE, got '=1'"},
+        {"Money", "--fresh-store needs KEY=VALUE, got 'Money'"},
+        {"IsBoughtCouchUI=", "--fresh-store: IsBoughtCouchUI needs a whole number, got ''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        std::string flag = "--fresh-store", value = c.flag, settings = "--settings=" + folder / "new.store", error;
+        char* argv[] = {flag.data(), flag.data(), value.data(), settings.data()};
         app::AppOptions options;
-        EXPECT_EQ(app::ParseOptions(3, argv, options, error), c.ok) << c.flag << ": " << error;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty()) << c.flag;
-        }
+        EXPECT_EQ(app::ParseOptions(4, argv, options, error), c.error == nullptr) << error;
+        EXPECT_EQ(error, c.error ? c.error : "");
     }
 }
 
@@ -93,13 +130,27 @@ TEST(RoomRuns, AFreshStoreSeedsNewStoresOnlyAndNeverAPlayersSave) {
         ASSERT_TRUE(session.Start(error)) << error;
         session.Store().SetFloat("Money", 42.0f);
     }
+    const std::string store = folder / "settings.store";
+    const std::string before = app::test::ReadText(store);
+    // The command line is refused before the store is even opened (it was once opened and
+    // repaired first)...
+    {
+        app::AppOptions options;
+        std::string error;
+        std::string flag = "--fresh-store", value = "Money=100000", settings = "--settings=" + store;
+        char* argv[] = {flag.data(), flag.data(), value.data(), settings.data()};
+        EXPECT_FALSE(app::ParseOptions(4, argv, options, error));
+        EXPECT_EQ(error, "--fresh-store seeds new stores only, and '" + store + "' already exists");
+        EXPECT_EQ(app::test::ReadText(store), before);
+    }
+    // ...and a session given the entries all the same seeds nothing.
     app::AppOptions options;
     options.headless = true;
-    options.settingsPath = folder / "settings.store";
+    options.settingsPath = store;
     std::string error;
-    std::string flag = "--fresh-store", value = "Money=100000";
-    char* argv[] = {flag.data(), flag.data(), value.data()};
-    ASSERT_TRUE(app::ParseOptions(3, argv, options, error));
+    app::FreshStoreEntry entry;
+    ASSERT_TRUE(app::ParseFreshStoreEntry("Money=100000", entry, error)) << error;
+    options.freshStore.push_back(entry);
     app::GameSession session(options);
     EXPECT_FALSE(session.Start(error));
     EXPECT_NE(error.find("already exists"), std::string::npos) << error;

@@ -1,8 +1,13 @@
 // Where a session's files go: the store's own lines reach paperfall.log although the store
-// opens before it, and a store path that is not a file of ours (a device, a pipe) gets no log
-// or events file beside it.
+// opens before it, and each line is there as soon as it is logged; a store path that is not a
+// file of ours (a device, a pipe, someone else's file) gets no log or events file beside it;
+// links planted at the log's and the events' names are never followed.
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/DemoStoreMedium.h"
+#include "app/common/FreshStore.h"
 #include "app/common/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/KillRun.h"
 
 namespace {
 
@@ -34,13 +42,11 @@ app::AppOptions OptionsFor(const std::string& settings) {
 TEST(SessionFiles, TheStoresLinesBeforeTheLogOpensReachTheLog) {
     AppTestFolder folder("early-lines");
     const std::string store = folder / "settings.store";
-    WriteText(store, "not a settings journal");
-    { app::GameSession session(OptionsFor(store)); }
+    WriteText(store, "");
+    app::GameSession session(OptionsFor(store));
+    // In the file already, while the session runs.
     const std::string log = ReadText(folder / "paperfall.log");
-    EXPECT_NE(log.find("settings: " + store + " is not a settings file; moved it to " + store + ".corrupt-1"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(ReadText(store + ".corrupt-1"), "not a settings journal");
+    EXPECT_NE(log.find("settings: " + store + " is empty; starting from defaults\n"), std::string::npos) << log;
 }
 
 // paperfall --settings /dev/null once renamed the device and wrote its files into /dev.
@@ -71,6 +77,119 @@ TEST(SessionFiles, AStorePathThatIsNoFileOfOursIsLeftAndGetsNothingBesideIt) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder / "dev")) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"null"});
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy of a system file given as the store was renamed to .corrupt-1 and replaced, with
+// log, events and lock files written beside it.
+TEST(SessionFiles, AFileThatIsNoStoreIsRefusedInOneLineAndLeftAsItIs) {
+    AppTestFolder folder("not-a-store");
+    const std::string store = folder / "passwd";
+    const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+    WriteText(store, text);
+    std::string command = std::string(PF_PAPERFALL) + " --headless --frames 5 --settings " + store + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(output, "paperfall: '" + store + "' is not a settings store (it does not begin as one); left it as it "
+                      "is, name another file with --settings\n");
+    EXPECT_EQ(ReadText(store), text);
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"passwd"});
+}
+
+// paperfall.log and events.jsonl followed links: a session appended its lines to whatever
+// file a link at those names pointed to.
+TEST(SessionFiles, LinksPlantedAtTheLogAndEventsNamesAreNotFollowed) {
+    AppTestFolder folder("planted");
+    const std::string store = folder / "settings.store";
+    const std::string victim = folder / "victim";
+    WriteText(victim, "someone else's file\n");
+    fs::create_symlink(victim, folder / "paperfall.log");
+    fs::create_symlink(victim, folder / "events.jsonl");
+    eng::LogCapture log;
+    testing::internal::CaptureStderr();
+    {
+        app::GameSession session(OptionsFor(store));
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        EXPECT_GE(session.Analytics().Events().size(), 1u) << "events are kept in memory all the same";
+    }
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_NE(stderrText.find("log: cannot open log file " + folder / "paperfall.log" +
+                              " (it is a symbolic link); logging to the file is off"),
+              std::string::npos)
+        << stderrText;
+    EXPECT_TRUE(log.Contains("analytics: cannot append to " + folder / "events.jsonl" +
+                             " (it is a symbolic link); events are kept in memory only"));
+    EXPECT_EQ(ReadText(victim), "someone else's file\n");
+    EXPECT_TRUE(fs::is_symlink(folder / "paperfall.log"));
+    EXPECT_TRUE(fs::is_symlink(folder / "events.jsonl"));
+}
+
+// A headless run's log reached the disk only at exit: killed at any time, paperfall.log was
+// empty. Killed as soon as its first event is written, it holds every line logged before.
+TEST(SessionFiles, AKilledRunsLogHoldsTheLinesLoggedBeforeTheKill) {
+    AppTestFolder folder("killed-log");
+    const std::string store = folder / "settings.store";
+    WriteText(store, "");  // so that the store logs a line as it opens
+    bool killed = false;
+    ASSERT_TRUE(app::test::RunAndKill({"--headless", "--autoplay", "--levels", "20", "--settings", store},
+                                      std::chrono::microseconds(0), folder / "events.jsonl", &killed));
+    EXPECT_TRUE(killed) << "the run ended before the kill";
+    const std::string log = ReadText(folder / "paperfall.log");
+    EXPECT_EQ(log.rfind("settings: " + store + " is empty; starting from defaults\n", 0), 0u) << log;
+    EXPECT_EQ(log.back(), '\n') << "whole lines only";
+}
+
+// --store-trace to a place it could not write once ran on untraced with exit 0: a session
+// whose trace did not open does not start (the command line refuses it first; this is the
+// trace's own open, should the place change in between).
+TEST(SessionFiles, AStoreTraceThatCannotBeOpenedStopsTheSession) {
+    AppTestFolder folder("trace");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    struct Case {
+        std::string trace;
+        std::string error;   // empty: starts
+    };
+    const Case cases[] = {
+        {folder / "no/such/trace", "--store-trace " + folder / "no/such/trace" + ": cannot write it (No such file or directory)"},
+        {folder / "pipe", "--store-trace " + folder / "pipe" + ": cannot write it (No such device or address)"},
+        {folder / "trace", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        app::AppOptions options = OptionsFor(folder / "settings.store");
+        options.storeTracePath = c.trace;
+        app::GameSession session(options);
+        std::string error;
+        EXPECT_EQ(session.Start(error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A replay without --settings plays on a store that keeps nothing; one recorded from a seeded
+// store replays with the same --fresh-store values, which seed that empty store.
+TEST(SessionFiles, ADemosStoreStartsEmptyAndTakesFreshValues) {
+    app::AppOptions options;
+    options.headless = true;
+    app::FreshStoreEntry entry;
+    std::string error;
+    ASSERT_TRUE(app::ParseFreshStoreEntry("Money=8000", entry, error)) << error;
+    options.freshStore.push_back(entry);
+    app::GameSession session(options, nullptr, nullptr, std::make_unique<app::DemoStoreMedium>());
+    ASSERT_TRUE(session.Start(error)) << error;
+    EXPECT_FLOAT_EQ(session.Store().GetFloat("Money"), 8000.0f);
 }
 
 }  // namespace

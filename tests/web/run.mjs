@@ -670,7 +670,8 @@ test('the single-file page runs alone', async ({ context, base }) => {
   page.on('pageerror', (e) => page.problems.push(e.message));
   await page.goto(`${base}/single/${path.basename(singlePage)}?scene=engine-demo`);
   await waitForGame(page);
-  equal(requests.filter((u) => !u.startsWith('data:')).length, 1, `requests besides the page (${requests.join(', ')})`);
+  // The page's own bytes come back as data: and blob: addresses; nothing else may be fetched.
+  equal(requests.filter((u) => !/^(data|blob):/.test(u)).length, 1, `requests besides the page (${requests.join(', ')})`);
   const held = await touchDrag(page, [{ from: [270, 600], to: [200, 300] }]);
   equal(held.held, 1, 'touch reaches the engine');
   const moved = await ball(page);
@@ -684,8 +685,8 @@ test('the single-file page runs alone', async ({ context, base }) => {
 
 // The figures for the build's notes: page sizes by part, and the time from navigation to the
 // first frame drawn, the median of five loads with the browser's cache off (as a first visit).
-// The single file must stay under the strictest ad network's cap, 2 MB.
-const PageBudgetBytes = 2000000;
+// The single file, everything in it, stays under 1.5 MB (its script and module go in compressed).
+const PageBudgetBytes = 1500000;
 test('page sizes and the time to the first frame', async ({ context, base }) => {
   figures.singlePageBytes = fs.statSync(singlePage).size;
   figures.wasmBytes = fs.statSync(path.join(webDir, 'index.wasm')).size;

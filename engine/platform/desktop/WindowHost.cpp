@@ -6,11 +6,14 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/desktop/FramePacer.h"
 #include "engine/platform/desktop/MouseTouch.h"
 #include "engine/render/RenderSystem.h"
 
@@ -29,6 +32,7 @@ struct WindowHost::Impl {
     MouseTouch mouse;
     std::function<bool()> pressHandler;
     bool stopRequested = false;   // the press handler took a press
+    double minFrameTime = 0.0;    // seconds; 0: no cap
 
     Impl(Engine& e, TouchTracker& t) : engine(e), touches(t), mouse(t) {}
 
@@ -102,7 +106,13 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
     uint64_t frames = 0;
     double last = glfwGetTime();
     s.stopRequested = false;
+    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    FramePacer pacer(mode ? mode->refreshRate : 0.0);
     while (!glfwWindowShouldClose(s.window) && !s.stopRequested && (maxFrames == 0 || frames < maxFrames)) {
+        // Under a frame-rate cap the rest of the frame is waited out, taking events meanwhile.
+        for (double early = s.minFrameTime - (glfwGetTime() - last); early > 0.0 && !s.stopRequested;
+             early = s.minFrameTime - (glfwGetTime() - last))
+            glfwWaitEventsTimeout(early);
         glfwPollEvents();
         int fw = 1, fh = 1;
         glfwGetFramebufferSize(s.window, &fw, &fh);
@@ -125,6 +135,12 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         ++frames;
         if (afterFrame) afterFrame(frames);
         glfwSwapBuffers(s.window);
+        const bool wasPacing = pacer.IsPacing();
+        const double wait = pacer.AfterSwap(glfwGetTime());
+        if (pacer.IsPacing() && !wasPacing)
+            Log::Line("window: the display does not pace the swaps; frames are paced to %.0f a second",
+                      1.0 / pacer.Period());
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (frames % 300 == 0) Log::Flush();
     }
     s.mouse.LetGo();
@@ -141,6 +157,10 @@ RenderSystem* WindowHost::Renderer() { return impl_->renderer.get(); }
 void WindowHost::SetPressHandler(std::function<bool()> handler) { impl_->pressHandler = std::move(handler); }
 
 void WindowHost::Stop() { impl_->stopRequested = true; }
+
+void WindowHost::SetMaxFrameRate(double framesPerSecond) {
+    impl_->minFrameTime = framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 0.0;
+}
 
 void WindowHost::Close() {
     Impl& s = *impl_;

@@ -37,6 +37,10 @@ public:
     void SetPressHandler(std::function<bool()> handler);
     // Ends Run() after the frame under way (from afterFrame, say).
     void Stop();
+    // At most this many frames a second (0: as fast as the swap allows). Where the driver does
+    // not wait for the display (vsync not honoured) a window may draw 500 frames a second;
+    // what is timed in frames (a demo's touches) then plays at the rate it was made for.
+    void SetMaxFrameRate(double framesPerSecond);
     // A cursor position in window units (origin top left, y down) as framebuffer pixels with
     // the origin at the bottom left, y up: what the touch tracker takes.
     static Vec2 CursorToScreen(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize);

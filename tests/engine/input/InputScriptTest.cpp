@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,7 @@ TEST_F(InputScriptFile, OnlyAReadableRegularFileLoads) {
     std::string pipe = folder_ + "/pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     EXPECT_FALSE(script.Load(pipe, error)) << "a pipe must not hang the run";
+    EXPECT_EQ(error, "cannot read input script " + pipe + ": nothing writes to that pipe");
 
     std::string good = folder_ + "/touches.input";
     std::ofstream(good) << "tap 2 0.5 0.5\n";
@@ -156,6 +158,26 @@ TEST_F(InputScriptFile, OnlyAReadableRegularFileLoads) {
     std::ofstream(good) << "tap 2 0.5 0.5\ntap 1\n";
     EXPECT_FALSE(script.Load(good, error));
     EXPECT_EQ(error, good + ": line 2: tap needs x and y in 0..1 (\"tap 1\")");
+}
+
+// A script from a pipe (a process substitution, <(...)) was once refused as "not a regular
+// file": it is read to its end, as a file is.
+TEST_F(InputScriptFile, APipeIsReadToItsEnd) {
+    const std::string pipe = folder_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // The writer has written and gone; a reader held open keeps what it wrote in the pipe.
+    const int holder = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string text = "tap 30 0.5 0.5\ndrag 40 0.1 0.1 0.9 0.9 10\n";
+    ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(writer);
+    InputScript script;
+    std::string error;
+    EXPECT_TRUE(script.Load(pipe, error)) << error;
+    EXPECT_EQ(script.Events().size(), 2u + 12u);
+    ::close(holder);
 }
 
 }  // namespace

@@ -47,9 +47,9 @@ class PileSeeds : public ::testing::TestWithParam<uint32_t> {};
 // The worker thread takes a busy pile's split-impulse passes (where there is a second core to
 // run it): every piece must end each step exactly where it does without it.
 TEST(PileWorker, APileFallsTheSameToTheBitWithTheWorkerThreadAsWithout) {
-    PhysicsSettings alone;
-    alone.workerThread = false;
-    Pile one(90, 11, alone), two(90, 11);
+    PhysicsSettings alone, helped;
+    helped.workerThread = true;
+    Pile one(90, 11, alone), two(90, 11, helped);
     for (int s = 0; s < 150; ++s) {
         StepOnce(one.w);
         StepOnce(two.w);

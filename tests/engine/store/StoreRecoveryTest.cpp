@@ -1,8 +1,8 @@
 // What the settings store does with a file it did not leave in good order: a tail cut off by
 // a crash is dropped and everything before it kept; damaged bytes cost only the records they
-// fall in, with a copy of the file kept aside; a file that is no journal at all is moved aside (never
-// deleted) and the store starts from defaults; anything at the path that is not a regular
-// file it may write is left exactly where it is. Each case says so in one log line.
+// fall in, with a copy of the file kept aside; a medium's content that is no journal at all is
+// moved aside (never deleted) and the store starts from defaults; anything at the path that is
+// not a regular file it may write is left exactly where it is. Each case says so in one log line.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -75,8 +75,6 @@ const StoreSnapshot FirstAndLast = {{"music", StoredValue::Float(0.75f)}, {"name
 const StoreSnapshot FirstTwo = {{"music", StoredValue::Float(0.75f)}, {"level", StoredValue::Int(12)}};
 
 const Damage Damages[] = {
-    {"GarbageBytes", [](const std::string& p) { WriteBytes(p, RandomBytes(4096, 1)); },
-     "is not a settings file", Aside::Moved, Defaults},
     {"GarbageAfterTheMagic", [](const std::string& p) { WriteBytes(p, Magic() + RandomBytes(4096, 2)); },
      "is damaged (4096 bad bytes in 1 place, the first at byte 8 of 4104); kept the 0 good settings", Aside::Copied,
      Defaults},
@@ -101,10 +99,6 @@ const Damage Damages[] = {
     {"FlippedBitInTheMagic", [](const std::string& p) { WriteBytes(p, Flipped(Good, 3)); },
      "is damaged (8 bad bytes in 1 place, the first at byte 0 of 86); kept the 3 good settings", Aside::Copied,
      AllThree},
-    {"AnotherFormatsMagic", [](const std::string& p) { WriteBytes(p, "PFSTORE2" + Good.substr(8)); },
-     "is not a settings file", Aside::Moved, Defaults},
-    {"ShortFileThatIsNotTheMagic", [](const std::string& p) { WriteBytes(p, "{}\n"); },
-     "is not a settings file", Aside::Moved, Defaults},
     // A crash mid-append leaves a prefix of the last record: not damage.
     {"TruncatedTail", [](const std::string& p) { WriteBytes(p, Good.substr(0, Good.size() - 3)); },
      "ended in an incomplete write (23 bytes at byte 60,", Aside::None, FirstTwo},
@@ -168,20 +162,6 @@ TEST_P(StoreRecoveryTest, RecoversWithoutLosingThePlayersData) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, StoreRecoveryTest, testing::ValuesIn(Damages),
                          [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
-
-TEST(StoreRecoveryTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
-    StoreTestFolder folder;
-    std::string path = folder / "settings.store";
-    for (int n = 1; n <= 2; ++n) {
-        WriteFileBytes(path, "damaged " + std::to_string(n));
-        LogCapture log;
-        SettingsStore store;
-        ASSERT_TRUE(store.Open(path));
-        EXPECT_TRUE(log.Contains("moved it to " + path + ".corrupt-" + std::to_string(n)));
-    }
-    EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), "damaged 1");
-    EXPECT_EQ(ReadFileBytes(path + ".corrupt-2"), "damaged 2");
-}
 
 TEST(StoreRecoveryTest, ADamagedFileThatCannotBeMovedLeavesTheStoreInMemory) {
     auto journal = std::make_shared<FakeJournal>();
@@ -299,7 +279,6 @@ TEST_P(StoreForeignPathTest, IsLeftWhereItIs) {
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected = {"settings.store"};
     if (std::string(foreign.name) == "LinkToAPipe") expected.push_back("settings.store.pipe");
-    if (std::string(foreign.name) == "FileThatCannotBeRead") expected.push_back("settings.store.lock");
     EXPECT_EQ(names, expected) << "nothing is moved aside, locked or created beside it";
     if (fs::is_directory(path)) {
         EXPECT_EQ(ReadFileBytes(path + "/inside"), "kept");
