@@ -63,6 +63,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     }
 
     touches_.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    touches_.SetSafeInsets(options.safeArea);
     eng::EngineServices services;
     services.store = &store_;
     services.haptics = haptics ? haptics : &haptics_;

@@ -81,6 +81,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
     auto& anchor = sign.AddComponent<RoomSignAnchor>();
     anchor.localPoint = localPoint;
     anchor.sign = button.GetComponent<eng::UiRect>();
+    anchor.MakePointer(e);
 
     // A ring on the floor where the piece will stand; it goes with the sign.
     auto& floorRing = eng::AddPart(e, sign, "FloorMark", eng::Shapes::Cylinder(0.5f, 1.0f, 32),
@@ -95,7 +96,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
 
 eng::SceneObject& PanelCanvas(eng::Engine& e, eng::SceneObject& room) {
     eng::SceneObject& canvas = e.CreateObject("Panels", &room);
-    canvas.AddComponent<eng::Canvas>().sortOrder = PanelSortOrder;
+    kit::ScreenCanvas(canvas, PanelSortOrder);   // the whole panel, its close button too, on every shape
     return canvas;
 }
 

@@ -34,6 +34,11 @@ eng::UiRect& Pinned(eng::SceneObject& o, eng::Vec2 anchor, eng::Vec2 position, e
     return rect;
 }
 
+eng::UiRect& InSafeArea(eng::UiRect& rect) {
+    rect.inSafeArea = true;
+    return rect;
+}
+
 eng::SceneObject& Pinned(eng::Engine& engine, const char* name, eng::SceneObject& parent, eng::Vec2 anchor,
                          eng::Vec2 position, eng::Vec2 size) {
     eng::SceneObject& o = Child(engine, name, parent);
@@ -65,14 +70,15 @@ eng::UiImage& Picture(eng::SceneObject& o, std::shared_ptr<const eng::Image> spr
     return image;
 }
 
-void Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
+eng::UiRect& Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
     constexpr int blur = 16;
     eng::SceneObject& o = Child(engine, "Shadow", parent);
-    Pinned(o, anchor, position + eng::Vec2(0.0f, -10.0f), size + eng::Vec2(2.0f * blur));
+    eng::UiRect& rect = Pinned(o, anchor, position + eng::Vec2(0.0f, -10.0f), size + eng::Vec2(2.0f * blur));
     eng::UiImage& image = Picture(o, eng::UiShapes::SoftShadow(PanelRadius, blur));
     image.type = eng::ImageType::Sliced;
     image.sliceBorder = PanelRadius + blur;
     image.color = eng::Color(1.0f, 1.0f, 1.0f, 0.35f);
+    return rect;
 }
 
 namespace {

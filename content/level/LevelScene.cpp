@@ -3,18 +3,22 @@
 #include "content/level/LevelScene.h"
 
 #include "content/idle/IdleWorldContent.h"
+#include "content/idle/RoomCelebration.h"
 #include "content/idle/RoomBuild.h"
 #include "content/kit/PhysicsLayers.h"
 #include "content/level/RunControllerContent.h"
 #include "content/level/RunnerInterface.h"
 #include "content/level/SavingNotice.h"
 #include "content/runner/BladeContent.h"
+#include "content/runner/HazardHintContent.h"
 #include "content/runner/MoneyPopupsContent.h"
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
 #include "content/runner/UpgradeShopContent.h"
 #include "game/frame/CurrentGameState.h"
+#include "game/frame/GManager.h"
 #include "game/frame/LogManager.h"
+#include "game/guidance/MusicPlayer.h"
 
 namespace content {
 namespace {
@@ -29,11 +33,14 @@ void BuildLevelScene(eng::Engine& engine, const RunnerLook& look) {
     // The run's blade, pile controller and tutorials join here, given runner and ui.
     BuildBlade(engine, runner, ui);
     BuildMoneyPopups(engine, runner, ui);
+    BuildHazardHint(engine);
     game::GManager& run = BuildRunController(engine, runner, ui);
     BuildIdleRooms(engine, run);   // before the tutorials: the idle hint stands by the couch's spot
     BuildTutorials(engine, runner, run);
     BuildIdleWorld(engine, run, ui);   // the flat around the rooms, the character and its joystick
+    BuildRoomCelebrations(engine, run);   // after the idle camera: a finished room turns it
     BuildUpgradeShop(engine);   // fills the run controller's "Canvas/UpgradeButtons"
+    engine.CreateObject("Music").AddComponent<game::MusicPlayer>().gManager = &run;
     BuildSavingNotice(engine);  // "SAVING PAUSED: DISK FULL" while the store cannot save
 }
 

@@ -31,10 +31,10 @@ void SavingNotice::Show(eng::SettingsStore::SaveState state) {
 SavingNotice& BuildSavingNotice(eng::Engine& engine) {
     eng::SceneObject& root = engine.CreateObject("SavingNotice");
     kit::ScreenCanvas(root, kit::OfferSortOrder + 5);   // over the end screens and offers
-    // Centred under the top bar's second row (the sound switch at the left, the goal at the
-    // right), clear of both; the text is about 680 reference pixels wide.
+    // Centred under the top bar's second row (the sound switch at the left, the goal and its
+    // progress bar at the right), clear of both; the text is about 680 reference pixels wide.
     const eng::Vec2 anchor{0.5f, 1.0f};
-    const eng::Vec2 at{0.0f, -kit::SafeMargin - kit::TopBarHeight - 190.0f};
+    const eng::Vec2 at{0.0f, -kit::SafeMargin - kit::TopBarHeight - 235.0f};
     const eng::Vec2 size{780.0f, 88.0f};
     eng::SceneObject& panel = kit::Pinned(engine, "Panel", root, anchor, at, size);
     kit::RoundedPanel(panel, NoticeRed, false, 42);

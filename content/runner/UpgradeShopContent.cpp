@@ -20,7 +20,6 @@ namespace {
 
 using eng::Vec2;
 
-using kit::SafeMargin;
 constexpr Vec2 CardSize{230.0f, 256.0f};
 constexpr float CardGap = 24.0f;
 constexpr int CardRadius = 28;
@@ -61,7 +60,8 @@ struct CardLook {
 };
 
 void Card(eng::Engine& e, eng::SceneObject& row, const CardLook& look, float x, bool active) {
-    eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, SafeMargin}, CardSize);
+    eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, 0.0f}, CardSize);
+    kit::InSafeArea(*card.GetComponent<eng::UiRect>());   // above a home bar
     // The card: the image the shop fades and the button tints. No shadow: a child would draw over it.
     kit::RoundedPanel(card, Palette::White, true, CardRadius);
     auto& button = card.AddComponent<eng::Button>();

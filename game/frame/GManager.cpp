@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/Blade.h"
@@ -204,6 +205,10 @@ eng::Routine GManager::MoneyTransfer() {
         targetMoneyText->SetNumber(std::max(0.0f, label - step));
         manager->IncreaseMoneyAndWrite(step);
         manager->IncreaseCurrentMoneyAndWrite(-step);
+        bankedThisLevel += step;
+        // Each step is seen going from the goal's count into the bank's counter.
+        if (const auto* rect = targetMoneyText->Owner().GetComponent<eng::UiRect>())
+            manager->FlyToBank(rect->ScreenRect().Center());
         co_await eng::WaitFrame{};
         manager = MoneyManager::Instance();
         eng::Require(manager, "the MoneyManager is gone mid-transfer");
@@ -238,8 +243,18 @@ void GManager::FinishTransfer() {
     if (amount > 0.0f) {
         manager->IncreaseMoneyAndWrite(amount);
         manager->IncreaseCurrentMoneyAndWrite(-amount);
+        bankedThisLevel += amount;
     }
     if (targetMoneyText) targetMoneyText->SetNumber(0);
+}
+
+float GManager::BankedThisLevel() const {
+    const MoneyManager* manager = MoneyManager::Instance();
+    if (!isFinished || !manager) return bankedThisLevel;
+    if (isInProcess) return bankedThisLevel + std::max(0.0f, manager->currentMoney);
+    float shown = 0.0f;
+    if (!targetMoneyText || !ParseNumber(targetMoneyText->Text(), shown)) shown = static_cast<float>(targetMoney);
+    return bankedThisLevel + std::max(0.0f, std::min(shown, manager->currentMoney));
 }
 
 void GManager::OnCloned(const eng::CloneMap&) {

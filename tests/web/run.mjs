@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { checkLayout } from './layout.mjs';
 import { startServer } from './server.mjs';
 
 const webDir = process.env.PF_WEB_DIR;
@@ -454,6 +455,30 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   near(note.y / 1920, 0.75, 0.05, 'tutorial note y (screen fraction from the bottom)');
   await page.screenshot({ path: path.join(outDir, 'web-screenshot-game.png') });
   noProblems(page);
+});
+
+const uiDump = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('pf_debug_ui_dump', 'string', [], [])));
+
+test('under a notch and a home bar the interface keeps inside the safe area', async ({ context, base }) => {
+  // A phone's insets as its browser reports them (env(safe-area-inset-*)), in CSS pixels; the
+  // page takes them from its address for the test, as headless Chromium has no notch.
+  for (const [address, expected] of [['index.html?safe-area=0,59,0,34', [0, 118, 0, 68]], ['index.html', [0, 48, 0, 48]]]) {
+    const page = await openGame(context, `${base}/${address}`);
+    await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+      null, { timeout: 30000 });
+    await frames(page, 5);
+    const dump = await uiDump(page);
+    equal([dump.width, dump.height], [1080, 1920], `${address}: the screen`);
+    equal(dump.safeArea, expected, `${address}: the safe area (canvas pixels)`);
+    checkLayout(dump, address);
+    // The level pill's top sits at the safe area's top, under the notch.
+    const pill = dump.elements.find((e) => e.path === 'RunnerInterface/LevelBar/Pill');
+    if (!pill) throw new Error(`${address}: no level pill in the layout dump`);
+    near(pill.rect[1], expected[1], 0.5, `${address}: the level pill's top`);
+    if (address.includes('safe-area')) await page.screenshot({ path: path.join(outDir, 'web-screenshot-notch.png') });
+    noProblems(page);
+    await page.close();
+  }
 });
 
 test('cutting the tutorial note and a half pays; then notes fly and a swipe over them pays more', async ({ context, base }) => {
