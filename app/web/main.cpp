@@ -54,12 +54,12 @@ std::string StartScene() {
     return scene;
 }
 
-// A write that failed (storage full, or the journal changed by another tab of the game) is
-// kept in memory only. Before the page may go away, the store is closed, which writes one
-// compact copy of everything, and opened again; values the copy did not keep are set again.
+// A write that failed (storage full) is kept in memory only. Before the page may go away, the
+// store is closed, which writes one compact copy of everything, and opened again; values the
+// copy did not keep are set again. A tab that does not own the save never writes it.
 void SaveSettingsBeforeLeaving() {
     eng::SettingsStore& store = running->session->Store();
-    if (store.IsPersistent()) return;
+    if (store.IsPersistent() || !eng::LocalStorageMedium::PageOwnsSave()) return;
     struct Saved {
         std::string key;
         eng::SettingsStore::Kind kind;

@@ -4,6 +4,7 @@
 #include "content/kit/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -99,11 +100,23 @@ eng::Label& Text(eng::SceneObject& o, const char* text, float size, eng::TextAli
 }  // namespace
 
 eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align) {
-    return Text(o, text, size, align, Palette::White, 3.0f);
+    return Text(o, text, size, align, Palette::White, OutlineFor(size));
 }
 
 eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align) {
     return Text(o, text, size, align, Palette::Dark, 0.0f);
+}
+
+eng::Label& PlatedText(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text, float size,
+                       eng::Vec2 anchor, eng::Vec2 position) {
+    eng::TextStyle style;
+    style.fontSize = size;
+    style.wrap = false;
+    const eng::Vec2 measured = eng::TextLayout::Measure(eng::Font::Default(), text, style);
+    const eng::Vec2 plate(measured.x + size * 1.1f, size * 1.6f);
+    eng::SceneObject& o = Pinned(engine, name, parent, anchor, position, plate);
+    RoundedPanel(o, PlateColor, false, static_cast<int>(size * 0.5f));
+    return OutlinedText(Stretched(engine, "Text", o), text, size);
 }
 
 eng::Button& GreenButton(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text,

@@ -61,11 +61,23 @@ eng::UiImage& Picture(eng::SceneObject& o, std::shared_ptr<const eng::Image> spr
 // made before the panel so it draws under it.
 eng::UiRect& Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
 
+// The dark outline around white text of that size, reference pixels: wide enough that what
+// lies right around the glyphs is the outline, two pixels even on the smallest phones, so the
+// text reads at 4.5:1 or better on a pale sky or a light button alike.
+constexpr float OutlineFor(float size) { return size * 0.1f > 6.5f ? size * 0.1f : 6.5f; }
+
 // White bold text with a dark outline, for coloured backgrounds. One line: it does not wrap.
 eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size,
                          eng::TextAlign align = eng::TextAlign::Center);
 // Dark bold text, for white panels. One line: it does not wrap.
 eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align = eng::TextAlign::Center);
+
+// A hint's text on its own dark see-through plate, pinned as a child named name under parent:
+// the plate fits the text with a margin around it, so white text reads over a light sky or a
+// busy room. The label is on the plate's child "Text".
+eng::Label& PlatedText(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text, float size,
+                       eng::Vec2 anchor, eng::Vec2 position);
+constexpr eng::Color PlateColor{0.122f, 0.161f, 0.216f, 0.7f};   // the outline's dark, mostly opaque
 
 // The primary button: a green rounded button of ButtonSize with its text in "Text", pinned
 // as a child named name under parent.

@@ -104,9 +104,9 @@ game::MoneyManager& MoneyBar(eng::Engine& e, eng::SceneObject& root) {
     eng::SceneObject* runPanel = nullptr;
     eng::SceneObject* bankPanel = nullptr;
     // The run's money is white with a green note and "RUN"; the bank gold with a bank front.
-    const CounterLook runLook{"CurrentMoney", "RUN", Palette::White, Palette::GreenDark,
+    const CounterLook runLook{"CurrentMoney", "RUN", Palette::White, Palette::GreenInk,
                               InterfaceSprites::NoteIcon(), {64.0f, 38.0f}};
-    const CounterLook bankLook{"Money", "BANK", Palette::Gold, Palette::GoldDark, InterfaceSprites::BankIcon(),
+    const CounterLook bankLook{"Money", "BANK", Palette::Gold, Palette::GoldInk, InterfaceSprites::BankIcon(),
                                {48.0f, 48.0f}};
     eng::Label& run = Counter(e, bar, runLook, {0.0f, 1.0f}, {SafeMargin, 0.0f}, runPanel);
     eng::Label& bank = Counter(e, bar, bankLook, {1.0f, 1.0f}, {-SafeMargin, 0.0f}, bankPanel);
@@ -201,19 +201,25 @@ game::TutorialManager& Tutorials(eng::Engine& e, eng::SceneObject& root) {
         const char* hint;
         float handX;
         float roll;
+        float anchorY = 0.0f;    // fraction of the screen's height the panel stands on
+        float hintY = 360.0f;    // the hint's middle above that, and the hand's
+        float handY = 520.0f;
     };
+    // "DRAG TO MOVE" stands in the middle of the idle world's view, between the character (which
+    // the camera keeps a little below the middle) and the room's signs: clear of the zones
+    // along the bottom, the hand at its left.
     const Panel panels[] = {
         {game::TutorialTypes::TapAndHold, "TAP AND HOLD", 0.0f, 0.0f},
         {game::TutorialTypes::TapTap, "TAP TAP!", 0.0f, 0.0f},
         {game::TutorialTypes::Swerve, "SWIPE TO CUT", 0.0f, -20.0f},
-        {game::TutorialTypes::DragAndMove, "DRAG TO MOVE", 0.0f, 0.0f},
+        {game::TutorialTypes::DragAndMove, "DRAG TO MOVE", -445.0f, 12.0f, 0.5f, 40.0f, 20.0f},
         {game::TutorialTypes::SlideLeft, "SLIDE LEFT", -160.0f, 20.0f},
         {game::TutorialTypes::SlideRight, "SLIDE RIGHT", 160.0f, -20.0f},
     };
     for (const Panel& p : panels) {
         eng::SceneObject& panel = kit::Stretched(e, p.name, layer);
-        HandImage(e, panel, {0.5f, 0.0f}, {p.handX, 520.0f}, p.roll);
-        OutlinedText(Pinned(e, "Hint", panel, {0.5f, 0.0f}, {0.0f, 360.0f}, {980.0f, 120.0f}), p.hint, 72.0f);
+        HandImage(e, panel, {0.5f, p.anchorY}, {p.handX, p.handY}, p.roll);
+        kit::PlatedText(e, panel, "Hint", p.hint, 72.0f, {0.5f, p.anchorY}, {0.0f, p.hintY});
         panel.SetActive(false);
     }
     return layer.AddComponent<game::TutorialManager>();

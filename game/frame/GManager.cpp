@@ -20,6 +20,7 @@
 #include "game/runner/Blade.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/guidance/Sounds.h"
+#include "game/guidance/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -161,9 +162,16 @@ void GManager::IdleTransition() {
     Show(upgradeButtons, false);
     Show(levelImage, false);
     Show(nextLevelButton, true);
-    Show(idleInterface, true);
     Show(panel, false);
     Show(currentMoneyText, false);
+    // The runner's goal and its hint stay with the runner: the goal's label still counts the
+    // transfer down, unseen, while the bank's counter shows the money arriving.
+    Show(goalText, false);
+    if (targetMoneyText) Show(eng::Ref<eng::SceneObject>(&targetMoneyText->Owner()), false);
+    if (TutorialManager* tutorials = TutorialManager::Instance()) {
+        tutorials->StopAllRoutines();
+        tutorials->CloseTutorial();
+    }
     Show(loadingScreen, true);
     StartRoutine(CloseLoadingScreen());
     Show(idleTransition, false);
@@ -174,6 +182,9 @@ void GManager::IdleTransition() {
 eng::Routine GManager::CloseLoadingScreen() {
     co_await eng::WaitSeconds(2.0f);
     Show(loadingScreen, false);
+    // The joystick comes once the idle world is in view, so its "DragAndMove" hint shows for
+    // all of its time instead of under the loading screen.
+    Show(idleInterface, true);
 }
 
 eng::Routine GManager::MoneyTransferSetTrue() {
