@@ -10,6 +10,7 @@
 #include "content/kit/PhysicsLayers.h"
 #include "content/level/RunControllerContent.h"
 #include "content/level/RunnerInterface.h"
+#include "content/level/SavingNotice.h"
 #include "content/runner/BladeContent.h"
 #include "content/runner/HazardHintContent.h"
 #include "content/runner/MoneyPopupsContent.h"
@@ -88,6 +89,7 @@ void BuildLevelScene(eng::Engine& engine, const LevelEconomy& level) {
     BuildRoomCelebrations(engine, run);   // after the idle camera: a finished room turns it
     BuildUpgradeShop(engine, level.upgradeButtonCount);   // fills the run controller's "Canvas/UpgradeButtons"
     engine.CreateObject("Music").AddComponent<game::MusicPlayer>().gManager = &run;
+    BuildSavingNotice(engine);  // "SAVING PAUSED: DISK FULL" while the store cannot save
     ApplyEconomy(engine, level);
 }
 
