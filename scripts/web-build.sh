@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the phone page with Emscripten into build-web/: the folder build-web/web/ (index.html,
-# index.js, index.wasm) and the single self-contained page build-web/paperfall.html.
+# index.js, index.wasm, the manifest, icons and service worker, with .br and .gz copies) and the
+# single self-contained page build-web/paperfall.html.
 #   scripts/web-build.sh                 build (incrementally; Bullet's web build is cached)
 #   scripts/web-build.sh --serve [PORT]  build, then serve build-web/web on 127.0.0.1 (default 8080)
 #   PF_JOBS=N scripts/web-build.sh       at most N compiles at once
@@ -37,11 +38,23 @@ export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 cmake --preset web -DPF_WERROR=ON >/dev/null
 cmake --build --preset web -j "$jobs" --target paperfall_web paperfall_web_single
 
+# The home-screen icons are drawn by the game's own art code, built for this machine: in the
+# native build folder when it exists (./test made it), else in a release one made here.
+if [ -f build/CMakeCache.txt ]; then
+  cmake --build build -j "$jobs" --target paperfall_icons >/dev/null
+else
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target paperfall_icons >/dev/null
+fi
+build/bin/paperfall_icons build-web/web
+# The manifest, the service worker with this build's hash, and the .br and .gz copies.
+node scripts/web-pack.mjs build-web/web
+
 size() { stat -c %s "$1"; }
 echo "web build: build-web/web/ (index.wasm $(size build-web/web/index.wasm) bytes," \
      "index.js $(size build-web/web/index.js) bytes); build-web/paperfall.html $(size build-web/paperfall.html) bytes"
 
 if [ "$serve" = yes ]; then
   echo "web build: serving the game at http://127.0.0.1:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web
+  exec node scripts/serve.mjs build-web/web "$port"
 fi

@@ -106,6 +106,14 @@ bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
         if (x < 0 || y < 0 || x >= size.width || y >= size.height) return 0;
         return coverage[static_cast<std::size_t>(y) * size.width + x];
     };
+    // The distance from a pixel to each neighbour within the reach, looked up rather than taken
+    // as a root per pair: the rim's pixels times the reach's square are most of a bake's work.
+    constexpr int Side = 2 * OutlineReach + 1;
+    std::array<float, Side * Side> reach{};
+    for (int dy = -OutlineReach; dy <= OutlineReach; ++dy)
+        for (int dx = -OutlineReach; dx <= OutlineReach; ++dx)
+            reach[static_cast<std::size_t>((dy + OutlineReach) * Side + dx + OutlineReach)] =
+                std::sqrt(static_cast<float>(dx * dx + dy * dy));
     for (const AtlasGlyph& g : atlas.glyphs) {
         if (g.blank) continue;
         // The glyph's box in the atlas (rows top down) and the reach around it.
@@ -125,13 +133,13 @@ bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
                 own = std::min(own, std::max(0.0f, -inset));
                 if (c == 255 && cov(x - 1, y) == 255 && cov(x + 1, y) == 255 && cov(x, y - 1) == 255 && cov(x, y + 1) == 255)
                     continue;
-                for (int ny = std::max(y - OutlineReach, ey0); ny < std::min(y + OutlineReach + 1, ey1); ++ny)
-                    for (int nx = std::max(x - OutlineReach, ex0); nx < std::min(x + OutlineReach + 1, ex1); ++nx) {
-                        const float dx = static_cast<float>(nx - x), dy = static_cast<float>(ny - y);
-                        const float d = std::max(0.0f, std::sqrt(dx * dx + dy * dy) - inset);
-                        float& at = distance[static_cast<std::size_t>(ny) * size.width + nx];
-                        at = std::min(at, d);
-                    }
+                const int nx0 = std::max(x - OutlineReach, ex0), nx1 = std::min(x + OutlineReach + 1, ex1);
+                for (int ny = std::max(y - OutlineReach, ey0); ny < std::min(y + OutlineReach + 1, ey1); ++ny) {
+                    const float* row = &reach[static_cast<std::size_t>((ny - y + OutlineReach) * Side)];
+                    float* at = &distance[static_cast<std::size_t>(ny) * size.width];
+                    for (int nx = nx0; nx < nx1; ++nx)
+                        at[nx] = std::min(at[nx], std::max(0.0f, row[nx - x + OutlineReach] - inset));
+                }
             }
     }
     atlas.image.Resize(size.width, size.height, Rgba8{255, 255, 255, 0});
