@@ -25,6 +25,9 @@ Phase CurrentPhase() {
     const auto* controller = engine.FindFirstObjectOfType<game::GManager>();
     if (!controller) return Phase::Resting;
     if (controller->isFinished) return Phase::IdleWorld;   // the offer was taken
+    // The goal's offer is the level's success screen: the run is over while it shows.
+    if (const eng::SceneObject* offer = controller->idleTransition.Get(); offer && offer->IsActiveInHierarchy())
+        return Phase::Resting;
     const auto* state = engine.FindFirstObjectOfType<game::CurrentGameState>();
     // Play until the goal's offer (the success screen) or a failure ends the run.
     return state && state->state == game::GameState::Play ? Phase::Runner : Phase::Resting;
