@@ -35,17 +35,15 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "web-build.sh: PF_JOBS='$jobs' is not a positive whole number" >&2; exit 2
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-cmake --preset web -DPF_WERROR=ON >/dev/null
+# Tools built for this machine: the home-screen icons, drawn by the game's own art code, and the
+# font's atlases, baked ahead so the page does not bake them at its start. In the native build
+# folder when it exists (./test made it), else in a release one made here.
+quiet() { local out; if ! out=$("$@" 2>&1); then echo "$out" >&2; echo "web-build.sh: failed: $*" >&2; exit 1; fi; }
+[ -f build/CMakeCache.txt ] || quiet cmake --preset release
+quiet cmake --build build -j "$jobs" --target paperfall_icons paperfall_font_atlases
+cmake --preset web -DPF_WERROR=ON -DPF_FONT_ATLAS_BAKER="$PWD/build/bin/paperfall_font_atlases" >/dev/null
 cmake --build --preset web -j "$jobs" --target paperfall_web paperfall_web_single
 
-# The home-screen icons are drawn by the game's own art code, built for this machine: in the
-# native build folder when it exists (./test made it), else in a release one made here.
-if [ -f build/CMakeCache.txt ]; then
-  cmake --build build -j "$jobs" --target paperfall_icons >/dev/null
-else
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target paperfall_icons >/dev/null
-fi
 build/bin/paperfall_icons build-web/web
 # The manifest, the service worker with this build's hash, and the .br and .gz copies.
 node scripts/web-pack.mjs build-web/web
