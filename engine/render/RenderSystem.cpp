@@ -11,6 +11,7 @@
 // their capacity, so a steady scene allocates nothing per frame.
 #include "engine/render/RenderSystem.h"
 
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,9 @@
 
 namespace eng {
 namespace {
+
+// How long a frame may spend painting deferred pictures ahead of their first use.
+constexpr std::chrono::milliseconds PaintAheadPerFrame{6};
 
 constexpr int MaxStreamQuads = 32768;        // particles + trail segments + shadows + interface quads
 constexpr uint64_t EvictAfterFrames = 600;   // GPU copies unused this long are freed
@@ -1004,7 +1008,13 @@ struct RenderSystem::Impl {
         glFrontFace(GL_CW);   // the view flips handedness: outward faces wind clockwise on screen
         glCullFace(GL_BACK);
         if (warmUpPending) WarmUp();
-        if (paintAhead && Image::AnyPending()) Image::PaintPending();
+        if (paintAhead && Image::AnyPending()) {
+            // A few milliseconds of each frame until none waits: a scene's pictures all at once
+            // would hold one frame for a tenth of a second. What this frame draws and is still
+            // unpainted is painted as it is drawn.
+            const auto until = std::chrono::steady_clock::now() + PaintAheadPerFrame;
+            Image::PaintSomePending([&] { return std::chrono::steady_clock::now() < until; });
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         Camera* camera = Camera::Main();
