@@ -970,15 +970,16 @@ let passed = 0;
 let failed = 0;
 let server;
 // Tests run side by side, each in a browser of its own with a fresh profile, PF_WEB_JOBS at a
-// time (default 4); a test that times the page runs alone after them.
-const jobs = Math.max(1, Number.parseInt(process.env.PF_WEB_JOBS, 10) || 4);
+// time (default 6); a test that times the page runs alone after them.
+const jobs = Math.max(1, Number.parseInt(process.env.PF_WEB_JOBS, 10) || 6);
 async function runOne(t, base) {
   let browser;
+  const started = performance.now();
   try {
     browser = await launch();
     await t.fn({ context: browser.context, base });
     passed++;
-    console.log(`ok   ${t.name}`);
+    console.log(`ok   ${t.name} (${((performance.now() - started) / 1000).toFixed(1)} s)`);
   } catch (e) {
     failed++;
     console.log(`FAIL ${t.name}\n     ${String(e && e.stack ? e.stack : e).split('\n').join('\n     ')}`);
