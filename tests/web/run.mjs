@@ -775,6 +775,13 @@ test('the manifest names the game and its icons; Chromium finds the page install
     if (!sizes('any').includes(size)) throw new Error(`no ${size} icon: ${JSON.stringify(manifest.icons)}`);
   if (!sizes('maskable').length) throw new Error('no maskable icon');
   const page = await openGame(context, `${base}/index.html`);
+  // What a screen reader finds: the canvas, labelled, inside the page's main landmark, a live
+  // status line and the page's description.
+  equal(await page.evaluate(() => [
+    !!document.querySelector('main > canvas#canvas[aria-label]'),
+    document.getElementById('live').getAttribute('role'),
+    document.querySelector('meta[name=description]').content.length > 20,
+  ]), [true, 'status', true], 'labelled canvas in <main>, live status line, description');
   await page.evaluate(() => navigator.serviceWorker.ready);
   const cdp = await context.newCDPSession(page);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -891,6 +898,67 @@ test("a second build at the same address replaces the first one's cache at the n
     if (server) await server.close();
     fs.rmSync(second, { recursive: true, force: true });
   }
+});
+
+// A server caught half way between two builds (the second one's page and worker, the first
+// one's module): the worker's check of each file fails its install and the first build stays.
+test('a build whose files do not match its worker never replaces the cache', async ({ context }) => {
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'pf-mixed-build-'));
+  let server;
+  try {
+    fs.cpSync(webDir, second, { recursive: true });
+    const pageFile = path.join(second, 'index.html');
+    fs.writeFileSync(pageFile, fs.readFileSync(pageFile, 'utf8').replace('</body>', '<!-- the second build -->\n</body>'));
+    const wasm = path.join(second, 'index.wasm');
+    fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(wasm), Buffer.from([0])]));   // the module of "another" build
+    await new Promise((resolve, reject) => {
+      const pack = spawn(process.execPath, [path.join(scriptsDir, 'web-pack.mjs'), second], { stdio: 'ignore' });
+      pack.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`web-pack.mjs exited with ${code}`))));
+    });
+    fs.copyFileSync(path.join(webDir, 'index.wasm'), wasm);   // the server still has the first one's
+    for (const ext of ['.br', '.gz']) fs.rmSync(wasm + ext);
+    const first = buildOf(webDir);
+    server = await ownServer(webDir);
+    const port = server.port;
+    const page = await openGame(context, `${server.base}/index.html`);
+    await controlled(page);
+    await server.close();
+    server = await ownServer(second, port);
+    const failed = page.evaluate(() => new Promise((resolve) => {
+      navigator.serviceWorker.getRegistration().then((r) => {
+        r.addEventListener('updatefound', () => {
+          const w = r.installing;
+          w.addEventListener('statechange', () => { if (w.state === 'redundant') resolve(true); if (w.state === 'activated') resolve(false); });
+        });
+        r.update().catch(() => {});
+      });
+    }));
+    equal(await failed, true, 'the mixed build failed to install');
+    equal(await cacheNames(page), [`paperfall-${first}`], "the first build's cache is kept");
+    await page.reload();
+    await waitForGame(page);
+    equal(await page.evaluate(() => document.documentElement.outerHTML.includes('<!-- the second build -->')), false,
+      "the first build's page still starts");
+    noProblems(page);
+  } finally {
+    if (server) await server.close();
+    fs.rmSync(second, { recursive: true, force: true });
+  }
+});
+
+test('reduced motion asked for: the game hears it and the turn hint stands still', async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  const heard = [];
+  page.on('console', (m) => { if (/reduced motion/.test(m.text())) heard.push(m.text()); });
+  await page.goto(`${base}/index.html`);
+  await waitForGame(page);
+  equal(heard.length, 1, 'the game logs the setting once');
+  equal(await page.evaluate(() => getComputedStyle(document.querySelector('#turn .phone')).animationName), 'none',
+    "the hint's animation");
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  equal(await page.evaluate(() => getComputedStyle(document.querySelector('#turn .phone')).animationName), 'upright',
+    "the hint's animation without the setting");
 });
 
 // A wake lock that keeps a log, in place of the browser's (a headless one has no screen).
