@@ -188,6 +188,13 @@ async function touchDrag(page, fingers, steps = 8) {
     await frames(page, 1);
   }
   const held = await input(page);
+  // The later fingers lift first, a frame ahead of the first one: the browser lifts points one
+  // event at a time, and a busy one may deliver those events in different frames, so the first
+  // finger stays the primary touch to the end either way.
+  if (fingers.length > 1) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(1)[0]] });
+    await frames(page, 1);
+  }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(page, 2);
   await cdp.detach();
