@@ -43,6 +43,10 @@ constexpr int WarmUpFrames = 60;   // the first second: scene load, first upload
 
 struct RunFigures {
     std::FILE* csv = nullptr;   // --frames-csv: one line per measured frame
+    double firstFrameMs = 0.0;    // from the renderer's creation to its first frame drawn
+    double secondFrameMs = 0.0;   // the first frame that warms drawing states up
+    int warmUpFrames = 0;         // frames that warmed states up
+    double warmUpWorstMs = 0.0;   // the slowest of them
     std::vector<double> frameMs, renderMs;
     std::vector<int> drawCalls;
     double instances = 0.0, culled = 0.0, triangles = 0.0;
@@ -62,6 +66,10 @@ void Print(const char* run, int seconds, const RunFigures& f) {
     for (int c : f.drawCalls) calls += c;
     const double median = Percentile(f.frameMs, 0.5), p95 = Percentile(f.frameMs, 0.95);
     std::printf("%s_seconds: %d\n", run, seconds);
+    std::printf("%s_first_frame_ms: %.1f\n", run, f.firstFrameMs);
+    std::printf("%s_second_frame_ms: %.1f\n", run, f.secondFrameMs);
+    std::printf("%s_warm_up_frames: %d\n", run, f.warmUpFrames);
+    std::printf("%s_warm_up_frame_ms_max: %.1f\n", run, f.warmUpWorstMs);
     std::printf("%s_draw_calls_mean: %.1f\n", run, calls / n);
     std::printf("%s_draw_calls_max: %d\n", run, f.drawCalls.empty() ? 0 : *std::max_element(f.drawCalls.begin(), f.drawCalls.end()));
     std::printf("%s_mesh_instances_per_frame: %.1f\n", run, f.instances / n);
@@ -69,6 +77,7 @@ void Print(const char* run, int seconds, const RunFigures& f) {
     std::printf("%s_triangles_per_frame: %.0f\n", run, f.triangles / n);
     std::printf("%s_frame_ms_median: %.3f\n", run, median);
     std::printf("%s_frame_ms_p95: %.3f\n", run, p95);
+    std::printf("%s_frame_ms_max: %.3f\n", run, f.frameMs.empty() ? 0.0 : *std::max_element(f.frameMs.begin(), f.frameMs.end()));
     std::printf("%s_fps_median: %.1f\n", run, median > 0.0 ? 1000.0 / median : 0.0);
     std::printf("%s_fps_p95: %.1f\n", run, p95 > 0.0 ? 1000.0 / p95 : 0.0);
     std::printf("%s_render_ms_median: %.3f\n", run, Percentile(f.renderMs, 0.5));
@@ -125,8 +134,10 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
         }
         app::GameSession session(options);
         std::string error;
+        const bool started = session.Start(error);
+        const auto created = std::chrono::steady_clock::now();
         eng::RenderSystem renderer(session.Engine());
-        if (!session.Start(error) || !renderer.Initialize(error)) {
+        if (!started || !renderer.Initialize(error)) {
             std::fprintf(stderr, "bench_render: %s\n", error.c_str());
             ok = false;
         } else {
@@ -144,9 +155,17 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
                 session.Engine().Tick(Dt);
                 const auto t1 = std::chrono::steady_clock::now();
                 const uint64_t renderAllocationsBefore = eng::test::HeapAllocations();
+                const bool warming = renderer.WarmingUp();
                 renderer.Render();
                 renderer.Finish();
                 const auto t2 = std::chrono::steady_clock::now();
+                if (i == 0) figures.firstFrameMs = std::chrono::duration<double, std::milli>(t2 - created).count();
+                const double ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
+                if (i == 1) figures.secondFrameMs = ms;
+                if (warming && i > 0) {
+                    ++figures.warmUpFrames;
+                    figures.warmUpWorstMs = std::max(figures.warmUpWorstMs, ms);
+                }
                 const uint64_t allocations = eng::test::HeapAllocations() - allocationsBefore;
                 const uint64_t renderAllocations = eng::test::HeapAllocations() - renderAllocationsBefore;
                 bot.AfterFrame(frame);
@@ -220,6 +239,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("resolution: %dx%d\n", width, height);
+    // Mesa keeps the variants it compiled on disk between runs: with its cache on, only a first
+    // run ever (or one after the driver changed) compiles them; MESA_SHADER_CACHE_DISABLE=true
+    // makes every run a player's first launch.
+    const char* noCache = std::getenv("MESA_SHADER_CACHE_DISABLE");
+    const bool cold = noCache && (std::strcmp(noCache, "true") == 0 || std::strcmp(noCache, "1") == 0 || std::strcmp(noCache, "yes") == 0);
+    std::printf("shader_cache: %s\n", cold ? "cold (MESA_SHADER_CACHE_DISABLE: every variant compiled in this run)"
+                                           : "warm (Mesa's disk cache on: cold only when it has not seen these variants)");
     std::FILE* csv = nullptr;
     if (csvPath) {
         csv = std::fopen(csvPath, "w");

@@ -36,9 +36,23 @@ int FindShippedScene(std::string_view nameOrIndex) {
     return -1;
 }
 
+bool IsDemoScene(std::string_view nameOrIndex) {
+    const int index = FindShippedScene(nameOrIndex);
+    return index >= 0 && ShippedScenes()[static_cast<std::size_t>(index)].isDemo;
+}
+
 std::string ShippedSceneNames() {
+    // The level scenes, a long run of them, are named by their first and last.
+    const auto& scenes = ShippedScenes();
     std::string names;
-    for (const SceneEntry& entry : ShippedScenes()) names += (names.empty() ? "" : ", ") + entry.name;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        std::size_t last = i;
+        while (scenes[i].isLevel && last + 1 < scenes.size() && scenes[last + 1].isLevel) ++last;
+        names += (names.empty() ? "" : ", ") + scenes[i].name;
+        if (last > i + 1) names += " to " + scenes[last].name;
+        else if (last == i + 1) names += ", " + scenes[last].name;
+        i = last;
+    }
     return names;
 }
 

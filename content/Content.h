@@ -12,7 +12,10 @@ namespace content {
 void RegisterScenes(eng::Engine& engine);
 // Build index of the scene named name (or given as a number), -1 when there is none.
 int FindScene(eng::Engine& engine, std::string_view nameOrIndex);
-// "boot, level-1, ..." for messages.
+// A demo: a scene shown apart from the game (the engine's, the platform stack's), which plays on
+// a store of its own that keeps nothing. Named or given as a number as for FindScene.
+bool IsDemoScene(std::string_view nameOrIndex);
+// "boot, level-1 to level-30, engine-demo, ..." for messages.
 std::string SceneNames(eng::Engine& engine);
 // The same two without an engine, over the shipped scenes alone: a command line is checked
 // before anything is made.

@@ -11,16 +11,15 @@
 namespace content {
 
 const std::vector<SceneEntry>& ShippedScenes() {
-    static const std::vector<SceneEntry> scenes = {
-        {"boot", BuildBootScene, false},
-        {"level-1", BuildLevel1Scene, true},
-        {"level-2", BuildLevel2Scene, true},
-        {"level-3", BuildLevel3Scene, true},
-        {"level-4", BuildLevel4Scene, true},
-        // New level scenes go here, before the demo.
-        {"engine-demo", BuildEngineDemoScene, false},   // engine features on show; not a level
-        {"platform-demo", BuildPlatformDemoScene, false},   // the platform stack on show; not a level
-    };
+    static const std::vector<SceneEntry> scenes = [] {
+        std::vector<SceneEntry> list = {{"boot", BuildBootScene, false}};
+        // A level scene for each row of the economy, in its order.
+        for (const LevelEconomy& level : LevelEconomies())
+            list.push_back({level.scene, [&level](eng::Engine& e, eng::Scene&) { BuildLevelScene(e, level); }, true});
+        list.push_back({"engine-demo", BuildEngineDemoScene, false, true});       // engine features on show
+        list.push_back({"platform-demo", BuildPlatformDemoScene, false, true});   // the platform stack on show
+        return list;
+    }();
     return scenes;
 }
 

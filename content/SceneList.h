@@ -12,6 +12,7 @@ struct SceneEntry {
     std::string name;
     eng::Engine::SceneBuilder build;
     bool isLevel = false;   // one of the level scenes that the level flow cycles through
+    bool isDemo = false;    // shown apart from the game, on a store that keeps nothing
 };
 
 // Index 0 opens the app; the level scenes follow it without a gap; scenes after them open by name only.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those that are missing; safe to run twice.
-# Usage: scripts/deps.sh build|test|web|window|fuzz
+# Usage: scripts/deps.sh build|test|web|window|fuzz|pacing
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config libbullet-dev libglm-dev libstb-dev
@@ -10,6 +10,7 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)   # xvfb: the 
 web_pkgs=(emscripten dpkg-dev patch chromium python3 nodejs fonttools)   # fonttools: the page's font subset; patch: Bullet's
 window_pkgs=(xvfb xauth)
 fuzz_pkgs=(clang libclang-rt-dev)   # Debian's clang and its libFuzzer (scripts/fuzz.sh)
+pacing_pkgs=(python3 python3-matplotlib)   # scripts/pacing.py draws docs/pacing.png
 
 wanted=("${build_pkgs[@]}")
 for area in "$@"; do
@@ -19,7 +20,8 @@ for area in "$@"; do
     web) wanted+=("${web_pkgs[@]}") ;;
     window) wanted+=("${window_pkgs[@]}") ;;
     fuzz) wanted+=("${fuzz_pkgs[@]}") ;;
-    *) echo "deps.sh: unknown area '$area' (use build, test, web, window or fuzz)" >&2; exit 2 ;;
+    pacing) wanted+=("${pacing_pkgs[@]}") ;;
+    *) echo "deps.sh: unknown area '$area' (use build, test, web, window, fuzz or pacing)" >&2; exit 2 ;;
   esac
 done
 

@@ -9,27 +9,33 @@
 #     --seed S              the autoplay's seed (default 1)
 #     --frame-cost-advisory print the frame-cost verdict without failing on it (a loaded machine,
 #                           as in CI, makes wall time noisy); memory and sanitizers still fail
+#     --quarantine-mb N     AddressSanitizer holds back N MB of freed blocks (default 256); a
+#                           short soak judged from level 1 takes a small one (see below)
 #   PF_JOBS=N  at most N compiles at once (default 4)
 #
 # Flat means the line fitted through the levels' figures from FROM to the last rises by at
 # most: resident memory 10%, mean frame cost 25%, p99 frame cost 50% of the fitted value at FROM.
+# Under AddressSanitizer the resident memory also holds the quarantine of freed blocks, which
+# fills over the first levels (about 10 with the default 256 MB) and then stays: a trend judged
+# from an earlier level needs a quarantine that is full within level 1 (4 MB is).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-levels=100 from=10 binary="" seed=1 advisory=0
+levels=100 from=10 binary="" seed=1 advisory=0 quarantine=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --from) from=${2:-}; shift 2 ;;
     --binary) binary=${2:-}; shift 2 ;;
     --seed) seed=${2:-}; shift 2 ;;
     --frame-cost-advisory) advisory=1; shift ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --quarantine-mb) quarantine=${2:-}; shift 2 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "soak.sh: unknown flag '$1' (see --help)" >&2; exit 2 ;;
     *) levels=$1; shift ;;
   esac
 done
-for n in "$levels" "$from" "$seed"; do
-  case "$n" in ''|*[!0-9]*) echo "soak.sh: LEVELS, --from and --seed take whole numbers, got '$n'" >&2; exit 2 ;; esac
+for n in "$levels" "$from" "$seed" "${quarantine:-0}"; do
+  case "$n" in ''|*[!0-9]*) echo "soak.sh: LEVELS, --from, --seed and --quarantine-mb take whole numbers, got '$n'" >&2; exit 2 ;; esac
 done
 [ "$levels" -ge 1 ] || { echo "soak.sh: LEVELS must be at least 1" >&2; exit 2; }
 [ "$from" -ge 1 ] || from=1
@@ -48,7 +54,7 @@ lines=$work/levels.jsonl
 errors=$work/stderr.txt
 echo "soak: $levels levels, seed $seed, $binary; store, log and sanitizer output in $work"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1${quarantine:+:quarantine_size_mb=$quarantine}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=${LSAN_OPTIONS:-}
 printf '%6s %-8s %4s %10s %10s %9s %9s\n' level scene room rss-MiB frame-ms p99-ms wall-s

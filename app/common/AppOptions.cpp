@@ -31,6 +31,36 @@ bool ParseU64(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// A pixel count: whole digits with an optional fraction ("34", "34.5"), from 0 to 8192.
+bool ParsePixels(std::string_view text, float& out) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    uint64_t w = 0;
+    if (!ParseU64(whole, w) || w > 8192 || (dot != std::string_view::npos && fraction.empty())) return false;
+    double value = static_cast<double>(w), scale = 0.1;
+    for (const char c : fraction.substr(0, 6)) {
+        if (c < '0' || c > '9') return false;
+        value += (c - '0') * scale;
+        scale *= 0.1;
+    }
+    if (fraction.size() > 6 || value > 8192.0) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+// "L,T,R,B": four pixel counts.
+bool ParseInsets(std::string_view text, eng::ScreenInsets& out) {
+    float values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos || !ParsePixels(text.substr(0, comma), values[i])) return false;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
 bool ParseSize(std::string_view text, int& out, int low, int high) {
     uint64_t v = 0;
     if (!ParseU64(text, v) || v < static_cast<uint64_t>(low) || v > static_cast<uint64_t>(high)) return false;
@@ -93,6 +123,10 @@ bool CheckTogether(const AppOptions& o, std::string& error) {
         error = "--record needs --bot or --autoplay";
         return false;
     }
+    if (o.person && !o.autoplay) {
+        error = "--person needs --autoplay";
+        return false;
+    }
     if (!o.replayPath.empty() && (o.autoplay || o.bot || !o.inputPath.empty() || !o.recordPath.empty())) {
         error = "--replay plays a recording alone, without --autoplay, --bot, --input or --record";
         return false;
@@ -101,10 +135,18 @@ bool CheckTogether(const AppOptions& o, std::string& error) {
     if (!o.inputPath.empty() && !CheckScriptReadable(o.inputPath, error)) return false;
     if (!o.recordPath.empty() && !CheckWritable("--record", o.recordPath, error)) return false;
     if (!o.screenshotPath.empty() && !CheckWritable("--screenshot", o.screenshotPath, error)) return false;
+    if (o.safeArea.left + o.safeArea.right >= static_cast<float>(o.width) ||
+        o.safeArea.top + o.safeArea.bottom >= static_cast<float>(o.height)) {
+        error = "--safe-area leaves nothing of a " + std::to_string(o.width) + " x " + std::to_string(o.height) +
+                " screen";
+        return false;
+    }
     if (!o.audioOutPath.empty() && !CheckWritable("--audio-out", o.audioOutPath, error)) return false;
     if (!o.storeTracePath.empty() && !CheckWritable("--store-trace", o.storeTracePath, error)) return false;
+    if (!o.uiDumpPath.empty() && !CheckWritable("--ui-dump", o.uiDumpPath, error)) return false;
     if (!CheckOutputsSpareKeptFiles({{"--record", o.recordPath}, {"--screenshot", o.screenshotPath},
-                                     {"--audio-out", o.audioOutPath}, {"--store-trace", o.storeTracePath}},
+                                     {"--audio-out", o.audioOutPath}, {"--store-trace", o.storeTracePath},
+                                     {"--ui-dump", o.uiDumpPath}},
                                     {{"--input", o.inputPath}, {"--replay", o.replayPath}}, StorePathOf(o), error))
         return false;
     if (!o.scene.empty() && content::FindShippedScene(o.scene) < 0) {
@@ -157,6 +199,10 @@ const std::vector<Flag>& Flags() {
          "the game plays itself level after level, runner and idle world, by touches: with --headless it prints a "
          "line a level; in the window it is a demo (attract mode) until a click hands the game to you",
          [](AppOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
+        {"--person", nullptr,
+         "with --autoplay: play as a person does (the hands of --bot-like-a-person, a walking pace, no waiting out "
+         "the count-down)",
+         [](AppOptions& o, std::string_view, std::string&) { return o.person = true; }},
         {"--levels", "N", "with --autoplay: levels to play (default 1, in the window until a click); one JSON line each",
          [](AppOptions& o, std::string_view v, std::string& e) {
              uint64_t n = 0;
@@ -239,6 +285,22 @@ const std::vector<Flag>& Flags() {
          [](AppOptions& o, std::string_view v, std::string& e) {
              if (ParseSize(v, o.height, 64, 8192)) return true;
              e = "--height needs a whole number from 64 to 8192, got '" + eng::PrintableExcerpt(v, 60) + "'";
+             return false;
+         }},
+        {"--ui-dump", "FILE",
+         "headless: write where every interface element lies on the last frame (JSON: screen, safe area, elements)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (v.empty()) return NoEmpty("--ui-dump", e);
+             o.uiDumpPath = v;
+             o.headless = true;
+             return true;
+         }},
+        {"--safe-area", "L,T,R,B",
+         "lay out as under a notch: the pixels the screen's left, top, right and bottom edges hide (0,132,0,0)",
+         [](AppOptions& o, std::string_view v, std::string& e) {
+             if (ParseInsets(v, o.safeArea)) return true;
+             e = "--safe-area needs four pixel counts from 0 to 8192 as L,T,R,B, got '" + eng::PrintableExcerpt(v, 60) +
+                 "'";
              return false;
          }},
     };

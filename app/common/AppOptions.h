@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/common/FreshStore.h"
+#include "engine/input/Input.h"
 
 namespace app {
 
@@ -18,6 +19,7 @@ struct AppOptions {
     bool bot = false;                   // headless: a bot plays
     bool botLikeAPerson = false;        // the bot reacts late, aims roughly and swipes short, as a new player does
     bool autoplay = false;              // the whole game plays itself, levels in a row (in the window: a demo)
+    bool person = false;                // with --autoplay: played as a person plays (hands, pace, shopping)
     int levels = 1;                     // with --autoplay: how many
     bool levelsGiven = false;           // --levels was on the command line
     bool demoStore = false;             // a store that starts empty and keeps nothing (a demo's)
@@ -34,10 +36,12 @@ struct AppOptions {
     int width = 540;                    // window or offscreen size in pixels
     int height = 960;
     std::vector<FreshStoreEntry> freshStore;   // values a new store starts with (--fresh-store)
+    std::string uiDumpPath;             // headless: the interface's layout on the last frame, as JSON
+    eng::ScreenInsets safeArea;         // the screen's edges a notch or a home bar hides, pixels (--safe-area)
 };
 
 // Parses argv and checks the flags together (--record needs --bot) and the files they name
-// (--input readable, --record and --screenshot writable), before anything runs. On a bad flag
+// (--input readable, --record, --screenshot and --ui-dump writable), before anything runs. On a bad flag
 // returns false with a one-line message in error.
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& error);
 std::string HelpText();

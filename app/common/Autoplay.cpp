@@ -59,6 +59,9 @@ constexpr int ZoneStand = 100;                   // frames stood in a zone: its 
 constexpr int PartZoneStand = 40 * 60;
 constexpr int ShelfStand = 4 * 60;               // six balls take under two seconds
 constexpr int PopIn = 24;                        // frames for a panel or screen to settle before its tap
+// A person walks with the stick thrown part way and looks around before each new goal.
+constexpr float PersonThrow = 0.7f;
+constexpr int PersonLookFrames = 30;
 
 // A recording ends at most this long after its last touch: the run stops once stuck.
 static_assert(Autoplay::StuckSeconds * 60 < MaxFramesAfterLastTouch);
@@ -82,14 +85,14 @@ game::RoomManager* ManagerOf(eng::SceneObject& spot) {
 
 }  // namespace
 
-Autoplay::Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed)
+Autoplay::Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed, bool person)
     : engine_(engine), bot_(engine, touches, [&] {
-          Bot::Style style = Bot::Style::Expert();
+          Bot::Style style = person ? Bot::Style::Person(seed) : Bot::Style::Expert();
           style.seed = seed;
           style.buysEveryUpgrade = true;
           return style;
       }()),
-      levels_(levels) {
+      person_(person), levels_(levels) {
     skipped_.reserve(64);
     lines_.reserve(static_cast<std::size_t>(std::max(levels, 0)));
     StartLevel(0);
@@ -131,6 +134,14 @@ void Autoplay::StartLevel(uint64_t frame) {
     hazards0_ = eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb");
     purchases0_ = bot_.Purchases();
     zonesPaid_ = furnitureBought_ = room_ = 0;
+    target_ = 0;
+    earned_ = 0.0;
+    auto* money = game::MoneyManager::Instance();
+    lastRunMoney_ = money ? money->currentMoney : 0.0f;
+    roomCompleted_ = false;
+    piecesLeft_ = 0;
+    idleEnd_ = 0;
+    looking_ = 0;
     pendingRoom_ = nullptr;
     skipped_.clear();
     goal_ = Goal::None;
@@ -154,16 +165,25 @@ void Autoplay::FinishLevel(uint64_t frame) {
     eng::SettingsStore& store = engine_.Store();
     const char* scene = engine_.HasScene() ? engine_.ActiveScene().Name().c_str() : "";
     const double toTarget = targetFrame_ > levelStart_ ? static_cast<double>(targetFrame_ - levelStart_) / 60.0 : 0.0;
-    char line[768];
+    const uint64_t idleEnd = idleEnd_ > targetFrame_ ? idleEnd_ : frame;
+    const double idle = targetFrame_ > 0 && idleEnd > targetFrame_ ? static_cast<double>(idleEnd - targetFrame_) / 60.0 : 0.0;
+    const double whole = frame > levelStart_ ? static_cast<double>(frame - levelStart_) / 60.0 : 0.0;
+    const double income = toTarget > 0.0 ? earned_ / toTarget : 0.0;
+    char line[1024];
     std::snprintf(line, sizeof line,
-                  "{\"level\": %d, \"scene\": \"%s\", \"secondsToTarget\": %.2f, \"cuts\": %lld, \"secondCuts\": %lld, "
+                  "{\"level\": %d, \"scene\": \"%s\", \"target\": %d, \"secondsToTarget\": %.2f, "
+                  "\"runnerSeconds\": %.2f, \"idleSeconds\": %.2f, \"levelSeconds\": %.2f, \"incomePerSecond\": %.1f, "
+                  "\"cuts\": %lld, \"secondCuts\": %lld, "
                   "\"combos\": %lld, \"hazardsHit\": %lld, \"upgradesBought\": %llu, \"zonesPaid\": %d, "
-                  "\"furnitureBought\": %d, \"room\": %d, \"IdleArea\": %d, \"bank\": %.0f, %s, \"completed\": true}",
-                  levelNumber_, scene, toTarget, static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
+                  "\"furnitureBought\": %d, \"room\": %d, \"roomsCompleted\": %d, \"piecesLeftInRoom\": %d, "
+                  "\"IdleArea\": %d, \"bank\": %.0f, %s, \"completed\": true}",
+                  levelNumber_, scene, target_, toTarget, toTarget, idle, whole, income,
+                  static_cast<long long>(eng::Stats::Get("cuts") - cuts0_),
                   static_cast<long long>(eng::Stats::Get("secondCuts") - secondCuts0_),
                   static_cast<long long>(eng::Stats::Get("combos") - combos0_),
                   static_cast<long long>(eng::Stats::Get("cut.Tax") + eng::Stats::Get("exploded.Bomb") - hazards0_),
                   static_cast<unsigned long long>(bot_.Purchases() - purchases0_), zonesPaid_, furnitureBought_, room_,
+                  roomCompleted_ ? 1 : 0, roomCompleted_ ? 0 : piecesLeft_,
                   store.GetInt(game::SettingsKeys::IdleArea, game::SettingsKeys::IdleAreaDefault),
                   static_cast<double>(store.GetFloat("Money")), vitals_.Fields().c_str());
     lines_.emplace_back(line);
@@ -174,7 +194,6 @@ void Autoplay::FinishLevel(uint64_t frame) {
     }
     ++completed_;
     pendingRoom_ = nullptr;   // of this scene, which the success tap unloads
-    (void)frame;
 }
 
 // A zone bought may have opened an area: what was out of reach may not be any more.
@@ -207,8 +226,13 @@ bool Autoplay::AfterFrame(uint64_t frame) {
     auto* run = engine_.FindFirstObjectOfType<game::GManager>();
     switch (phase_) {
         case Phase::Runner:
+            if (money) {
+                if (money->currentMoney > lastRunMoney_) earned_ += static_cast<double>(money->currentMoney - lastRunMoney_);
+                lastRunMoney_ = money->currentMoney;
+            }
             bot_.AfterFrame(frame);
             if (bot_.TookTheOffer()) {
+                if (run) target_ = run->targetMoney;
                 targetFrame_ = frame;
                 phase_ = Phase::Idle;
                 wait_ = 240;   // the loading screen, then the world settles
@@ -287,7 +311,7 @@ void Autoplay::Walk(eng::Vec3 to) {
     const float length = std::hypot(d.x, d.y);
     if (length < 1e-3f) return;
     d = d * (1.0f / length);
-    bot_.MoveTo(thumb + d * (ThrowOf540 * screen.x / 540.0f));
+    bot_.MoveTo(thumb + d * ((person_ ? PersonThrow : 1.0f) * ThrowOf540 * screen.x / 540.0f));
 }
 
 // A thumb that lands on a floor sign or a button presses that instead of the stick: the thumb
@@ -390,19 +414,19 @@ bool Autoplay::HandlePanels() {
     return true;
 }
 
-// What the idle half does next, as a player spends a bank: the pick-ups first (free, and on the
-// way), then a zone that is small change beside the bank (an area opens more pick-ups and the
-// shelf, speed saves walking), then the cheapest piece of furniture the bank covers, then any
-// zone the bank covers. The room's last piece wins the level, and the run's money still moving
-// into the bank would be lost with it: it waits until the transfer is over and nothing else is
-// left to buy. While the transfer runs and nothing is affordable, the character fills its
-// stack at the ball shelf once.
-bool Autoplay::ChooseGoal() {
+// What the idle half does next, as a player spends a bank (limit): the pick-ups first (free, and
+// on the way), then a zone that is small change beside the bank (an area opens more pick-ups and
+// the shelf, speed saves walking), then the cheapest piece of furniture the bank covers, then
+// any zone the bank covers. The room's last piece wins the level: it waits until it is allowed
+// (ChooseGoal says when) and nothing else is left to buy. While the transfer runs and nothing is
+// affordable, the character fills its stack at the ball shelf once. Without freeToo only what is
+// for sale counts (no pick-ups, no shelf).
+bool Autoplay::ChooseGoalWithin(float limit, bool lastPieceAllowed, bool freeToo) {
     eng::SceneObject* character = Character();
     if (!character) return false;
     const eng::Vec3 at = character->Position();
-    const float bank = Bank();
-    const bool transferred = Transferred();
+    const float bank = limit;
+    const bool transferred = lastPieceAllowed;
     eng::SettingsStore& store = engine_.Store();
     goal_ = Goal::None;
     goalObject_ = nullptr;
@@ -421,7 +445,7 @@ bool Autoplay::ChooseGoal() {
     });
     if (roomDone) return false;
     engine_.VisitActiveObjects([&](eng::SceneObject& o) {
-        if (!o.CompareTag(game::Tags::Money) || o.IsBeingDestroyed()) return false;
+        if (!freeToo || !o.CompareTag(game::Tags::Money) || o.IsBeingDestroyed()) return false;
         const eng::Vec3 local = Local(o.Position());
         if (std::fabs(local.x) > SideOuter || local.z < FrontEdge || local.z > RoomHalf) return false;
         consider(Goal::PickUp, o, FlatDistance(at, o.Position()));
@@ -481,7 +505,7 @@ bool Autoplay::ChooseGoal() {
         consider(Goal::Spot, *last, lastPrice);
         if (goal_ != Goal::None) return true;
     }
-    if (!transferred && !shelfVisited_) {
+    if (freeToo && !Transferred() && !shelfVisited_) {
         if (eng::SceneObject* shelf = engine_.FindByName("RafBallArea"); shelf && shelf->IsActiveInHierarchy())
             consider(Goal::Shelf, *shelf, 0.0f);
     }
@@ -493,6 +517,12 @@ void Autoplay::PlayIdle(uint64_t frame) {
     if (game::UIBaseManager* ui = game::UIBaseManager::Instance();
         ui && ui->successPanel && ui->successPanel->IsActiveInHierarchy()) {
         LetGo();
+        engine_.VisitActiveObjects([&](eng::SceneObject& o) {
+            if (auto* manager = o.GetComponent<game::RoomManager>(); manager && manager->fullOpen) roomCompleted_ = true;
+            return roomCompleted_;
+        });
+        piecesLeft_ = roomCompleted_ ? 0 : PiecesLeft();
+        idleEnd_ = frame;
         phase_ = Phase::Success;
         wait_ = PopIn * 2;
         return;
@@ -512,6 +542,11 @@ void Autoplay::PlayIdle(uint64_t frame) {
     eng::SceneObject* character = Character();
     if (!character) return;
     if (goal_ == Goal::None) {
+        if (person_ && looking_ < PersonLookFrames) {
+            LetGo();
+            ++looking_;
+            return;
+        }
         goalFrames_ = stillFrames_ = standing_ = 0;
         lastAt_ = character->Position();
         if (!ChooseGoal()) {
@@ -519,12 +554,15 @@ void Autoplay::PlayIdle(uint64_t frame) {
             // Nothing left that the bank covers: the level is won by its button, unless a
             // finished room is winning it already. Not before the run's money has all moved into
             // the bank, as a player waits for the count to end: what is still coming may buy more.
-            if (Transferred() && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
+            // A person waits only while something worth having lies within what is coming.
+            const bool leave = person_ ? !WithinReach(Bank() + StillToCome(), true) : Transferred();
+            if (leave && run->nextLevelButton && run->nextLevelButton->IsActiveInHierarchy()) {
                 TapObject(*run->nextLevelButton);
                 wait_ = PopIn;
             }
             return;
         }
+        looking_ = 0;
         zoneBank_ = Bank();
     }
     const bool gone = !goalObject_ || !goalObject_->IsActiveInHierarchy() || goalObject_->IsBeingDestroyed();

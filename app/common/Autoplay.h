@@ -30,7 +30,10 @@ public:
     // Game seconds, not frames: a window that draws 500 frames a second plays the same game.
     static constexpr double StuckSeconds = 120.0;
 
-    Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed);
+    // person: the runner is played with a person's hands (Bot::Style::Person), the idle half at
+    // a person's pace, and a level is left as soon as nothing more is worth buying in it, without
+    // waiting out the count-down (continuing banks what it had still to move).
+    Autoplay(eng::Engine& engine, eng::TouchTracker& touches, int levels, uint64_t seed, bool person = false);
 
     // Called after every frame; false once the levels are played or the run is stuck.
     bool AfterFrame(uint64_t frame);
@@ -55,6 +58,10 @@ private:
     bool HandlePanels();
     void ZonePaid();
     bool ChooseGoal();
+    bool ChooseGoalWithin(float limit, bool lastPieceAllowed, bool freeToo);
+    bool WithinReach(float limit, bool lastPieceAllowed);
+    float StillToCome() const;
+    int PiecesLeft() const;
     void Walk(eng::Vec3 to);
     void LetGo();
     bool TapObject(const eng::SceneObject& o);
@@ -70,6 +77,7 @@ private:
 
     eng::Engine& engine_;
     Bot bot_;
+    bool person_ = false;
     int levels_;
     int completed_ = 0;
     bool stuck_ = false;
@@ -82,6 +90,13 @@ private:
     uint64_t levelStart_ = 0, targetFrame_ = 0;
     double lastProgress_ = 0.0;   // the game clock when money last moved
     int32_t levelNumber_ = 0;
+    int32_t target_ = 0;           // the level's target money, as its run controller set it
+    double earned_ = 0.0;          // the run's money gained in the runner (before hazards and upgrades)
+    float lastRunMoney_ = 0.0f;
+    bool roomCompleted_ = false;   // the level's room was completed (its last piece bought)
+    int piecesLeft_ = 0;           // of the level's room, as the success screen opened
+    uint64_t idleEnd_ = 0;         // the frame the success screen opened
+    int looking_ = 0;              // frames a person has looked around since the last goal
     int64_t cuts0_ = 0, secondCuts0_ = 0, combos0_ = 0, hazards0_ = 0;
     uint64_t purchases0_ = 0;
     int zonesPaid_ = 0, furnitureBought_ = 0, room_ = 0;

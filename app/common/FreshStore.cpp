@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/SettingsKeys.h"
+#include "game/guidance/HazardHint.h"
 #include "game/guidance/TutorialStage.h"
 #include "game/idle/RoomTables.h"
 #include "game/runner/MoneySpawner.h"
@@ -55,6 +56,9 @@ std::optional<KeyRule> RuleOf(std::string_view key) {
     if (key == K::IdleArea) return KeyRule{false, 0, static_cast<double>(Rooms.size())};
     if (key == K::TutorialShowed) return KeyRule{false, game::TutorialStage::NotBegun, game::TutorialStage::Done};
     if (key == K::IdleTutorial || key == K::SoundOn) return Flag;
+    // One bit for each hazard whose hint was shown.
+    if (key == K::HazardHintsSeen)
+        return KeyRule{false, 0, static_cast<double>(static_cast<int>(game::HazardKind::Tax) | static_cast<int>(game::HazardKind::Bomb))};
     // The highest denomination in the draw, a row of the table.
     if (key == K::MoneyUpgrade) return KeyRule{false, 0, game::DenominationCount - 1};
     if (key == K::UpgradeMoneyCount) return KeyRule{false, 1, game::MoneySpawner::MaxNotesPerWave};

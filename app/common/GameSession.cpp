@@ -1,6 +1,8 @@
 // Wiring of one run.
 #include "app/common/GameSession.h"
 
+#include "app/common/DemoStoreMedium.h"
+
 #include <filesystem>
 
 #include <charconv>
@@ -27,6 +29,8 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     : options_(options) {
     eng::Log::SetVerbose(options.verbose);
     eng::Stats::Reset();   // the counts a report gives are this session's alone
+    // A demo scene pays into a bank of its own: the player's save is never opened for it.
+    if (content::IsDemoScene(options.scene)) storeMedium = std::make_unique<DemoStoreMedium>();
     if (storeMedium) {
         store_.Open(std::move(storeMedium));
         storeExisted_ = store_.KeyCount() > 0;   // a demo's store starts empty: --fresh-store seeds it
@@ -63,6 +67,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     }
 
     touches_.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    touches_.SetSafeInsets(options.safeArea);
     eng::EngineServices services;
     services.store = &store_;
     services.haptics = haptics ? haptics : &haptics_;

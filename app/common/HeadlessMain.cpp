@@ -19,6 +19,7 @@
 #include "app/common/RecordingPlayer.h"
 #include "app/common/RecordingWriter.h"
 #include "app/common/Report.h"
+#include "app/common/UiDump.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -107,7 +108,7 @@ int RunHeadless(const AppOptions& given) {
     std::optional<Autoplay> autoplay;
     RecordingWriter writer;
     if (options.autoplay) {
-        autoplay.emplace(session.Engine(), session.Touches(), options.levels, options.seed);
+        autoplay.emplace(session.Engine(), session.Touches(), options.levels, options.seed, options.person);
         autoplay->PrintTo(stdout);
         if (!options.recordPath.empty()) autoplay->RecordInto(&writer);
         host.SetHook([&](uint64_t frame) { return autoplay->AfterFrame(frame); });
@@ -136,6 +137,11 @@ int RunHeadless(const AppOptions& given) {
             eng::Log::Line("screenshot: %s", error.c_str());
             code = 1;
         }
+    }
+    if (!options.uiDumpPath.empty() && !WriteUiDump(session.Engine(), options.uiDumpPath, error)) {
+        std::fprintf(stderr, "paperfall: %s\n", error.c_str());
+        eng::Log::Line("ui-dump: %s", error.c_str());
+        code = 1;
     }
     if (!options.recordPath.empty()) {
         std::FILE* f = OpenOutput(options.recordPath);

@@ -74,6 +74,8 @@ std::string Number(float v) {
 
 }  // namespace
 
+std::string JsonQuote(std::string_view text) { return Quote(text); }
+
 std::string BuildReport(GameSession& session, uint64_t framesRun) {
     eng::Engine& engine = session.Engine();
     eng::SettingsStore& store = session.Store();

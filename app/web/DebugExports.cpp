@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include "app/common/UiDump.h"
 #include "app/web/WebApp.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/web/BrowserAudio.h"
@@ -204,6 +205,15 @@ EMSCRIPTEN_KEEPALIVE double pf_debug_ui_on_screen(const char* path, int axis) {
     const eng::UiRect* rect = object ? object->GetComponent<eng::UiRect>() : nullptr;
     if (!rect) return -1.0;
     return rect->ScreenRect().Center()[axis];
+}
+
+// The layout dump of the frame drawn last (as --ui-dump writes it): the screen, its safe area
+// and every interface element. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pf_debug_ui_dump() {
+    static std::string json;
+    auto* web = RunningWebApp();
+    json = web ? app::UiDumpJson(web->session->Engine()) : std::string("{}");
+    return json.c_str();
 }
 
 }  // extern "C"

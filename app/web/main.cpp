@@ -3,11 +3,13 @@
 // The game opens at its boot scene; the page address may choose another start scene:
 // index.html?scene=NAME (a shipped scene, e.g. engine-demo).
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <emscripten.h>
 
+#include "app/common/DemoStoreMedium.h"
 #include "app/web/WebApp.h"
 #include "content/Content.h"
 #include "content/SceneList.h"
@@ -55,12 +57,12 @@ std::string StartScene() {
     return scene;
 }
 
-// A write that failed (storage full, or the journal changed by another tab of the game) is
-// kept in memory only. Before the page may go away, the store is closed, which writes one
-// compact copy of everything, and opened again; values the copy did not keep are set again.
+// A write that failed (storage full) is kept in memory only. Before the page may go away, the
+// store is closed, which writes one compact copy of everything, and opened again; values the
+// copy did not keep are set again. A tab that does not own the save never writes it.
 void SaveSettingsBeforeLeaving() {
     eng::SettingsStore& store = running->session->Store();
-    if (store.IsPersistent()) return;
+    if (store.IsPersistent() || !eng::LocalStorageMedium::PageOwnsSave()) return;
     struct Saved {
         std::string key;
         eng::SettingsStore::Kind kind;
@@ -95,8 +97,12 @@ int main() {
     AppOptions options;
     options.verbose = true;  // the browser's console is the web build's log
     auto* web = new WebApp;  // lives as long as the page
-    web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics,
-                                                 std::make_unique<eng::LocalStorageMedium>(SettingsKey));
+    std::string scene = StartScene();
+    // A demo scene plays on a store that keeps nothing: the player's save is never touched.
+    std::unique_ptr<eng::StoreMedium> medium;
+    if (content::IsDemoScene(scene)) medium = std::make_unique<DemoStoreMedium>();
+    else medium = std::make_unique<eng::LocalStorageMedium>(SettingsKey);
+    web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics, std::move(medium));
     eng::Engine& engine = web->session->Engine();
     web->analytics.SetClock([&engine] { return engine.GetTime().time; });
     web->host = std::make_unique<eng::WebHost>(engine, web->session->Touches(), "#canvas");
@@ -114,7 +120,6 @@ int main() {
     web->renderer->PaintImagesAhead();
     eng::Log::Line("web: %s", web->renderer->ContextDescription().c_str());
 
-    std::string scene = StartScene();
     int index = scene.empty() ? 0 : content::FindScene(engine, scene);
     if (index < 0) {
         // The address is outside text: shown cut and with odd bytes escaped.

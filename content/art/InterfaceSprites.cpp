@@ -170,4 +170,17 @@ std::shared_ptr<const eng::Image> Speaker(bool on) {
     return on ? onImage : offImage;
 }
 
+std::shared_ptr<const eng::Image> EdgeGlow() {
+    static const std::shared_ptr<const eng::Image> image = Painted(64, 64, [](eng::Image& sprite) {
+        for (int y = 0; y < sprite.height; ++y)
+            for (int x = 0; x < sprite.width; ++x) {
+                // Nearest edge, 0 at the edge .. 1 at EdgeGlowBorder pixels in; eased so the glow hugs the edge.
+                const float edge = std::min({x + 0.5f, y + 0.5f, sprite.width - x - 0.5f, sprite.height - y - 0.5f});
+                const float t = std::clamp(1.0f - edge / EdgeGlowBorder, 0.0f, 1.0f);
+                sprite.SetPixel(x, y, eng::Rgba8{255, 255, 255, static_cast<uint8_t>(std::lround(t * t * 255.0f))});
+            }
+    });
+    return image;
+}
+
 }  // namespace content::InterfaceSprites

@@ -14,5 +14,9 @@ std::shared_ptr<const eng::Image> Hand();       // a white pointing hand with a 
 std::shared_ptr<const eng::Image> Arrow();      // a white arrow pointing right (+x), dark outline
 std::shared_ptr<const eng::Image> Sign();       // a round marker with a downward tip
 std::shared_ptr<const eng::Image> Speaker(bool on);   // a dark speaker, with sound waves or a red cross
+// A white glow along the four edges fading to clear inside, for a nine-sliced flash at the
+// screen's edge: slice it at EdgeGlowBorder and its middle stretches clear.
+std::shared_ptr<const eng::Image> EdgeGlow();
+constexpr float EdgeGlowBorder = 31.0f;
 
 }  // namespace content::InterfaceSprites

@@ -1,6 +1,7 @@
 // Keeps a pay zone's sign (the direct children of its "Canvas", an interface of its own) over
 // the zone on screen: each child keeps its offset from the zone's floor point as the camera
-// moves. Behind the camera, or under the runner's camera, the sign is not drawn.
+// moves, the whole sign kept inside the safe area below the top bar. Behind the camera, or
+// under the runner's camera, the sign is not drawn.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,7 @@ private:
         eng::Vec2 offset{0.0f};   // reference pixels from the floor point
     };
     std::vector<Placed> children_;
+    eng::Vec2 extentMin_{0.0f}, extentMax_{0.0f};   // the shown children's box from the floor point, reference pixels
     eng::Ref<eng::Canvas> canvas_;
 };
 

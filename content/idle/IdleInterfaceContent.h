@@ -1,6 +1,6 @@
 // The idle world's interface: the floating joystick over the whole screen (under every
-// button, so a touch no button takes steers), shown with the idle world. The bank's counter
-// carries its own "BANK" caption (the runner interface), so ui is not needed.
+// button, so a touch no button takes steers), shown with the idle world, its ring and knob
+// drawn over the world's signs; and the placing of ui's "DRAG TO MOVE" hint clear of the zones.
 #pragma once
 
 #include "engine/frame/Engine.h"

@@ -10,6 +10,8 @@
 #include "content/idle/IdleInterfaceContent.h"
 #include "content/idle/PayZoneContent.h"
 #include "content/idle/PickUpContent.h"
+#include "content/kit/Widgets.h"
+#include "content/level/Economy.h"
 #include "content/level/RunnerInterface.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -33,11 +35,6 @@ constexpr float Back = H;                              // the back wall's inner 
 constexpr float Wall = IdleFlat::WallHeight;
 constexpr float Thick = 0.3f;
 
-// What the flat's zones cost: level 1's bank (500) opens the left area and buys a speed level
-// with some left for the room; the right area and the later levels' speed take a few levels more.
-constexpr float LeftAreaPrice = 250.0f;
-constexpr float SpeedPrice = 100.0f;
-constexpr float RightAreaPrice = 1500.0f;
 
 const Color WoodLight = Color::Hex(0xE9C9A0);
 const Color WoodDark = Color::Hex(0xD2A877);
@@ -121,13 +118,23 @@ void Shell(eng::Engine& e, eng::SceneObject& root) {
     WallAlongZ(e, root, "PillarRight", Front, Front + 1.0f, H + 0.1f, peach);
     // A low rail at the front keeps the character in and the camera's view open.
     WallAlongX(e, root, "RailFront", -Outer - Thick, Outer + Thick, Front - Thick * 0.5f, Color::White(), 0.55f);
+
+    // The world goes on past the screen's edges on every shape: a porch before the rail, and the
+    // house's wall rising behind the rooms, so a tall phone's view never ends in empty ground.
+    Floor(e, root, "FloorPorch", -Outer - 12.0f, Outer + 12.0f, Front - 40.0f, Front - Thick, Color::Hex(0xCFA77A),
+          Color::Hex(0xB98D60), -0.02f);
+    Block(e, root, "Backdrop", Vec3(0.0f, 20.0f, Back + 0.6f), Vec3(2.0f * Outer + 60.0f, 40.0f, 0.4f),
+          Color::Hex(0x86AFA5), false);
+    for (float x : {-Outer - 0.6f, Outer + 0.6f})
+        Block(e, root, "BackdropSide", Vec3(x + (x < 0.0f ? -15.0f : 15.0f), 20.0f, (Front - 40.0f + Back) * 0.5f),
+              Vec3(30.0f, 40.0f, Back - Front + 40.0f), Color::Hex(0x779F96), false);
 }
 
 // The left area: the ball shelf stands there behind its doorway's boards.
 void LeftArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     eng::SceneObject& blocker = DoorBlocker(e, root, "DoorLeft", -H);
     eng::SceneObject& zone = BuildPayZone(
-        e, root, {PayZoneKind::NewArea, "NewAreaLeft", Vec3(-3.6f, 0.0f, -8.6f), LeftAreaPrice, "NEW AREA"}, camera);
+        e, root, {PayZoneKind::NewArea, "NewAreaLeft", Vec3(-3.6f, 0.0f, -8.6f), ZonePrices().leftArea, "NEW AREA"}, camera);
     eng::SceneObject& reveal = *zone.FindChild("NewArea");
     reveal.AddComponent<AreaReveal>().blocker = &blocker;
     const Vec3 origin = root.Position();
@@ -148,7 +155,7 @@ void LeftArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
 void RightArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     eng::SceneObject& blocker = DoorBlocker(e, root, "DoorRight", H);
     eng::SceneObject& zone = BuildPayZone(
-        e, root, {PayZoneKind::PartPayment, "NewAreaRight", Vec3(3.6f, 0.0f, -8.6f), RightAreaPrice, "NEW AREA"},
+        e, root, {PayZoneKind::PartPayment, "NewAreaRight", Vec3(3.6f, 0.0f, -8.6f), ZonePrices().rightArea, "NEW AREA"},
         camera);
     eng::SceneObject& reveal = *zone.FindChild("NewArea");
     reveal.AddComponent<AreaReveal>().blocker = &blocker;
@@ -166,6 +173,29 @@ void RightArea(eng::Engine& e, eng::SceneObject& root, eng::Camera& camera) {
     reveal.FindChild("MoneyRight1")->SetPosition(origin + Vec3(9.0f, 0.0f, -8.0f));
 }
 
+// What the idle camera keeps in view from the arrival on every screen: the room's floor and
+// back wall, the box its signs stand in (at most 5 from its middle across, from 4 before it to
+// 5.5 behind, 2.5 high) with a sign's half size around each, and the three zones' signs,
+// whole, with their pads.
+void FrameTheFlat(IdleCameraFollow& follow, Vec3 origin) {
+    constexpr eng::Vec2 roomSign{85.0f, 85.0f};     // half a room sign, and a little
+    constexpr eng::Vec2 zoneSign{160.0f, 105.0f};   // half a zone's sign, and a little
+    follow.topBand = kit::TopControlsHeight;
+    for (float x : {-H, H}) {
+        for (float z : {-H, H}) follow.framed.push_back({origin + Vec3(x, 0.0f, z), {0.0f, 0.0f}});
+        follow.framed.push_back({origin + Vec3(x, Wall, H), {0.0f, 0.0f}});
+    }
+    for (float x : {-5.0f, 5.0f})
+        for (float z : {-4.0f, 5.5f})
+            for (float y : {0.0f, 2.5f}) follow.framed.push_back({origin + Vec3(x, y, z), roomSign});
+    // The zones' signs stand on their pads' front edges (PayZoneContent's floor offset).
+    for (Vec3 zone : {Vec3(0.0f, 0.0f, -9.3f), Vec3(-3.6f, 0.0f, -8.6f), Vec3(3.6f, 0.0f, -8.6f)}) {
+        follow.framed.push_back({origin + zone + Vec3(0.0f, 0.0f, -1.08f), zoneSign});
+        for (float dx : {-1.2f, 1.2f})
+            for (float dz : {-1.2f, 1.2f}) follow.framed.push_back({origin + zone + Vec3(dx, 0.0f, dz), {10.0f, 10.0f}});
+    }
+}
+
 }  // namespace
 
 IdleWorld BuildIdleWorld(eng::Engine& e, game::GManager& gm, RunnerInterface& ui) {
@@ -178,10 +208,11 @@ IdleWorld BuildIdleWorld(eng::Engine& e, game::GManager& gm, RunnerInterface& ui
     auto& follow = camera.Owner().AddComponent<IdleCameraFollow>();
     follow.minZ = root.Position().z + Front + 6.0f;   // the front rail stays at the view's bottom edge
     camera.fieldOfView = 55.0f;
+    FrameTheFlat(follow, root.Position());
     camera.background = Color::Hex(0xBFE3B4);
 
     Shell(e, root);
-    BuildPayZone(e, root, {PayZoneKind::UpgradeSpeed, "UpgradeSpeed", Vec3(0.0f, 0.0f, -9.3f), SpeedPrice, "SPEED"},
+    BuildPayZone(e, root, {PayZoneKind::UpgradeSpeed, "UpgradeSpeed", Vec3(0.0f, 0.0f, -9.3f), ZonePrices().speed, "SPEED"},
                  camera);
     LeftArea(e, root, camera);
     RightArea(e, root, camera);

@@ -3,6 +3,7 @@
 
 #include "content/art/InterfaceSprites.h"
 #include "content/idle/RoomSignAnchor.h"
+#include "content/idle/RoomSignFace.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Widgets.h"
 #include "engine/core/SetupError.h"
@@ -33,7 +34,6 @@ using kit::Pinned;
 // The signs sit over the joystick's canvas and under the panels, which sit under the screens.
 constexpr int SignSortOrder = 20;
 constexpr int PanelSortOrder = 30;
-constexpr float SignSize = 150.0f;
 constexpr Vec2 PanelSize{900.0f, 560.0f};
 constexpr float PanelBottom = 330.0f;   // above the next-level button, in the thumb zone
 
@@ -54,7 +54,8 @@ const game::RoomPiece& Row(const game::RoomTable& table, const char* spot) {
     return *row;
 }
 
-eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name, Vec3 localPoint) {
+eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name, Vec3 localPoint,
+                       const RoomPieceLook& look) {
     eng::SceneObject& sign = e.CreateObject(name, &spot);
     sign.AddComponent<eng::Canvas>().sortOrder = SignSortOrder;
     auto& group = sign.AddComponent<eng::CanvasGroup>();
@@ -62,29 +63,23 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
     group.blocksRaycasts = false;
     group.interactable = false;
 
-    // The button: a green disc with a white ring and a plus, the thumb's size on a phone.
-    eng::SceneObject& button = Pinned(e, game::RoomNames::Button, sign, Vec2(0.0f), Vec2(0.0f), Vec2(SignSize));
+    // The button: a card centred on its point with the piece's picture and its price on a tag
+    // under it (RoomSignFace), the size of a thumb on a phone.
+    eng::SceneObject& button = Pinned(e, game::RoomNames::Button, sign, Vec2(0.0f), Vec2(0.0f), RoomSignSize::Whole);
     button.GetComponent<eng::UiRect>()->pivot = Vec2(0.5f);   // centred on its point
-    auto& ring = button.AddComponent<eng::UiImage>();
-    ring.sprite = eng::UiShapes::Disc(64);
-    ring.raycastTarget = true;
-    auto& b = button.AddComponent<eng::Button>();
-    Quiet(b.colors, Palette::White);
-    eng::SceneObject& disc = Pinned(e, "Disc", button, Vec2(0.5f), Vec2(0.0f), Vec2(SignSize - 24.0f));
-    auto& fill = disc.AddComponent<eng::UiImage>();
-    fill.sprite = eng::UiShapes::Disc(64);
-    fill.color = Palette::Green;
-    fill.raycastTarget = false;
-    eng::SceneObject& plus = Pinned(e, "Plus", button, Vec2(0.5f), Vec2(0.0f, 6.0f), Vec2(SignSize));
-    kit::OutlinedText(plus, "+", 110.0f);
+    BuildRoomSignFace(e, button, look);
 
     auto& anchor = sign.AddComponent<RoomSignAnchor>();
     anchor.localPoint = localPoint;
     anchor.sign = button.GetComponent<eng::UiRect>();
+    anchor.MakePointer(e);
 
-    // A ring on the floor where the piece will stand; it goes with the sign.
+    // A ring on the floor where the piece will stand (under its sign only for the chairs, whose
+    // two signs each stand over a chair); it goes with the sign.
+    const Vec3 mark = std::string_view(name) == game::RoomNames::Sign ? Vec3(0.0f, 0.03f, 0.0f)
+                                                                      : Vec3(localPoint.x, 0.03f, localPoint.z);
     auto& floorRing = eng::AddPart(e, sign, "FloorMark", eng::Shapes::Cylinder(0.5f, 1.0f, 32),
-                                   eng::ColorMaterial(Color::Hex(0xFFFFFF)), Vec3(localPoint.x, 0.03f, localPoint.z),
+                                   eng::ColorMaterial(Color::Hex(0xFFFFFF)), mark,
                                    Vec3(1.4f, 0.02f, 1.4f));
     auto m = floorRing.GetComponent<eng::MeshRenderer>()->Material();
     m->lit = false;
@@ -95,7 +90,7 @@ eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name,
 
 eng::SceneObject& PanelCanvas(eng::Engine& e, eng::SceneObject& room) {
     eng::SceneObject& canvas = e.CreateObject("Panels", &room);
-    canvas.AddComponent<eng::Canvas>().sortOrder = PanelSortOrder;
+    kit::ScreenCanvas(canvas, PanelSortOrder);   // the whole panel, its close button too, on every shape
     return canvas;
 }
 

@@ -44,8 +44,10 @@ struct RoomLook {
 
 // The parts shared by every room, each built by RoomBuild.cpp.
 namespace RoomParts {
-// The spot's sign (a canvas named name holding a round "Button") kept over localPoint.
-eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name, eng::Vec3 localPoint);
+// The spot's sign (a canvas named name holding the "Button" card with the piece's picture and
+// price) kept over localPoint.
+eng::SceneObject& Sign(eng::Engine& e, eng::SceneObject& spot, const char* name, eng::Vec3 localPoint,
+                       const RoomPieceLook& look);
 // A purchase panel named after its piece under the room's panel canvas, hidden; the caller adds
 // the room's purchase component.
 eng::SceneObject& Panel(eng::Engine& e, eng::SceneObject& canvas, const char* name, const RoomPieceLook& look);
@@ -84,8 +86,8 @@ Manager& BuildRoom(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& man
         manager.buyableObjects[static_cast<std::size_t>(row.index)] = &model;
         const bool twoButtons = std::string_view(row.spot) == game::RoomNames::TwoButtonSpot;
         RoomParts::Sign(e, spot, twoButtons ? game::RoomNames::SignLeft : game::RoomNames::Sign,
-                        piece.signAt);
-        if (twoButtons) RoomParts::Sign(e, spot, game::RoomNames::SignRight, piece.signAt2);
+                        piece.signAt, piece);
+        if (twoButtons) RoomParts::Sign(e, spot, game::RoomNames::SignRight, piece.signAt2, piece);
         spot.AddComponent<Spot>();
         if (piece.under) spot.SetActive(false);
 

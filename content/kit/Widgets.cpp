@@ -4,6 +4,7 @@
 #include "content/kit/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -31,6 +32,11 @@ eng::SceneObject& Stretched(eng::Engine& engine, const char* name, eng::SceneObj
 eng::UiRect& Pinned(eng::SceneObject& o, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
     eng::UiRect& rect = o.AddComponent<eng::UiRect>();
     rect.Pin(anchor, position, size);
+    return rect;
+}
+
+eng::UiRect& InSafeArea(eng::UiRect& rect) {
+    rect.inSafeArea = true;
     return rect;
 }
 
@@ -65,14 +71,15 @@ eng::UiImage& Picture(eng::SceneObject& o, std::shared_ptr<const eng::Image> spr
     return image;
 }
 
-void Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
+eng::UiRect& Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
     constexpr int blur = 16;
     eng::SceneObject& o = Child(engine, "Shadow", parent);
-    Pinned(o, anchor, position + eng::Vec2(0.0f, -10.0f), size + eng::Vec2(2.0f * blur));
+    eng::UiRect& rect = Pinned(o, anchor, position + eng::Vec2(0.0f, -10.0f), size + eng::Vec2(2.0f * blur));
     eng::UiImage& image = Picture(o, eng::UiShapes::SoftShadow(PanelRadius, blur));
     image.type = eng::ImageType::Sliced;
     image.sliceBorder = PanelRadius + blur;
     image.color = eng::Color(1.0f, 1.0f, 1.0f, 0.35f);
+    return rect;
 }
 
 namespace {
@@ -93,11 +100,23 @@ eng::Label& Text(eng::SceneObject& o, const char* text, float size, eng::TextAli
 }  // namespace
 
 eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align) {
-    return Text(o, text, size, align, Palette::White, 3.0f);
+    return Text(o, text, size, align, Palette::White, OutlineFor(size));
 }
 
 eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align) {
     return Text(o, text, size, align, Palette::Dark, 0.0f);
+}
+
+eng::Label& PlatedText(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text, float size,
+                       eng::Vec2 anchor, eng::Vec2 position) {
+    eng::TextStyle style;
+    style.fontSize = size;
+    style.wrap = false;
+    const eng::Vec2 measured = eng::TextLayout::Measure(eng::Font::Default(), text, style);
+    const eng::Vec2 plate(measured.x + size * 1.1f, size * 1.6f);
+    eng::SceneObject& o = Pinned(engine, name, parent, anchor, position, plate);
+    RoundedPanel(o, PlateColor, false, static_cast<int>(size * 0.5f));
+    return OutlinedText(Stretched(engine, "Text", o), text, size);
 }
 
 eng::Button& GreenButton(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text,

@@ -21,10 +21,13 @@ class UiRect;
 
 namespace content::kit {
 
-constexpr float SafeMargin = 48.0f;   // kept clear at the top and bottom for notches and home bars
+constexpr float SafeMargin = 48.0f;   // the gap from the screen's sides; the top and bottom keep the safe area
 constexpr int PanelRadius = 28;       // the corner of every white panel and button
 constexpr eng::Vec2 ButtonSize{640.0f, 170.0f};
 constexpr float TopBarHeight = 124.0f;   // the counters and level pill along the top, under the margin
+// The top bar with what hangs under it (the sound switch at the left, the goal at the right),
+// from the safe area's top: the world's signs keep below it.
+constexpr float TopControlsHeight = TopBarHeight + 20.0f + 60.0f + 80.0f + 16.0f;
 constexpr int OfferSortOrder = 45;    // a modal offer: over the runner's interface (40) and the idle world's
 constexpr int CoverSortOrder = 100;   // a loading screen: drawn over every other canvas
 
@@ -40,6 +43,10 @@ eng::SceneObject& Stretched(eng::Engine& engine, const char* name, eng::SceneObj
 // Gives o a rectangle of size reference pixels whose pivot sits at position from anchor
 // (fractions of the parent's rectangle).
 eng::UiRect& Pinned(eng::SceneObject& o, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
+// Lays rect out inside the screen's safe area (under a notch, above a home bar): its anchors
+// measure the parent's rectangle less what the screen's edges hide, at least 48 reference
+// pixels at the top and bottom.
+eng::UiRect& InSafeArea(eng::UiRect& rect);
 // The same on a new child named name.
 eng::SceneObject& Pinned(eng::Engine& engine, const char* name, eng::SceneObject& parent, eng::Vec2 anchor,
                          eng::Vec2 position, eng::Vec2 size);
@@ -52,13 +59,25 @@ eng::UiImage& Fill(eng::SceneObject& o, eng::Color color, bool takesTouches);
 eng::UiImage& Picture(eng::SceneObject& o, std::shared_ptr<const eng::Image> sprite);
 // The soft drop shadow of a panel pinned at (anchor, position, size), as a child of parent
 // made before the panel so it draws under it.
-void Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
+eng::UiRect& Shadow(eng::Engine& engine, eng::SceneObject& parent, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size);
+
+// The dark outline around white text of that size, reference pixels: wide enough that what
+// lies right around the glyphs is the outline, two pixels even on the smallest phones, so the
+// text reads at 4.5:1 or better on a pale sky or a light button alike.
+constexpr float OutlineFor(float size) { return size * 0.1f > 6.5f ? size * 0.1f : 6.5f; }
 
 // White bold text with a dark outline, for coloured backgrounds. One line: it does not wrap.
 eng::Label& OutlinedText(eng::SceneObject& o, const char* text, float size,
                          eng::TextAlign align = eng::TextAlign::Center);
 // Dark bold text, for white panels. One line: it does not wrap.
 eng::Label& DarkText(eng::SceneObject& o, const char* text, float size, eng::TextAlign align = eng::TextAlign::Center);
+
+// A hint's text on its own dark see-through plate, pinned as a child named name under parent:
+// the plate fits the text with a margin around it, so white text reads over a light sky or a
+// busy room. The label is on the plate's child "Text".
+eng::Label& PlatedText(eng::Engine& engine, eng::SceneObject& parent, const char* name, const char* text, float size,
+                       eng::Vec2 anchor, eng::Vec2 position);
+constexpr eng::Color PlateColor{0.122f, 0.161f, 0.216f, 0.7f};   // the outline's dark, mostly opaque
 
 // The primary button: a green rounded button of ButtonSize with its text in "Text", pinned
 // as a child named name under parent.

@@ -47,7 +47,8 @@ eng::SceneObject& BuildFloor(eng::Engine& engine, eng::SceneObject& root, const 
     box.SetSize(eng::Vec3(14.0f, height, 6.0f));
     box.SetLayer(PhysicsLayers::Table);
     auto wood = eng::TexturedMaterial(
-        eng::Textures::WoodPlanks(look.tableLight, look.tableDark, 128, look.tablePlanks));
+        look.clothTable ? eng::Textures::Checker(look.tableLight, look.tableDark, 128, look.tablePlanks * 2)
+                        : eng::Textures::WoodPlanks(look.tableLight, look.tableDark, 128, look.tablePlanks));
     eng::AddPart(engine, floor, "Table", eng::Shapes::Box(eng::Vec3(14.0f, height, 6.0f)), wood, eng::Vec3(0.0f));
     // A darker lip along the table's front edge, so the band reads as a table top.
     eng::AddPart(engine, floor, "Edge", eng::Shapes::Box(eng::Vec3(14.0f, 0.18f, 6.2f)),
@@ -86,6 +87,8 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
     light.SetRotation(eng::EulerDegrees(35.0f, -20.0f, 0.0f));
     light.AddComponent<eng::Light>();
     level.floor = &BuildFloor(engine, *level.root, look);
+    BuildBackdrop(engine, *level.root, look.backdrop, look.skyTop);
+    BuildTableProps(engine, *level.root, look.props, RunnerArea::FloorTop);
     BuildSpawnPoints(engine, *level.root, level, look);
     level.money = BuildMoneyTemplates(engine);
     level.hazards = BuildHazardTemplates(engine);
@@ -104,9 +107,7 @@ RunnerLevel BuildRunnerLevel(eng::Engine& engine, const RunnerLook& look, const 
     spawner.moneyTemplate = level.money.opening;
     spawner.taxTemplate = level.hazards.tax;
     spawner.bombTemplate = level.hazards.bomb;
-    spawner.spawnTime = look.spawnTime;
-    spawner.threeSpawnTime = look.threeSpawnTime;
-    spawner.fourSpawnTime = look.fourSpawnTime;
+    // The waves' intervals are the level's economy (content/level/Economy).
     for (eng::SceneObject* p : level.spawnPoints) spawner.spawnPoints.push_back(p);
     for (eng::SceneObject* p : level.bombSpawnPoints) spawner.bombSpawnPoints.push_back(p);
     level.spawner = &spawner;

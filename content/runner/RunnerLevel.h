@@ -8,6 +8,7 @@
 
 #include "content/runner/HazardTemplates.h"
 #include "content/runner/MoneyTemplates.h"
+#include "content/runner/RunnerBackdrop.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 
@@ -21,8 +22,8 @@ class ObjectPooler;
 
 namespace content {
 
-// What tells one level's look from another's: the sky, the table the pile lies on and the
-// fan the notes fly up in.
+// What tells one level's look from another's: the sky and what stands in it, the table the pile
+// lies on and what stands on it, and the fan the notes fly up in.
 struct RunnerLook {
     eng::Color skyTop = eng::Color::Hex(0x8FD3FF);
     eng::Color skyBottom = eng::Color::Hex(0xE8F7FF);
@@ -30,14 +31,13 @@ struct RunnerLook {
     eng::Color tableDark = eng::Color::Hex(0x9A6232);
     eng::Color tableLip = eng::Color::Hex(0x7A4A22);     // the front edge
     int tablePlanks = 4;
+    bool clothTable = false;    // a checked cloth over the table instead of bare planks
     // The five note spawn points: x along the bottom edge and lean about the view axis
     // (degrees; a lean toward the middle makes the notes cross and fall back on screen).
     std::array<float, 5> spawnX{-2.8f, -1.4f, 0.0f, 1.4f, 2.8f};
     std::array<float, 5> spawnLean{-6.0f, -3.5f, 2.0f, 3.5f, 6.0f};
-    // Seconds between waves of one or two notes, of three and of four.
-    float spawnTime = 1.0f;
-    float threeSpawnTime = 1.5f;
-    float fourSpawnTime = 2.0f;
+    Backdrop backdrop = Backdrop::Sky;
+    TableProps props = TableProps::None;
 };
 
 // The play area, in world units: the camera sees x in about [-4.5, 4.5] (9:16) and y in
@@ -49,7 +49,7 @@ struct RunnerArea {
 };
 
 // Copies per pool: enough that a long level never takes back a note in flight (a note lives
-// 6 s; the richest waves bring at most about a note a second of one denomination) and never
+// 6 s; the level's row in content/level/Economy sets the banknotes' for its waves) and never
 // needs a fresh cut note.
 struct RunnerPoolSizes {
     int banknote = 16;

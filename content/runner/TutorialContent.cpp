@@ -5,6 +5,8 @@
 
 #include "content/art/InterfaceSprites.h"
 #include "content/art/NoteFaces.h"
+#include "content/idle/SignHint.h"
+#include "content/idle/RoomSignFace.h"
 #include "content/kit/PhysicsLayers.h"
 #include "content/runner/MoneyTemplates.h"
 #include "content/runner/TaughtHint.h"
@@ -14,6 +16,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelParts.h"
 #include "engine/render/Shapes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "game/idle/RoomTables.h"
 #include "game/frame/GManager.h"
 #include "game/guidance/Tutorial.h"
 #include "game/guidance/TutorialIdle.h"
@@ -22,6 +29,11 @@
 
 namespace content {
 namespace {
+
+// Over the room signs (20), under the panels (30).
+constexpr int IdleHintSortOrder = 21;
+// The hand picture's fingertip, fractions of its rectangle.
+constexpr eng::Vec2 HandFingertip{0.39f, 0.96f};
 
 constexpr float Width = 2.4f;
 constexpr float Height = 1.2f;
@@ -115,14 +127,40 @@ void BuildTutorials(eng::Engine& e, RunnerLevel& runner, game::GManager& run) {
     auto& tutorial = note.AddComponent<game::Tutorial>();
     tutorial.tutorialMoney = &Halves(e, face);
 
-    // The idle hint: two levels below the couch's buy spot when the room has one (else the room),
-    // beside where the "Couch" stands.
+    // The idle hint: a hand on screen pointing at the couch's own sign, under the couch's buy
+    // spot (two levels below it, beside where the "Couch" stands), kept on the sign wherever
+    // the sign's placement puts it.
     if (run.idle1) {
+        // A room without the couch's spot (a test's stand-in) gets the hint two levels below
+        // itself, with no sign to point at: it shows nowhere.
         eng::SceneObject* couchSpot = run.idle1->FindChild("CouchParent");
+        eng::SceneObject* couchSign = couchSpot ? couchSpot->FindChild(game::RoomNames::Sign) : nullptr;
+        eng::SceneObject* couchButton = couchSign ? couchSign->FindChild(game::RoomNames::Button) : nullptr;
         eng::SceneObject& hints = e.CreateObject("TutorialHints", couchSpot ? couchSpot : run.idle1.Get());
-        eng::SceneObject& hint = eng::AddPart(e, hints, "IdleHint", eng::Shapes::Cylinder(0.6f, 0.05f), HandLook(),
-                                              couchSpot ? eng::Vec3(0.0f, 0.05f, -1.6f) : eng::Vec3(1.5f, 0.05f, 1.0f));
+        hints.AddComponent<eng::Canvas>().sortOrder = IdleHintSortOrder;
+        auto& group = hints.AddComponent<eng::CanvasGroup>();
+        group.alpha = 0.0f;   // unseen until placed
+        group.blocksRaycasts = false;
+        eng::SceneObject& hint = e.CreateObject("IdleHint", &hints);
+        hint.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.0f), eng::Vec2(0.0f), eng::Vec2(0.0f));
         hint.AddComponent<game::TutorialIdle>();
+        // The fingertip on the card's lower right corner, the hand tilted to point up and left:
+        // it covers neither the picture nor the price. The hint's point is the sign's middle.
+        const float cardMiddle = 0.5f * (RoomSignSize::Whole.y - RoomSignSize::Card);
+        eng::SceneObject& hand = e.CreateObject("Hand", &hint);
+        auto& handRect = hand.AddComponent<eng::UiRect>();
+        handRect.Pin(eng::Vec2(0.5f),
+                     eng::Vec2(RoomSignSize::Card * 0.5f - 8.0f, cardMiddle - RoomSignSize::Card * 0.5f + 30.0f),
+                     eng::Vec2(120.0f, 165.0f));
+        handRect.pivot = HandFingertip;
+        hand.SetLocalRotation(eng::EulerDegrees(0.0f, 0.0f, 40.0f));
+        auto& picture = hand.AddComponent<eng::UiImage>();
+        picture.sprite = InterfaceSprites::Hand();
+        picture.raycastTarget = false;
+        auto& follow = hints.AddComponent<SignHint>();
+        follow.sign = couchButton ? couchButton->GetComponent<eng::UiRect>() : nullptr;
+        follow.signGroup = couchSign ? couchSign->GetComponent<eng::CanvasGroup>() : nullptr;
+        follow.hint = hint.GetComponent<eng::UiRect>();
     }
 }
 

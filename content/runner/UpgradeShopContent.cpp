@@ -3,8 +3,11 @@
 // on a pill that the shop tints green or grey. The cards shown are centred in one row.
 #include "content/runner/UpgradeShopContent.h"
 
+#include <array>
+
 #include "content/art/InterfaceSprites.h"
 #include "content/kit/Palette.h"
+#include "content/level/Economy.h"
 #include "content/kit/Widgets.h"
 #include "engine/core/SetupError.h"
 #include "engine/physics/Physics2D.h"
@@ -20,7 +23,6 @@ namespace {
 
 using eng::Vec2;
 
-using kit::SafeMargin;
 constexpr Vec2 CardSize{230.0f, 256.0f};
 constexpr float CardGap = 24.0f;
 constexpr int CardRadius = 28;
@@ -61,7 +63,8 @@ struct CardLook {
 };
 
 void Card(eng::Engine& e, eng::SceneObject& row, const CardLook& look, float x, bool active) {
-    eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, SafeMargin}, CardSize);
+    eng::SceneObject& card = Pinned(e, look.name, row, {0.5f, 0.0f}, {x, 0.0f}, CardSize);
+    kit::InSafeArea(*card.GetComponent<eng::UiRect>());   // above a home bar
     // The card: the image the shop fades and the button tints. No shadow: a child would draw over it.
     kit::RoundedPanel(card, Palette::White, true, CardRadius);
     auto& button = card.AddComponent<eng::Button>();
@@ -95,29 +98,27 @@ game::UpgradeSystemManager& BuildUpgradeShop(eng::Engine& e, int buttonCount) {
     eng::SceneObject* row = canvas ? canvas->FindChild("UpgradeButtons") : nullptr;
     if (!row) eng::FailSetup("BuildUpgradeShop: the scene has no \"Canvas/UpgradeButtons\"");
 
-    // Level 1 earns about 4 per cut note of 1: the first upgrade comes after a few cuts, the
-    // third when the run is well under way. Prices carry over, so later levels start dearer.
+    // The prices are the economy's (content/level/Economy).
     auto& shop = row->AddComponent<game::UpgradeSystemManager>();
-    // Level 1's row leaves out button 4, which buys nothing in the runner.
     shop.upgradeButtonCount = buttonCount;
-    shop.percent = 80;             // from level 10 on each price is 1.25 times the last
-    shop.upgrade1BeginMoney = 10;
-    shop.upgrade1Level1 = 25, shop.upgrade1Level2 = 50, shop.upgrade1Level3 = 90, shop.upgrade1Level4 = 150;
-    shop.upgrade1Level5 = 230, shop.upgrade1Level6 = 340, shop.upgrade1Level7 = 480, shop.upgrade1Level8 = 650;
-    shop.upgrade1Level9 = 850, shop.upgrade1Level10 = 1100;
-    shop.upgrade2BeginMoney = 15;
-    shop.upgrade2Level1 = 35, shop.upgrade2Level2 = 70, shop.upgrade2Level3 = 120, shop.upgrade2Level4 = 190;
-    shop.upgrade2Level5 = 280, shop.upgrade2Level6 = 400, shop.upgrade2Level7 = 560, shop.upgrade2Level8 = 760;
-    shop.upgrade2Level9 = 1000, shop.upgrade2Level10 = 1300;
-    shop.upgrade3BeginMoney = 40;
-    shop.upgrade3Level1 = 80, shop.upgrade3Level2 = 140, shop.upgrade3Level3 = 220, shop.upgrade3Level4 = 320;
-    shop.upgrade3Level5 = 450, shop.upgrade3Level6 = 620, shop.upgrade3Level7 = 830, shop.upgrade3Level8 = 1100;
-    shop.upgrade3Level9 = 1400, shop.upgrade3Level10 = 1800;
-    shop.upgrade1IncreasingMoneyAmountPerLevel = shop.upgrade1Level1;
-    shop.upgrade2IncreasingMoneyAmountPerLevel = shop.upgrade2Level1;
-    shop.upgrade3IncreasingMoneyAmountPerLevel = shop.upgrade3Level1;
-    shop.upgrade4BeginMoney = 50;
-    shop.upgrade4IncreasingMoneyAmountPerLevel = 50;
+    const ShopEconomy& prices = ShopPrices();
+    shop.percent = prices.percent;
+    auto card = [](const CardPrices& p, int32_t& begin, int32_t& step, std::array<int32_t*, 10> table) {
+        begin = p.begin;
+        for (std::size_t i = 0; i < table.size(); ++i) *table[i] = p.steps[i];
+        step = p.steps[0];
+    };
+    card(prices.notes, shop.upgrade1BeginMoney, shop.upgrade1IncreasingMoneyAmountPerLevel,
+         {&shop.upgrade1Level1, &shop.upgrade1Level2, &shop.upgrade1Level3, &shop.upgrade1Level4, &shop.upgrade1Level5,
+          &shop.upgrade1Level6, &shop.upgrade1Level7, &shop.upgrade1Level8, &shop.upgrade1Level9, &shop.upgrade1Level10});
+    card(prices.value, shop.upgrade2BeginMoney, shop.upgrade2IncreasingMoneyAmountPerLevel,
+         {&shop.upgrade2Level1, &shop.upgrade2Level2, &shop.upgrade2Level3, &shop.upgrade2Level4, &shop.upgrade2Level5,
+          &shop.upgrade2Level6, &shop.upgrade2Level7, &shop.upgrade2Level8, &shop.upgrade2Level9, &shop.upgrade2Level10});
+    card(prices.autoCut, shop.upgrade3BeginMoney, shop.upgrade3IncreasingMoneyAmountPerLevel,
+         {&shop.upgrade3Level1, &shop.upgrade3Level2, &shop.upgrade3Level3, &shop.upgrade3Level4, &shop.upgrade3Level5,
+          &shop.upgrade3Level6, &shop.upgrade3Level7, &shop.upgrade3Level8, &shop.upgrade3Level9, &shop.upgrade3Level10});
+    shop.upgrade4BeginMoney = prices.bonusBegin;
+    shop.upgrade4IncreasingMoneyAmountPerLevel = prices.bonusStep;
 
     const CardLook looks[game::UpgradeSystemBaseManager::ButtonCount] = {
         {"Upgrade1", "NOTES", InterfaceSprites::NoteIcon(), {136.0f, 82.0f}, "+1", true},

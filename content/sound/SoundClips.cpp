@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "content/sound/MusicClips.h"
 #include "engine/audio/Synth.h"
 #include "game/guidance/SoundType.h"
 
@@ -174,6 +175,9 @@ void DefineSounds(eng::AudioSystem& audio) {
     Define(audio, SoundType::FurniturePlaced, Placed, 0.5f, 2);
     Define(audio, SoundType::RoomComplete,
            [] { return Fanfare({659.0f, 784.0f, 988.0f, 1318.0f}, {659.0f, 784.0f, 988.0f, 1318.0f}, 1.1f); }, 0.65f, 1);
+    // The music lies well under every sound: the quietest of them, the footstep, is at 0.25.
+    Define(audio, SoundType::RunnerMusic, RunnerMusicLoop, 0.16f, 1);
+    Define(audio, SoundType::IdleMusic, IdleMusicLoop, 0.16f, 1);
 }
 
 }  // namespace content

@@ -49,9 +49,32 @@ void AudioMixer::Mix(float* out, int count) {
         v.position = pos;
         if (pos >= last) v = Voice{};
     }
+    if (loop_.clip) {
+        const float* s = loop_.clip->samples.data();
+        const std::size_t length = loop_.clip->samples.size();
+        auto index = static_cast<std::size_t>(loop_.position);
+        for (int i = 0; i < count; ++i) {
+            out[i] += loop_.gain * s[index];
+            if (++index >= length) index = 0;   // the loop's clip is made to join its own start
+        }
+        loop_.position = static_cast<double>(index);
+    }
 }
 
-void AudioMixer::StopAll() { voices_.fill(Voice{}); }
+void AudioMixer::StartLoop(const SoundClip& clip, int sound, float gain) {
+    if (clip.samples.empty() || gain <= 0.0f) {
+        StopLoop();
+        return;
+    }
+    loop_ = Voice{&clip, sound, gain, 1.0f, 0.0, nextSerial_++, false};
+}
+
+void AudioMixer::StopLoop() { loop_ = Voice{}; }
+
+void AudioMixer::StopAll() {
+    voices_.fill(Voice{});
+    StopLoop();
+}
 
 int AudioMixer::ActiveVoices() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));

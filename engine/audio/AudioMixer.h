@@ -1,5 +1,7 @@
 // The voices: a fixed pool of clips being played, summed into one mono stream. The pool has
 // a cap, so a burst of plays (twenty cuts in one frame) is heard as a few voices, not dozens.
+// Beside the pool, one looping voice carries the music: no burst of effects can take it, and
+// it never takes an effect's voice.
 #pragma once
 
 #include <array>
@@ -21,6 +23,12 @@ public:
     // Adds count samples of every voice into out; finished voices free themselves.
     void Mix(float* out, int count);
     void StopAll();
+    // Loops clip as sound at gain on the music voice from its start, replacing what it played.
+    void StartLoop(const SoundClip& clip, int sound, float gain);
+    void StopLoop();
+    // The sound the music voice loops, or -1.
+    int LoopSound() const { return loop_.clip ? loop_.sound : -1; }
+    // Effect voices playing (the music voice is not one of them).
     int ActiveVoices() const;
     int VoicesOf(int sound) const;
 
@@ -37,6 +45,7 @@ private:
     Voice* Steal(int sound);
 
     std::array<Voice, MaxVoices> voices_{};
+    Voice loop_{};
     uint64_t nextSerial_ = 1;
 };
 

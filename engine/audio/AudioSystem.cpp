@@ -83,7 +83,7 @@ void AudioSystem::Define(int id, std::string name, SoundClip clip, float volume,
         Log::Line("audio: sound id %d for \"%s\" is outside 0..%d; not defined", id, name.c_str(), MaxSounds - 1);
         return;
     }
-    if (sounds_[static_cast<std::size_t>(id)].defined) mixer_.StopAll();   // no voice may keep the old clip
+    if (sounds_[static_cast<std::size_t>(id)].defined) StopAll();   // no voice may keep the old clip
     Sound& s = sounds_[static_cast<std::size_t>(id)];
     s.name = std::move(name);
     s.clip = std::move(clip);
@@ -108,8 +108,15 @@ void AudioSystem::MakeClips() {
 }
 
 void AudioSystem::CountOnly(bool on) {
-    if (on) mixer_.StopAll();
-    else MakeClips();
+    if (on) {
+        mixer_.StopAll();
+    } else {
+        MakeClips();
+        if (musicId_ >= 0) {   // the music goes on, heard from now
+            const Sound& m = sounds_[static_cast<std::size_t>(musicId_)];
+            mixer_.StartLoop(m.clip, musicId_, m.volume);
+        }
+    }
     countOnly_ = on;
 }
 
@@ -138,7 +145,35 @@ void AudioSystem::Play(int id, float pitch) {
     if (!paused_ && !countOnly_) mixer_.Start(s.clip, id, s.volume, pitch, s.maxVoices);
 }
 
-void AudioSystem::StopAll() { mixer_.StopAll(); }
+void AudioSystem::StopAll() {
+    mixer_.StopAll();
+    musicId_ = -1;
+}
+
+void AudioSystem::PlayMusic(int id) {
+    if (id < 0 || id >= MaxSounds) {
+        Log::Line("audio: no music with id %d; play ignored", id);
+        return;
+    }
+    if (id == musicId_) return;
+    Sound& s = sounds_[static_cast<std::size_t>(id)];
+    ++s.count;
+    musicId_ = id;
+    if (!s.defined) {
+        if (!warnedUndefined_) Log::Line("audio: music %d has no clip; it is counted but not heard", id);
+        warnedUndefined_ = true;
+        mixer_.StopLoop();
+        return;
+    }
+    if (Log::IsVerbose()) Log::Line("audio: music %s", s.name.c_str());
+    if (countOnly_) mixer_.StopLoop();
+    else mixer_.StartLoop(s.clip, id, s.volume);
+}
+
+void AudioSystem::StopMusic() {
+    mixer_.StopLoop();
+    musicId_ = -1;
+}
 
 int AudioSystem::NextStreakStep(int id, double now, float window) {
     if (id < 0 || id >= MaxSounds) return 0;
@@ -201,7 +236,7 @@ void AudioSystem::Pump(float dt) {
     while (wanted > 0) {
         int n = std::min(wanted, MaxMixSamples);
         // Nothing playing mixes to silence: written as it is, without the mix.
-        if (mixer_.ActiveVoices() == 0) {
+        if (mixer_.ActiveVoices() == 0 && mixer_.LoopSound() < 0) {
             if (!output_->WriteSilence(n)) {
                 std::fill_n(pcm_.begin(), n, int16_t{0});
                 output_->Write(pcm_.data(), n);

@@ -51,7 +51,14 @@ public:
     // Plays id once at pitch (1 = as made). Counted even while paused or without a device;
     // an id outside 0..MaxSounds-1 is ignored with a log line.
     void Play(int id, float pitch = 1.0f);
+    // Stops every effect and the music.
     void StopAll();
+    // Loops id on the music voice, apart from the effects' voices; a start is counted as a play
+    // of id. Asking for the music already looping changes nothing (and counts nothing).
+    void PlayMusic(int id);
+    void StopMusic();
+    // The music looping now, or -1.
+    int MusicId() const { return musicId_; }
     // Plays of id that follow each other within window seconds form a streak: returns the
     // step of a play made now (0 for the first, then 1, 2, ...), for sounds that climb.
     int NextStreakStep(int id, double now, float window);
@@ -110,6 +117,7 @@ private:
     bool paused_ = false;
     bool countOnly_ = false;
     bool warnedUndefined_ = false;
+    int musicId_ = -1;
 
     void MakeClips();
 };

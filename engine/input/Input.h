@@ -19,6 +19,16 @@ struct Touch {
     Vec2 deltaPosition{0.0f};   // movement since the last frame, pixels
 };
 
+// What the platform says the screen's edges hide (a notch, a status bar, a home bar), in
+// screen pixels from each edge. All zero when it says nothing.
+struct ScreenInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool Any() const { return left > 0.0f || top > 0.0f || right > 0.0f || bottom > 0.0f; }
+};
+
 struct InputState {
     static constexpr int MaxTouches = 10;
     std::array<Touch, MaxTouches> touches{};
@@ -29,6 +39,7 @@ struct InputState {
     bool pointerHeld = false;      // is down now
     bool pointerUp = false;        // went up this frame
     Vec2 screenSize{1080.0f, 1920.0f};
+    ScreenInsets safeInsets;       // as the platform reported them
 
     const Touch& GetTouch(int index) const { return touches[static_cast<std::size_t>(index)]; }
 };
@@ -52,6 +63,8 @@ public:
     void ReleaseAll();
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
     Vec2 ScreenSize() const { return screenSize_; }
+    void SetSafeInsets(ScreenInsets insets) { safeInsets_ = insets; }
+    ScreenInsets SafeInsets() const { return safeInsets_; }
     void Sample(InputState& state) override;
 
 private:
@@ -67,6 +80,7 @@ private:
     Contact* Find(int32_t id);
     std::array<Contact, InputState::MaxTouches> contacts_{};
     Vec2 screenSize_{1080.0f, 1920.0f};
+    ScreenInsets safeInsets_;
     int primaryId_ = -1;
 };
 

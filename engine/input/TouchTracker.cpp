@@ -55,6 +55,7 @@ void TouchTracker::ReleaseAll() {
 
 void TouchTracker::Sample(InputState& state) {
     state.screenSize = screenSize_;
+    state.safeInsets = safeInsets_;
     state.touchCount = 0;
     state.pointerDown = state.pointerUp = false;
     bool primarySeen = false;

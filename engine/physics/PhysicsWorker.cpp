@@ -1,7 +1,7 @@
 // The physics worker thread (detail/PhysicsWorker.h). Jobs come a few times a step while a pile
 // is busy, each a tenth of a millisecond or so. Each side spins for a few microseconds at most,
-// which catches the end of a job that is that close, and then sleeps on a futex the other side
-// wakes: a core spinning through the gaps between jobs and steps is a phone's battery, and on a
+// which catches the end of a job that is that close, and then sleeps on a condition variable
+// the other side wakes: a core spinning through the gaps between jobs and steps is a phone's battery, and on a
 // busy machine it is time taken from the renderer or a neighbour.
 #include "engine/physics/detail/PhysicsWorker.h"
 
@@ -26,8 +26,9 @@ inline void Relax() {
 #endif
 }
 
-// Waits until `value` holds something other than `old`, and returns it.
-uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, std::chrono::nanoseconds spin) {
+// Spins until `value` holds something other than `old` and returns it, or returns `old` once
+// `spin` has passed.
+uint32_t SpinForChange(const std::atomic<uint32_t>& value, uint32_t old, std::chrono::nanoseconds spin) {
     const auto until = std::chrono::steady_clock::now() + spin;
     do {
         for (int i = 0; i < 16; ++i) {
@@ -36,11 +37,7 @@ uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, std::chro
             Relax();
         }
     } while (std::chrono::steady_clock::now() < until);
-    for (;;) {
-        value.wait(old, std::memory_order_acquire);
-        const uint32_t now = value.load(std::memory_order_acquire);
-        if (now != old) return now;
-    }
+    return old;
 }
 
 }  // namespace
@@ -61,16 +58,30 @@ PhysicsWorker::PhysicsWorker() : thread_([this] { Run(); }) {}
 
 PhysicsWorker::~PhysicsWorker() {
     quit_.store(true, std::memory_order_release);
-    posted_.fetch_add(1, std::memory_order_release);
-    posted_.notify_one();
+    Signal(posted_, posted_.load(std::memory_order_relaxed) + 1);
     thread_.join();
+}
+
+void PhysicsWorker::Signal(std::atomic<uint32_t>& value, uint32_t now) {
+    {
+        std::lock_guard<std::mutex> hold(sleepLock_);
+        value.store(now, std::memory_order_release);
+    }
+    wake_.notify_all();
+}
+
+uint32_t PhysicsWorker::AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, std::chrono::nanoseconds spin) {
+    const uint32_t now = SpinForChange(value, old, spin);
+    if (now != old) return now;
+    std::unique_lock<std::mutex> hold(sleepLock_);
+    wake_.wait(hold, [&] { return value.load(std::memory_order_acquire) != old; });
+    return value.load(std::memory_order_acquire);
 }
 
 void PhysicsWorker::Post(Job job, void* context) {
     job_ = job;
     context_ = context;
-    posted_.fetch_add(1, std::memory_order_release);
-    posted_.notify_one();
+    Signal(posted_, posted_.load(std::memory_order_relaxed) + 1);
 }
 
 void PhysicsWorker::Wait() {
@@ -85,8 +96,7 @@ void PhysicsWorker::Run() {
         seen = AwaitChange(posted_, seen, WorkerSpin);
         if (quit_.load(std::memory_order_acquire)) return;
         job_(context_);
-        finished_.store(seen, std::memory_order_release);
-        finished_.notify_one();
+        Signal(finished_, seen);
     }
 }
 

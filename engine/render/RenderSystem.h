@@ -52,11 +52,15 @@ public:
     void SetTarget(int width, int height, uint32_t framebuffer = 0);
     // The engine's frame step: draws the frame (nothing until Initialize succeeded).
     void Render() override;
-    // The next frame first draws once in every state the renderer uses (and clears it), so a
-    // driver that compiles a shader variant per state does so then instead of during play: for
-    // sessions that run on, not a one-frame screenshot (it costs about a second without Mesa's
-    // shader cache).
+    // From the frame after the next on, each frame first draws a few of the states the
+    // renderer uses (within a few milliseconds, the drawing cleared), until every state has been
+    // drawn once, so a driver that compiles a shader variant per state does so then, under the
+    // start screen, instead of during play. The next frame (the first one shown) compiles only
+    // what it draws, so it shows soon even without Mesa's shader cache. For sessions that run
+    // on, not a one-frame screenshot.
     void WarmUpStates();
+    // True while the warm-up asked for is not done.
+    bool WarmingUp() const;
     // From now on, frames that find deferred images not painted yet paint them a few
     // milliseconds at a time (from the frame a scene is first drawn), so a long session never
     // paints in mid-play and no one frame holds them all.

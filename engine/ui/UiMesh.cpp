@@ -131,7 +131,10 @@ void AppendLabel(UiDrawList& list, const Label& label, const UiPlacement& p, flo
     const Rgba8 outlineColor = outlined ? Fade(label.outlineColor, alpha) : Rgba8{0, 0, 0, 0};
     const auto addGlyph = [&](const GlyphQuad& q, Vec2 at, Rgba8 fill, Rgba8 outline) {
         // Outline width and growth in atlas pixels, kept inside the distance the atlas holds.
-        const float width = outline.a > 0 ? std::min(label.outlineWidth / toLocal / q.atlasPixel, q.outlineReach) : 0.0f;
+        // The outline's soft edge (half a screen pixel past its width) stays inside the reach:
+        // past it the atlas holds no distance and a capped outline would fill the whole quad.
+        const float most = std::max(q.outlineReach - 0.5f / q.atlasPixel, 0.0f);
+        const float width = outline.a > 0 ? std::min(label.outlineWidth / toLocal / q.atlasPixel, most) : 0.0f;
         const float grow = outline.a > 0 ? std::min(width + 1.0f / q.atlasPixel, q.outlineReach) : 0.0f;
         const Vec2 growLocal(grow * q.atlasPixel * toLocal);
         const Vec2 min = at + q.min * toLocal - growLocal, max = at + q.max * toLocal + growLocal;

@@ -78,7 +78,44 @@ Vec2 ScreenSizeNow() {
     const Engine* engine = Engine::CurrentOrNull();
     return engine ? engine->Input().screenSize : Vec2(1080.0f, 1920.0f);
 }
+
+// A screen rectangle seen from a placement's local space: the bounds of its mapped corners.
+PixelRect LocalBoundsOf(const UiPlacement& placement, const PixelRect& screenRect) {
+    const Affine2 toLocal = placement.toScreen.Inverse();
+    const Vec2 corners[4] = {toLocal.Apply(screenRect.min), toLocal.Apply({screenRect.max.x, screenRect.min.y}),
+                             toLocal.Apply(screenRect.max), toLocal.Apply({screenRect.min.x, screenRect.max.y})};
+    PixelRect r{corners[0], corners[0]};
+    for (const Vec2& c : corners) {
+        r.min = glm::min(r.min, c);
+        r.max = glm::max(r.max, c);
+    }
+    return r;
+}
 }  // namespace
+
+ScreenInsets SafeInsets(Vec2 screenSize, const ScreenInsets& reported) {
+    const float scale = std::min(screenSize.x / 1080.0f, screenSize.y / 1920.0f);
+    const float margin = scale > 0.0f ? MinimumSafeMargin * scale : 0.0f;
+    // A notch never takes more than half the screen: insets past that are a platform's mistake.
+    const auto clampTo = [](float v, float most) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, most); };
+    ScreenInsets out;
+    out.left = clampTo(reported.left, screenSize.x * 0.5f);
+    out.right = clampTo(reported.right, screenSize.x * 0.5f);
+    out.top = std::max(clampTo(reported.top, screenSize.y * 0.5f), margin);
+    out.bottom = std::max(clampTo(reported.bottom, screenSize.y * 0.5f), margin);
+    return out;
+}
+
+PixelRect SafeRect(Vec2 screenSize, const ScreenInsets& reported) {
+    const ScreenInsets in = SafeInsets(screenSize, reported);
+    return PixelRect{Vec2(in.left, in.bottom), Vec2(screenSize.x - in.right, screenSize.y - in.top)};
+}
+
+PixelRect SafeRectNow() {
+    const Engine* engine = Engine::CurrentOrNull();
+    return engine ? SafeRect(engine->Input().screenSize, engine->Input().safeInsets)
+                  : SafeRect(Vec2(1080.0f, 1920.0f), ScreenInsets{});
+}
 
 UiPlacement CanvasRoot(const Canvas& canvas, Vec2 screenSize) {
     const float scale = canvas.ScaleFactor(screenSize);
@@ -93,8 +130,14 @@ UiPlacement CanvasRoot(const Canvas& canvas, Vec2 screenSize) {
 
 UiPlacement Child(const UiPlacement& parent, const SceneObject& child) {
     const UiRect* rect = child.GetComponent<UiRect>();
-    const Vec2 parentSize = parent.max - parent.min;
     Vec2 anchorMin(0.0f), anchorMax(1.0f), pivot(0.5f), anchored(0.0f), grow(0.0f);
+    Vec2 parentMin = parent.min, parentSize = parent.max - parent.min;
+    if (rect && rect->inSafeArea) {
+        // The anchors measure the parent's rectangle cut to the safe area.
+        const PixelRect safe = LocalBoundsOf(parent, SafeRectNow());
+        parentMin = glm::max(parent.min, safe.min);
+        parentSize = glm::max(glm::min(parent.max, safe.max) - parentMin, Vec2(0.0f));
+    }
     if (rect) {
         anchorMin = rect->anchorMin;
         anchorMax = rect->anchorMax;
@@ -102,8 +145,8 @@ UiPlacement Child(const UiPlacement& parent, const SceneObject& child) {
         anchored = rect->anchoredPosition;
         grow = rect->size;
     }
-    const Vec2 boxMin = parent.min + anchorMin * parentSize;
-    const Vec2 boxMax = parent.min + anchorMax * parentSize;
+    const Vec2 boxMin = parentMin + anchorMin * parentSize;
+    const Vec2 boxMax = parentMin + anchorMax * parentSize;
     const Vec2 size = glm::max(boxMax - boxMin + grow, Vec2(0.0f));
     const Vec3 localPosition = child.LocalPosition();
     const Vec2 pivotInParent = boxMin + (boxMax - boxMin) * pivot + anchored + Vec2(localPosition.x, localPosition.y);

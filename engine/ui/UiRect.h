@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PixelRect.h"
 
 namespace eng {
@@ -48,6 +49,9 @@ public:
     // Reference pixels added to the anchors' span: the rectangle's size when the anchors meet,
     // and a grow (positive) or inset (negative) when they stretch.
     Vec2 size{100.0f, 100.0f};
+    // The anchors measure the part of the parent's rectangle inside the screen's safe area, so
+    // a bar pinned to the top sits under a notch, not behind it.
+    bool inSafeArea = false;
 
     // Pins the rectangle to one anchor point of the parent: anchorMin = anchorMax = pivot = anchor.
     void Pin(Vec2 anchor, Vec2 position, Vec2 rectSize);
@@ -78,6 +82,18 @@ UiPlacement Of(const SceneObject& object);
 Canvas* CanvasOf(const SceneObject& object);
 // Screen bounds of a placement's rectangle.
 PixelRect Bounds(const UiPlacement& placement);
+
+// Kept clear at the top and bottom on a screen whose platform reports less (or nothing):
+// reference pixels of a 1080 x 1920 screen, scaled with the screen as an expanding canvas is.
+constexpr float MinimumSafeMargin = 48.0f;
+// The part of a screen of that size that nothing of the interface may hide under, in screen
+// pixels (origin bottom left): the reported insets, at least MinimumSafeMargin (scaled) at the
+// top and the bottom.
+PixelRect SafeRect(Vec2 screenSize, const ScreenInsets& reported);
+// The same as insets from each edge, screen pixels.
+ScreenInsets SafeInsets(Vec2 screenSize, const ScreenInsets& reported);
+// The safe area of the engine's current screen.
+PixelRect SafeRectNow();
 }  // namespace UiLayout
 
 }  // namespace eng

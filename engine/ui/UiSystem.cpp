@@ -136,6 +136,13 @@ void UiSystem::SortCanvases() {
             std::swap(canvases_[j - 1], canvases_[j]);
 }
 
+void UiSystem::VisitRootCanvases(const std::function<void(const Canvas&)>& visit) const {
+    for (const Ref<Canvas>& ref : canvases_)
+        if (const Canvas* canvas = ref.Get(); canvas && IsRootCanvas(*canvas)) visit(*canvas);
+}
+
+Vec2 UiSystem::ScreenSize() const { return engine_.Input().screenSize; }
+
 bool UiSystem::IsRootCanvas(const Canvas& canvas) const {
     // A canvas inside another is drawn as part of the outer one.
     const SceneObject* parent = canvas.Owner().Parent();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -53,6 +54,10 @@ public:
     // This frame's draw list, built now when not yet built this frame. The renderer calls it
     // from its Render turn, whichever subsystem runs first.
     const UiDrawList& DrawList() override;
+
+    // The enabled canvases that start a layout of their own, in draw order (tools and tests).
+    void VisitRootCanvases(const std::function<void(const Canvas&)>& visit) const;
+    Vec2 ScreenSize() const;
 
     // Canvases call these when they are enabled and disabled.
     void AddCanvas(Canvas& canvas);

@@ -6,7 +6,10 @@
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIManager.h"
 #include "game/guidance/MoneyPopups.h"
@@ -99,10 +102,56 @@ void MoneyManager::CreateCurrentMoneyInUI(float, eng::Vec3, bool) {
     PulseCurrentMoneyText();
 }
 
-void MoneyManager::CreateMoneyInUI(float, eng::Vec3, bool) {
+void MoneyManager::CreateMoneyInUI(float, eng::Vec3 position, bool) {
     IncreaseMoneyAndWrite(moneyObjectValue);
+    FlyToBankFrom(position);
     // The run's label pulses for bank income too; the bank's label stays still.
     PulseCurrentMoneyText();
+}
+
+void MoneyManager::FlyToBankFrom(eng::Vec3 world) {
+    const eng::Camera* camera = eng::Camera::Main();
+    if (!camera || moneyList.empty()) return;
+    const eng::Vec3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0.0f) return;
+    FlyToBank(eng::Vec2(screen.x, screen.y));
+}
+
+void MoneyManager::FlyToBank(eng::Vec2 fromScreen) {
+    eng::SceneObject* target = moneyTargetInUI.Get();
+    const eng::UiRect* targetRect = target ? target->GetComponent<eng::UiRect>() : nullptr;
+    if (moneyList.empty() || !targetRect || !target->IsActiveInHierarchy()) return;
+    eng::SceneObject* icon = moneyList[nextIcon_ % moneyList.size()].Get();
+    ++nextIcon_;
+    eng::UiRect* rect = icon ? icon->GetComponent<eng::UiRect>() : nullptr;
+    if (!rect) return;
+    eng::TweenSystem& tweens = GetEngine().Tweens();
+    tweens.KillTweensOf(*icon);
+    icon->SetActive(true);
+    icon->SetLocalScale(eng::Vec3(1.0f));
+    rect->SetScreenPosition(fromScreen);
+    const eng::Vec2 to = targetRect->ScreenRect().Center();
+    eng::Ref<eng::SceneObject> flying = icon;
+    // Eased in: it leaves slowly and lands fast, shrinking into the counter's icon.
+    tweens
+        .Value(icon, 0.0f, 1.0f, FlightSeconds,
+               [flying, fromScreen, to](float t) {
+                   eng::SceneObject* o = flying.Get();
+                   eng::UiRect* r = o ? o->GetComponent<eng::UiRect>() : nullptr;
+                   if (!r) return;
+                   r->SetScreenPosition(fromScreen + (to - fromScreen) * t);
+                   o->SetLocalScale(eng::Vec3(1.0f - 0.45f * t));
+               })
+        .SetEase(eng::Ease::InQuad)
+        .OnComplete([flying] {
+            if (eng::SceneObject* o = flying.Get()) o->SetActive(false);
+        });
+}
+
+int MoneyManager::IconsFlying() const {
+    int n = 0;
+    for (const auto& icon : moneyList) n += icon && icon->IsActiveSelf();
+    return n;
 }
 
 void MoneyManager::PulseCurrentMoneyText() {

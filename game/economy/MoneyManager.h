@@ -22,9 +22,9 @@ public:
     // More than any level writes for the first time: the three rooms' 23 pieces, its areas and zones.
     static constexpr std::size_t KeysPerLevel = 48;
     eng::Ref<eng::SceneObject> moneyObject;              // money icon template, copied into moneyList
-    std::vector<eng::Ref<eng::SceneObject>> moneyList;   // moneyPoolCount inactive icon copies
+    std::vector<eng::Ref<eng::SceneObject>> moneyList;   // moneyPoolCount icon copies; shown while they fly to the bank
     int moneyPoolCount = 100;
-    eng::Ref<eng::SceneObject> moneyTargetInUI;          // scene data; nothing reads it
+    eng::Ref<eng::SceneObject> moneyTargetInUI;          // where flying icons land: the bank counter's icon
     eng::Ref<eng::Label> moneyText;                      // the bank's label
     eng::Ref<eng::SceneObject> moneyBG;                  // scene data; nothing reads it
     eng::Ref<eng::SceneObject> currentMoneyTargetInUI;   // scene data; nothing reads it
@@ -51,14 +51,26 @@ public:
     void CreateMoney(int count, bool saveMoneyImmediately);
     // Adds moneyObjectValue to the run's money and pulses the run's label.
     void CreateCurrentMoneyInUI(float time, eng::Vec3 position, bool saveMoney);
-    // Adds moneyObjectValue to the bank and pulses the run's label.
+    // Adds moneyObjectValue to the bank, pulses the run's label and sends an icon from position
+    // (a world point, seen through the drawing camera) to the bank's counter.
     void CreateMoneyInUI(float time, eng::Vec3 position, bool saveMoney);
+
+    // Seconds an icon takes from where money came to the bank's counter.
+    static constexpr float FlightSeconds = 0.55f;
+    // An icon of moneyList flies from a screen point (pixels) to the bank's counter
+    // (moneyTargetInUI); the oldest flight gives its icon up when all are in the air.
+    void FlyToBank(eng::Vec2 fromScreen);
+    // The same from a world point, as the drawing camera sees it; nothing when it is behind.
+    void FlyToBankFrom(eng::Vec3 world);
+    // Icons in the air now.
+    int IconsFlying() const;
 
 protected:
     void OnCreate() override;
     void OnCloned(const eng::CloneMap& map) override;
 
 private:
+    std::size_t nextIcon_ = 0;   // the pool's icons are sent round in turn
     void PulseCurrentMoneyText();
     void ShowMoney(eng::Label* label, float value);
 };

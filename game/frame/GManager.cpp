@@ -14,11 +14,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/runner/Blade.h"
 #include "game/runner/MoneySpawner.h"
 #include "game/guidance/Sounds.h"
+#include "game/guidance/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -160,9 +162,16 @@ void GManager::IdleTransition() {
     Show(upgradeButtons, false);
     Show(levelImage, false);
     Show(nextLevelButton, true);
-    Show(idleInterface, true);
     Show(panel, false);
     Show(currentMoneyText, false);
+    // The runner's goal and its hint stay with the runner: the goal's label still counts the
+    // transfer down, unseen, while the bank's counter shows the money arriving.
+    Show(goalText, false);
+    if (targetMoneyText) Show(eng::Ref<eng::SceneObject>(&targetMoneyText->Owner()), false);
+    if (TutorialManager* tutorials = TutorialManager::Instance()) {
+        tutorials->StopAllRoutines();
+        tutorials->CloseTutorial();
+    }
     Show(loadingScreen, true);
     StartRoutine(CloseLoadingScreen());
     Show(idleTransition, false);
@@ -173,6 +182,9 @@ void GManager::IdleTransition() {
 eng::Routine GManager::CloseLoadingScreen() {
     co_await eng::WaitSeconds(2.0f);
     Show(loadingScreen, false);
+    // The joystick comes once the idle world is in view, so its "DragAndMove" hint shows for
+    // all of its time instead of under the loading screen.
+    Show(idleInterface, true);
 }
 
 eng::Routine GManager::MoneyTransferSetTrue() {
@@ -204,6 +216,10 @@ eng::Routine GManager::MoneyTransfer() {
         targetMoneyText->SetNumber(std::max(0.0f, label - step));
         manager->IncreaseMoneyAndWrite(step);
         manager->IncreaseCurrentMoneyAndWrite(-step);
+        bankedThisLevel += step;
+        // Each step is seen going from the goal's count into the bank's counter.
+        if (const auto* rect = targetMoneyText->Owner().GetComponent<eng::UiRect>())
+            manager->FlyToBank(rect->ScreenRect().Center());
         co_await eng::WaitFrame{};
         manager = MoneyManager::Instance();
         eng::Require(manager, "the MoneyManager is gone mid-transfer");
@@ -238,8 +254,18 @@ void GManager::FinishTransfer() {
     if (amount > 0.0f) {
         manager->IncreaseMoneyAndWrite(amount);
         manager->IncreaseCurrentMoneyAndWrite(-amount);
+        bankedThisLevel += amount;
     }
     if (targetMoneyText) targetMoneyText->SetNumber(0);
+}
+
+float GManager::BankedThisLevel() const {
+    const MoneyManager* manager = MoneyManager::Instance();
+    if (!isFinished || !manager) return bankedThisLevel;
+    if (isInProcess) return bankedThisLevel + std::max(0.0f, manager->currentMoney);
+    float shown = 0.0f;
+    if (!targetMoneyText || !ParseNumber(targetMoneyText->Text(), shown)) shown = static_cast<float>(targetMoney);
+    return bankedThisLevel + std::max(0.0f, std::min(shown, manager->currentMoney));
 }
 
 void GManager::OnCloned(const eng::CloneMap&) {

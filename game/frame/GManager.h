@@ -59,12 +59,17 @@ public:
     // The idle world's own interface (its joystick); shown at the transition, so a touch
     // steers the character only once the idle world is on screen.
     eng::Ref<eng::SceneObject> idleInterface;
+    // What the transfer has moved into the bank in this scene (the level-complete screen tells it).
+    float bankedThisLevel = 0.0f;
 
     // Takes the offer: switches the scene from the runner to the idle world.
     void IdleTransition();
     // Moves into the bank at once what the transfer has still to move, for a player who leaves
     // the level before the count-down is over; nothing when the offer was not taken.
     void FinishTransfer();
+    // What this level puts in the bank: what the transfer moved, and what it still owes (all
+    // of it reaches the bank when the level is left, however soon).
+    float BankedThisLevel() const;
     // Shows the room numbered whichIdle and hides the other two; other numbers change nothing.
     void SetIdleArea();
 

@@ -29,6 +29,9 @@ constexpr float BladeUpgradeDefault = 10.0f;
 // The player's sound switch (int, 1 on, 0 off): a preference beside the progress, in no table.
 constexpr const char* SoundOn = "SoundOn";
 constexpr int SoundOnDefault = 1;
+// The hazards whose one-time hint the player has seen (int, bits: 1 the tax note, 2 the bomb;
+// 0 none): guidance beside the progress, in no table.
+constexpr const char* HazardHintsSeen = "HazardHintsSeen";
 
 // "Button<n>_Level" (int, 0 then 1 when the shop starts) and "Button<n>_Money" (float price).
 constexpr std::array<const char*, 4> ButtonLevel = {"Button1_Level", "Button2_Level", "Button3_Level",

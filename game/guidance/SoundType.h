@@ -23,10 +23,14 @@ enum class SoundType : int32_t {
     AreaOpen,         // a new area of the idle world opens
     FurniturePlaced,  // a furniture piece appears in the room
     RoomComplete,     // the last piece of a room is placed
+    RunnerMusic,      // the runner's music loop (a start of the loop counts as one play)
+    IdleMusic,        // the idle world's music loop
     Count
 };
 
 constexpr int SoundTypeCount = static_cast<int>(SoundType::Count);
+// The kinds before the music: the sounds played once through a Sounds shortcut.
+constexpr int EffectSoundTypeCount = static_cast<int>(SoundType::RunnerMusic);
 
 // "Cut", "Ring", ...: the names the report counts under.
 const char* SoundTypeName(SoundType type);

@@ -61,15 +61,13 @@ void BuyNewThing::OnTriggerStay(const eng::TriggerContact& contact) {
     }
     const float instalment = static_cast<float>(static_cast<long long>(cost) / 20);
     const float remaining = cost - openPart;
-    if (balance > instalment && remaining >= instalment)
-        Pay(instalment);
-    else if (remaining > balance)
-        Pay(balance);
-    else
-        Pay(remaining);
+    const float paid = balance > instalment && remaining >= instalment ? instalment
+                       : remaining > balance                           ? balance
+                                                                       : remaining;
+    Pay(paid);
     ShowProgress();
     time = static_cast<float>(now);
-    Sounds::ZoneTick();
+    if (paid > 0.0f) Sounds::ZoneTick();   // a paid-up zone takes nothing and stays quiet
     if (openPart >= cost) {
         const bool opening = ZoneSign::IsShown(Owner(), ZoneSign::CanvasName);
         ZoneSign::Show(Owner(), ZoneSign::CanvasName, false);

@@ -63,7 +63,7 @@ void BuyPanel::BuyObject() {
     eng::SceneObject* model = index < manager->buyableObjects.size() ? manager->buyableObjects[index].Get() : nullptr;
     if (!model)
         eng::FailSetup("%s on '%s': the manager has no model at %zu", TypeName().c_str(), Owner().Path().c_str(), index);
-    RoomManager::ShowModel(*model);
+    manager->ShowModel(*model);
     Sounds::FurniturePlaced();
     eng::SceneObject* spot = model->Parent();
     if (spot) {

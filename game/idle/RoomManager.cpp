@@ -4,7 +4,9 @@
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SetupError.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/frame/GManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/UIBaseManager.h"
@@ -32,10 +34,19 @@ int32_t RoomManager::NextIdleArea() const { return (gManager ? gManager->whichId
 
 void RoomManager::ShowModel(eng::SceneObject& model) {
     model.SetActive(true);
-    eng::TweenSystem& tweens = eng::Engine::Current().Tweens();
+    eng::TweenSystem& tweens = GetEngine().Tweens();
     tweens.KillTweensOf(model);
     model.SetLocalScale(eng::Vec3(0.8f));
     tweens.Scale(model, 1.0f, 0.3f).SetEase(eng::Ease::OutBack);
+    if (eng::ParticleEffect* burst = placeBurst.Get()) {
+        burst->Owner().SetPosition(model.Position() + eng::Vec3(0.0f, 0.6f, 0.0f));
+        burst->Play();
+    }
+}
+
+int32_t RoomManager::PiecesShown() const {
+    const auto count = static_cast<int32_t>(Table().pieces.size());
+    return fullOpen ? count : const_cast<RoomManager*>(this)->BoughtCounter();   // the counter is read, not changed
 }
 
 eng::Routine RoomManager::FullOpenAnim() {
@@ -54,6 +65,7 @@ eng::Routine RoomManager::FullOpenAnim() {
     Hide(nextLevelButton3);
     fullOpen = true;
     Sounds::RoomComplete();
+    if (celebration) celebration->SetActive(true);
     if (isClose) {
         isClose = false;
         co_await eng::WaitSeconds(HoldBeforeHide);

@@ -14,6 +14,10 @@
 #include "engine/routines/Routine.h"
 #include "game/idle/RoomTables.h"
 
+namespace eng {
+class ParticleEffect;
+}
+
 namespace game {
 
 class GManager;
@@ -34,6 +38,11 @@ public:
     eng::Ref<eng::SceneObject> nextLevelButton1;          // hidden when the room is complete
     eng::Ref<eng::SceneObject> nextLevelButton2;
     eng::Ref<eng::SceneObject> nextLevelButton3;
+    // The look of the room's moments: a burst where a piece appears, and what is shown while
+    // the finished room celebrates (confetti, the camera taking in the room), from the last
+    // purchase until the level is left. Either may be unset.
+    eng::Ref<eng::ParticleEffect> placeBurst;
+    eng::Ref<eng::SceneObject> celebration;
 
     // The completion routine: ends at once unless every piece is bought and it has not begun.
     eng::Routine FullOpenAnim();
@@ -44,8 +53,11 @@ public:
     // The bought counter under the room's own name.
     virtual int32_t& BoughtCounter() = 0;
 
-    // Shows a bought model with a little pop.
-    static void ShowModel(eng::SceneObject& model);
+    // Shows a bought model with a little pop (from 0.8, overshooting) and a burst about it.
+    void ShowModel(eng::SceneObject& model);
+    // The pieces bought of the room's count, as the level-complete screen tells them: a
+    // finished room counts whole (room 3 clears every count as it finishes).
+    int32_t PiecesShown() const;
 
 protected:
     void OnStart() override;

@@ -18,6 +18,7 @@
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/CameraShake.h"
+#include "game/guidance/HazardHint.h"
 #include "game/guidance/MoneyPopups.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
@@ -61,10 +62,13 @@ void Bomb::OnStart() {
     rb = bomb.GetComponent<eng::Rigidbody>();
     eng::Require(rb, "no rigid body; the bomb is not launched");
     rb->AddForce(bomb.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+    HazardHint::Met(HazardKind::Bomb);   // the first a player meets says what it costs
 }
 
 void Bomb::OnObjectSpawn() {
-    if (rb) rb->AddForce(Owner().Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+    if (!rb) return;
+    rb->AddForce(Owner().Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+    HazardHint::Met(HazardKind::Bomb);
 }
 
 void Bomb::OnTriggerEnter(const eng::TriggerContact& contact) {

@@ -37,6 +37,11 @@ void PlatformManager::OnCreate() {
     if (auto* constraint = self.GetComponent<eng::ParentConstraint>()) constraint->ReserveSources(1);
 }
 
+void PlatformManager::OnCloned(const eng::CloneMap&) {
+    waveTween_ = eng::Tween();   // a copy runs no wave of the original's
+    waveId_ = 0;
+}
+
 void PlatformManager::OnFrame(float dt) {
     eng::SceneObject* lead = player.Get();
     if (!lead) return;
@@ -112,6 +117,10 @@ void PlatformManager::RenumberLags(MainPlatformManager& chain) {
 
 eng::Routine PlatformManager::StackScaleWave() {
     eng::TweenSystem& tweens = GetEngine().Tweens();
+    // Waves of quick pickups overlap: each element follows the newest wave that reached it,
+    // whatever order the tween pool updates their tweens in.
+    static uint32_t lastWave = 0;
+    const uint32_t wave = ++lastWave;
     for (std::size_t k = 0;; ++k) {
         MainPlatformManager* chain = mainPlatformManager.Get();
         if (!chain || k >= chain->platformList.size()) break;
@@ -122,11 +131,22 @@ eng::Routine PlatformManager::StackScaleWave() {
         eng::Ref<eng::SceneObject> target = isLead ? element->Parent() : element;
         if (!target)
             eng::FailSetup("the lead %s has no parent for the scale wave to swell", element->Path().c_str());
+        eng::Ref<PlatformManager> holder = element->GetComponent<PlatformManager>();
         eng::Tween swell = tweens.Scale(*target, isLead ? WaveLeadScale : WaveScale, WaveTweenSeconds);
+        if (PlatformManager* h = holder.Get()) {
+            h->waveTween_.Kill();   // an older wave's swell or settle gives way
+            h->waveTween_ = swell;
+            h->waveId_ = wave;
+        }
         co_await eng::WaitSeconds(WaveStepSeconds);
+        PlatformManager* h = holder.Get();
+        if (h && h->waveId_ != wave) continue;   // a newer wave holds this element now
         // The settle takes over from the swell, as a later tween of the same scale would.
         swell.Kill();
-        if (eng::SceneObject* t = target.Get()) tweens.Scale(*t, 1.0f, WaveTweenSeconds);
+        if (eng::SceneObject* t = target.Get()) {
+            eng::Tween settle = tweens.Scale(*t, 1.0f, WaveTweenSeconds);
+            if (h) h->waveTween_ = settle;
+        }
     }
 }
 
@@ -192,7 +212,11 @@ void PlatformManager::ThrowPlatformsForMoneyDoor() {
 void PlatformManager::DeleteThis() {
     if (MainPlatformManager* chain = mainPlatformManager.Get()) {
         const int i = chain->IndexOf(Owner());
-        if (i >= 0) chain->platformList.erase(chain->platformList.begin() + i);
+        if (i == 0) {
+            eng::Log::Line("PlatformManager on %s: DeleteThis on the lead; the lead stays", Owner().Path().c_str());
+            return;
+        }
+        if (i > 0) chain->platformList.erase(chain->platformList.begin() + i);
     }
     Vibrations::Warning();
     GetEngine().Destroy(Owner());

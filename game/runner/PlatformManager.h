@@ -56,10 +56,13 @@ public:
     void ThrowPlatformsForMoneyDoor();
     void DeactivateParentConstraint();
     // Leaves the chain and is destroyed, with a warning pulse; its follower is left as it is.
+    // The lead stays at place 0: on the lead it logs a line and changes nothing.
     void DeleteThis();
     // Leaves the chain, its follower re-attached to the element in front, and is destroyed
     // (nothing when not in the chain).
     void DeletePlatform();
+
+    void OnCloned(const eng::CloneMap& map) override;
 
 protected:
     void OnCreate() override;
@@ -67,6 +70,11 @@ protected:
     void OnTriggerEnter(const eng::TriggerContact& contact) override;
 
 private:
+    // The scale tween a wave runs on this element (on the lead: its parent's), and which wave
+    // runs it: a newer wave takes the element over, and the older one leaves it alone.
+    eng::Tween waveTween_;
+    uint32_t waveId_ = 0;
+
     // Lags k x LagStep for every element after the lead.
     static void RenumberLags(MainPlatformManager& chain);
     // Points constraint at source alone, one unit behind it, and switches it on.

@@ -9,6 +9,7 @@
 #include "engine/tween/Smoothing.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
+#include "game/guidance/HazardHint.h"
 #include "game/guidance/MoneyPopups.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/Vibrations.h"
@@ -63,6 +64,7 @@ void Tax::OnObjectSpawn() {
 void Tax::Launch() {
     eng::SceneObject& note = Owner();
     rb->AddForce(note.Up() * startForce * eng::Time::FixedStep, eng::ForceMode::Impulse);
+    HazardHint::Met(HazardKind::Tax);   // the first a player meets says what it costs
 }
 
 void Tax::OnTriggerEnter(const eng::TriggerContact& contact) {

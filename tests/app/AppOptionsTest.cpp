@@ -61,6 +61,15 @@ TEST(AppOptions, FlagsThatWouldDoTheWrongThingAreRefused) {
         {{"--screenshot", folder.Path()}, "--screenshot " + folder.Path() + ": it is a folder, not a file"},
         {{"--screenshot", script + "/shot.png"}, "--screenshot " + script + "/shot.png: cannot write there (Not a directory)"},
         {{"--seed", "1\x1b[2J"}, "--seed needs a whole number, got '1\\x1B[2J'"},
+        // The layout dump is an output like the screenshot; the safe area four insets that leave a screen.
+        {{"--ui-dump", folder / "ui.json", "--safe-area", "0,132,0,34.5"}, ""},
+        {{"--ui-dump="}, "--ui-dump needs a value, got an empty one"},
+        {{"--ui-dump", folder.Path()}, "--ui-dump " + folder.Path() + ": it is a folder, not a file"},
+        {{"--safe-area", "0,132,0"}, "--safe-area needs four pixel counts from 0 to 8192 as L,T,R,B, got '0,132,0'"},
+        {{"--safe-area", "0,-1,0,0"}, "--safe-area needs four pixel counts from 0 to 8192 as L,T,R,B, got '0,-1,0,0'"},
+        {{"--safe-area", "0,1,0,0,5"}, "--safe-area needs four pixel counts from 0 to 8192 as L,T,R,B, got '0,1,0,0,5'"},
+        {{"--safe-area", "0,nan,0,0"}, "--safe-area needs four pixel counts from 0 to 8192 as L,T,R,B, got '0,nan,0,0'"},
+        {{"--safe-area", "0,500,0,460"}, "--safe-area leaves nothing of a 540 x 960 screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -194,9 +203,9 @@ TEST_F(KeptFiles, ASceneOrAFreshStoreThatCannotBeIsRefusedBeforeTheStoreOpens) {
     };
     const Case cases[] = {
         {{"--scene", "nosuch"}, missing,
-         "no scene named 'nosuch'; scenes: boot, level-1, level-2, level-3, level-4, engine-demo, platform-demo"},
+         "no scene named 'nosuch'; scenes: boot, level-1 to level-30, engine-demo, platform-demo"},
         {{"--scene", "99"}, missing,
-         "no scene named '99'; scenes: boot, level-1, level-2, level-3, level-4, engine-demo, platform-demo"},
+         "no scene named '99'; scenes: boot, level-1 to level-30, engine-demo, platform-demo"},
         {{"--scene", "level-3"}, missing, ""},
         {{"--scene", "2"}, missing, ""},
         {{"--fresh-store", "Money=5"}, folder / "settings.store",

@@ -2,6 +2,10 @@
 // (runner, idle world, purchases, level after level) and is killed with SIGKILL at random
 // moments, then started again on the same store.
 //
+// A kill falls once the run has made a random number of writes (and a random few milliseconds
+// after that), not after a span of wall time: how far the game gets before each kill is then
+// the same on a fast build and on a sanitized one on a loaded machine, which only take longer.
+//
 // The last completed write is known from a trace: the game runs with --store-trace, which
 // appends every record to a second journal before the store's own append. Replaying the trace
 // from the state the store held at the restart gives every state the run wrote, in order, also
@@ -144,6 +148,14 @@ TraceCheck ReplayTrace(const std::string& path, const Settings& start) {
     return check;
 }
 
+// How many whole records the trace holds so far.
+std::size_t TracedWrites(const std::string& path) {
+    const std::string bytes = app::test::ReadText(path);
+    std::size_t records = 0;
+    eng::StoreJournal::Replay(bytes, [&](const eng::StoreJournal::Record&) { ++records; });
+    return records;
+}
+
 std::string Describe(const Settings& s) {
     std::string out;
     for (const auto& [key, v] : s) out += key + "=" + std::to_string(v.value) + " ";
@@ -165,8 +177,10 @@ KillRun KillAutoplay(const std::string& name, int kills, uint64_t rngSeed, const
     const std::string store = folder / "settings.store", trace = folder / "trace.store",
                       copy = folder / "check.store";
     std::mt19937 rng(static_cast<std::mt19937::result_type>(rngSeed));
-    // Kills fall anywhere from the first frames to a few minutes of game time into the run.
-    std::uniform_int_distribution<int> playMicros(50000, 2500000);
+    // Kills fall anywhere from the first writes to a few minutes of game time into the run: a few
+    // hundred writes are about a level's runner early in the game.
+    std::uniform_int_distribution<std::size_t> playWrites(150, 900);
+    std::uniform_int_distribution<int> afterMicros(0, 20000);
     std::uniform_int_distribution<int> earlyMicros(0, 50000);
     KillRun result;
     Settings state;   // the store's state at the last restart: empty, the store not yet made
@@ -180,13 +194,17 @@ KillRun KillAutoplay(const std::string& name, int kills, uint64_t rngSeed, const
             args.push_back("--fresh-store");
             args.push_back(entry);
         }
-        // Every fifth kill lands early: in the store's open, its replay or its first writes.
+        // Every fifth kill lands early: in the store's open, its replay or its first writes, a few
+        // milliseconds from the trace's making. The others once the run has written so much.
         const bool early = run % 5 == 4;
-        const auto delay = std::chrono::microseconds(early ? earlyMicros(rng) : playMicros(rng));
-        // The delay counts from the trace's making: the store is open and the game under way.
-        bool killed = false;
-        EXPECT_TRUE(app::test::RunAndKill(args, delay, trace, &killed)) << "cannot start " << PF_PAPERFALL;
-        EXPECT_TRUE(killed) << "the autoplay ended before its kill; see " << folder.Path() << "/paperfall.log";
+        const std::size_t writesBeforeKill = early ? 0 : playWrites(rng);
+        const auto killDelay = std::chrono::microseconds(early ? earlyMicros(rng) : afterMicros(rng));
+        const app::test::KillOutcome outcome = app::test::RunAndKillOnceReached(
+            args, trace, [&] { return fs::exists(trace) && TracedWrites(trace) >= writesBeforeKill; }, killDelay);
+        EXPECT_TRUE(outcome.started) << "cannot start " << PF_PAPERFALL;
+        EXPECT_TRUE(outcome.reached) << "the autoplay ended or stopped writing before its " << writesBeforeKill
+                                     << "th write; see " << folder.Path() << "/paperfall.log";
+        EXPECT_TRUE(outcome.killed) << "the autoplay ended before its kill; see " << folder.Path() << "/paperfall.log";
         const app::test::FileState after = app::test::StateOf(store);
         if (before.exists && after.inode != before.inode) ++result.compactions;
 
@@ -212,8 +230,8 @@ KillRun KillAutoplay(const std::string& name, int kills, uint64_t rngSeed, const
                                          << " writes traced)\nstore: " << Describe(now)
                                          << "\ntrace: " << Describe(traced.last);
         if (testing::Test::HasFailure()) break;
-        std::printf("  kill %2d after %4d ms: %5zu writes, Level %.0f, IdleArea %.0f, Money %.0f, CurrentMoney %.0f%s\n",
-                    run + 1, static_cast<int>(delay.count() / 1000), traced.writes, Get(now, keys::Level),
+        std::printf("  kill %2d after write %4zu: %5zu writes, Level %.0f, IdleArea %.0f, Money %.0f, CurrentMoney %.0f%s\n",
+                    run + 1, writesBeforeKill, traced.writes, Get(now, keys::Level),
                     Get(now, keys::IdleArea, 1), Get(now, keys::Money), Get(now, keys::CurrentMoney),
                     oneBehind ? " (the last write was under way)" : "");
         if (oneBehind) ++result.lostInFlight;

@@ -1,6 +1,7 @@
 // The game playing itself from a fresh store: the runner by the bot, the idle world by the
 // joystick and the purchase panels, level after level.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include "app/common/RecordingWriter.h"
 #include "app/common/Report.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/store/SettingsStore.h"
+#include "game/frame/SettingsKeys.h"
 
 namespace {
 
@@ -31,16 +34,18 @@ struct AutoplayRun {
     uint64_t frames = 0;
 };
 
-AutoplayRun PlayLevels(const std::string& store, int levels, uint64_t seed) {
+AutoplayRun PlayLevels(const std::string& store, int levels, uint64_t seed, bool person = false,
+                       const std::function<void(eng::SettingsStore&)>& before = {}) {
     app::AppOptions options;
     options.headless = true;
     options.seed = seed;
     options.settingsPath = store;
     app::GameSession session(options);
+    if (before) before(session.Store());
     std::string error;
     EXPECT_TRUE(session.Start(error)) << error;
     eng::HeadlessHost host(session.Engine(), session.Touches());
-    app::Autoplay autoplay(session.Engine(), session.Touches(), levels, seed);
+    app::Autoplay autoplay(session.Engine(), session.Touches(), levels, seed, person);
     AutoplayRun run;
     autoplay.RecordInto(&run.touches);
     host.SetHook([&](uint64_t frame) { return autoplay.AfterFrame(frame); });
@@ -156,4 +161,73 @@ TEST(Autoplay, TheWatchdogCountsGameSecondsNotFrames) {
         }
     }
     fs::remove_all(folder);
+}
+
+namespace {
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("paperfall-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+// A person's first levels: each line tells the level's target, its runner, idle and whole
+// seconds, the runner's income and the room's state; the runner takes a person longer than the
+// expert, and what it earned covers the target.
+TEST(Autoplay, APersonsLinesTellTheLevelsPace) {
+    const fs::path folder = FreshFolder("autoplay-person");
+    const AutoplayRun person = PlayLevels((folder / "person.store").string(), 2, 1, true);
+    const AutoplayRun expert = PlayLevels((folder / "expert.store").string(), 2, 1, false);
+    ASSERT_EQ(person.completed, 2) << (person.stuck ? "stuck" : "ran out of frames");
+    ASSERT_EQ(expert.completed, 2);
+    const double targets[] = {500.0, 5000.0};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& line = person.lines[i];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Field(line, "target"), targets[i]);
+        const double runner = Field(line, "runnerSeconds"), idle = Field(line, "idleSeconds");
+        EXPECT_EQ(runner, Field(line, "secondsToTarget"));
+        EXPECT_GT(runner, Field(expert.lines[i], "runnerSeconds"));
+        EXPECT_GT(idle, 0.0);
+        EXPECT_GE(Field(line, "levelSeconds") + 0.02, runner + idle);
+        EXPECT_GE(Field(line, "incomePerSecond") * runner, targets[i]);
+        const double completed = Field(line, "roomsCompleted"), left = Field(line, "piecesLeftInRoom");
+        EXPECT_TRUE(completed == 0.0 || completed == 1.0);
+        EXPECT_GE(left, completed == 1.0 ? 0.0 : 1.0);
+        EXPECT_LE(left, 7.0);   // room 1's pieces
+    }
+}
+
+// A person at a level whose count-down is long (150 000 moves in 25 s) with one piece of room 2
+// left (52 000 at level 6): it buys the piece as soon as the count-down has brought enough, so
+// the finished room wins the level long before the count-down ends, and the money still to
+// come reaches the bank all the same as it continues.
+TEST(Autoplay, APersonDoesNotWaitOutTheCountDown) {
+    const fs::path folder = FreshFolder("autoplay-countdown");
+    const AutoplayRun run = PlayLevels((folder / "settings.store").string(), 1, 1, true, [](eng::SettingsStore& store) {
+        store.SetInt("Level", 6);
+        store.SetInt("TutorialShowed", 2);
+        store.SetInt("IdleArea", 2);
+        store.SetInt("UpgradeMoneyCount", 4);
+        store.SetInt("MoneyUpgrade", 8);
+        for (const char* piece : {"Bed", "Courtain", "Lamp", "Plant", "Table", "Picture"})
+            store.SetInt(std::string("IsBought2") + piece + "UI", 1);
+        // The flat's zones, as the first levels leave them.
+        store.SetInt(game::SettingsKeys::IsBought("NewAreaLeft"), 1);
+        store.SetInt(game::SettingsKeys::IsBought("NewAreaRight"), 1);
+        store.SetInt(game::SettingsKeys::LevelOf("UpgradeSpeed"), 6);
+    });
+    ASSERT_EQ(run.completed, 1) << (run.stuck ? "stuck" : "ran out of frames");
+    const std::string& line = run.lines[0];
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Field(line, "target"), 150000.0);
+    EXPECT_EQ(Field(line, "roomsCompleted"), 1.0);
+    // The move to the idle world, 3 s before the count-down and 25 s of it.
+    EXPECT_LT(Field(line, "idleSeconds"), 3.0 + 1500.0 / 60.0);
+    // The line is written before the success screen's tap, which banks what was still to come.
+    EXPECT_LT(Field(line, "bank"), 150000.0);
+    EXPECT_GT(run.bank, Field(line, "bank"));
 }

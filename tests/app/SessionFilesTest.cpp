@@ -192,4 +192,32 @@ TEST(SessionFiles, ADemosStoreStartsEmptyAndTakesFreshValues) {
     EXPECT_FLOAT_EQ(session.Store().GetFloat("Money"), 8000.0f);
 }
 
+// The demos are shown apart from the game: whatever they pay or store stays in a store of their
+// own, and the player's save (its bank above all) is neither read nor written.
+TEST(SessionFiles, ADemoSceneNeverTouchesThePlayersSave) {
+    AppTestFolder folder("demo-store");
+    const std::string store = folder / "settings.store";
+    {
+        app::GameSession player(OptionsFor(store));
+        player.Store().SetFloat("Money", 1234.0f);
+    }
+    const std::string saved = ReadText(store);
+    for (const char* demo : {"platform-demo", "engine-demo"}) {
+        SCOPED_TRACE(demo);
+        app::AppOptions options = OptionsFor(store);
+        options.scene = demo;
+        {
+            app::GameSession session(options);
+            std::string error;
+            ASSERT_TRUE(session.Start(error)) << error;
+            EXPECT_EQ(session.Store().GetFloat("Money"), 0.0f) << "the demo starts on an empty store";
+            for (int frame = 0; frame < 30; ++frame) session.Engine().Tick(1.0f / 60.0f);
+            session.Store().SetFloat("Money", 999.0f);
+        }
+        EXPECT_EQ(ReadText(store), saved);
+    }
+    app::GameSession again(OptionsFor(store));
+    EXPECT_EQ(again.Store().GetFloat("Money"), 1234.0f);
+}
+
 }  // namespace

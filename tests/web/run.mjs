@@ -13,6 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import url from 'node:url';
 
+import { checkLayout } from './layout.mjs';
 import { serve } from '../../scripts/serve.mjs';
 import { startServer } from './server.mjs';
 
@@ -389,6 +390,96 @@ test('a damaged stored journal is kept aside and the store starts afresh', async
   noProblems(game);
 });
 
+// Counts a page's local-storage writes of the save's items (setItem, removeItem, clear).
+function countSaveWrites(key) {
+  window.pfSaveWrites = 0;
+  for (const name of ['setItem', 'removeItem', 'clear']) {
+    const real = Storage.prototype[name];
+    Storage.prototype[name] = function (k, ...rest) {
+      if (name === 'clear' || String(k).startsWith(key)) window.pfSaveWrites++;
+      return real.call(this, k, ...rest);
+    };
+  }
+}
+// A page with no Web Locks, as one served over plain http from another machine is.
+function withoutWebLocks() {
+  Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+}
+const setStoredInt = (page, key, value) => callWithString(page, 'pf_debug_set_int', ['string', 'number'], [key, value]);
+const elsewhereShown = (page) => page.evaluate(() => document.getElementById('elsewhere').classList.contains('shown'));
+
+// Two tabs of one browser: the first owns the save; the second shows the message, never starts
+// the game and never writes, hidden or shown, while the first plays on. Once the first is closed,
+// the second takes the save over, by a reload or by being shown again.
+for (const [how, init, comeBack] of [['a Web Lock', null, 'reload'], ['a BroadcastChannel', withoutWebLocks, 'show']]) {
+  test(`one tab owns the save through ${how}; a second shows OPEN IN ANOTHER TAB and never writes`, async ({ context, base }) => {
+    if (init) await context.addInitScript(init);
+    await context.addInitScript(countSaveWrites, SettingsKey);
+    const first = await openGame(context, `${base}/index.html`);
+    await setStoredInt(first, 'test.money', 99999);
+    await setStoredInt(first, 'test.level', 9);
+
+    const second = await context.newPage();
+    second.problems = [];
+    second.on('pageerror', (e) => second.problems.push(`page error: ${e.message}`));
+    second.on('console', (m) => { if (m.type() === 'error') second.problems.push(`console: ${m.text()}`); });
+    await second.goto(`${base}/index.html`);
+    await second.waitForFunction(() => document.getElementById('elsewhere').classList.contains('shown'), null, { timeout: 10000 });
+    const screen = await second.evaluate(() => {
+      const e = document.getElementById('elsewhere');
+      const r = e.getBoundingClientRect();
+      return [getComputedStyle(e).display, r.width, r.height, e.textContent.startsWith('OPEN IN ANOTHER TAB'),
+        Boolean(Module.calledRun), Module.pfOwnsSave === true];
+    });
+    equal(screen, ['flex', 540, 960, true, false, false], 'the second tab: the message over the whole page, the game not started');
+    await second.screenshot({ path: path.join(outDir, 'web-second-tab.png') });
+
+    // Hidden, shown and hidden again while the first plays on: where a stale tab used to save.
+    await setHidden(second, true);
+    await setStoredInt(first, 'test.money', 100000);
+    await setHidden(second, false);
+    await setHidden(second, true);
+    await frames(first, 30);
+    equal(await second.evaluate(() => window.pfSaveWrites), 0, 'writes of the save by the second tab');
+    equal(await elsewhereShown(second), true, 'the second tab still waits while the first is open');
+    await first.reload();
+    await waitForGame(first);
+    equal([await storedInt(first, 'test.money'), await storedInt(first, 'test.level')], [100000, 9], "the first tab's progress");
+    equal(await call(first, 'pf_debug_store_persistent'), 1, 'the first tab owns the save again after its reload');
+    noProblems(first);
+
+    // The owner closed: the second takes the save over, with the first's progress.
+    await first.close();
+    if (comeBack === 'reload') await second.reload();
+    else await setHidden(second, false);
+    await waitForGame(second);
+    equal(await elsewhereShown(second), false, 'no message once the second tab plays');
+    equal([await storedInt(second, 'test.money'), await storedInt(second, 'test.level')], [100000, 9], 'progress in the second tab');
+    await setStoredInt(second, 'test.level', 10);
+    equal(await call(second, 'pf_debug_store_persistent'), 1, 'the second tab writes the save now');
+    const stored = await second.evaluate((k) => localStorage.getItem(k), SettingsKey);
+    if (!stored || !stored.includes('test.level')) throw new Error('the second tab wrote no journal');
+    noProblems(second);
+  });
+}
+
+// The storage itself refuses a page that does not own the save: writes stay in memory, and
+// neither a later write nor the save made when the page is hidden reaches local storage.
+test('the store never writes from a page that does not own the save', async ({ context, base }) => {
+  await context.addInitScript(countSaveWrites, SettingsKey);
+  const page = await openGame(context, `${base}/index.html`);
+  await setStoredInt(page, 'test.level', 9);
+  const before = await page.evaluate((k) => localStorage.getItem(k), SettingsKey);
+  const writes = await page.evaluate(() => { Module.pfOwnsSave = false; return window.pfSaveWrites; });
+  await setStoredInt(page, 'test.level', 3);
+  equal(await call(page, 'pf_debug_store_persistent'), 0, 'the store keeps the refused write in memory');
+  equal(await storedInt(page, 'test.level'), 3, 'and the game reads it');
+  await setHidden(page, true);
+  equal(await page.evaluate(() => window.pfSaveWrites), writes, 'local storage writes once the page owns no save');
+  equal(await page.evaluate((k) => localStorage.getItem(k), SettingsKey), before, 'the stored journal');
+  noProblems(page);
+});
+
 test('haptics vibrate one short pattern per kind, and nothing without a vibration API', async ({ context, base }) => {
   const page = await context.newPage();
   await page.addInitScript(() => {
@@ -411,6 +502,7 @@ test('haptics vibrate one short pattern per kind, and nothing without a vibratio
   }
   equal(new Set(patterns.map((p) => JSON.stringify(p))).size > 5, true, 'kinds feel different');
   noProblems(page);
+  await page.close();   // one tab of the game at a time: a second would wait for this one
 
   const bare = await context.newPage();
   await bare.addInitScript(() => { delete Navigator.prototype.vibrate; });
@@ -468,6 +560,30 @@ test('the page opens level 1; a tap starts the run and the tutorial note flies i
   near(note.y / 1920, 0.75, 0.05, 'tutorial note y (screen fraction from the bottom)');
   await page.screenshot({ path: path.join(outDir, 'web-screenshot-game.png') });
   noProblems(page);
+});
+
+const uiDump = async (page) => JSON.parse(await page.evaluate(() => Module.ccall('pf_debug_ui_dump', 'string', [], [])));
+
+test('under a notch and a home bar the interface keeps inside the safe area', async ({ context, base }) => {
+  // A phone's insets as its browser reports them (env(safe-area-inset-*)), in CSS pixels; the
+  // page takes them from its address for the test, as headless Chromium has no notch.
+  for (const [address, expected] of [['index.html?safe-area=0,59,0,34', [0, 118, 0, 68]], ['index.html', [0, 48, 0, 48]]]) {
+    const page = await openGame(context, `${base}/${address}`);
+    await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+      null, { timeout: 30000 });
+    await frames(page, 5);
+    const dump = await uiDump(page);
+    equal([dump.width, dump.height], [1080, 1920], `${address}: the screen`);
+    equal(dump.safeArea, expected, `${address}: the safe area (canvas pixels)`);
+    checkLayout(dump, address);
+    // The level pill's top sits at the safe area's top, under the notch.
+    const pill = dump.elements.find((e) => e.path === 'RunnerInterface/LevelBar/Pill');
+    if (!pill) throw new Error(`${address}: no level pill in the layout dump`);
+    near(pill.rect[1], expected[1], 0.5, `${address}: the level pill's top`);
+    if (address.includes('safe-area')) await page.screenshot({ path: path.join(outDir, 'web-screenshot-notch.png') });
+    noProblems(page);
+    await page.close();
+  }
 });
 
 test('cutting the tutorial note and a half pays; then notes fly and a swipe over them pays more', async ({ context, base }) => {
@@ -582,7 +698,7 @@ async function holdStick(page, from, to, holdFrames) {
     await frames(page, 1);
   }
   await frames(page, holdFrames);
-  const held = await isActive(page, 'IdleInterface/Joystick/Background');
+  const held = await isActive(page, 'JoystickLook/Background');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(page, 2);
   await cdp.detach();
@@ -626,7 +742,7 @@ test('the idle world: after the offer the joystick walks the character', async (
   await frames(page, 20);
   const rest = await worldAt(page, 'Player');
   near(rest.x, after.x, 0.05, 'released, it stops');
-  equal(await isActive(page, 'IdleInterface/Joystick/Background'), 0, 'the stick hides when let go');
+  equal(await isActive(page, 'JoystickLook/Background'), 0, 'the stick hides when let go');
   // Walking moved no money in the runner: the blade is off in the idle world.
   equal(await storedFloat(page, 'CurrentMoney'), 0, 'the run money went to the bank');
   equal(await storedFloat(page, 'Money'), 500, 'the bank holds the goal');
@@ -769,7 +885,9 @@ test('the manifest names the game and its icons; Chromium finds the page install
   const loading = await (async () => {
     const page = await context.newPage();
     await page.goto(`${base}/index.html?scene=nowhere`);
-    return page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const colour = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    await page.close();   // one tab owns the save: the game opens below in a tab of its own
+    return colour;
   })();
   equal(loading, 'rgb(143, 211, 255)', 'the loading screen colour');
   equal([manifest.theme_color, manifest.background_color], ['#8FD3FF', '#8FD3FF'], 'theme and background colours');

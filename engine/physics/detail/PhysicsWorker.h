@@ -6,7 +6,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace eng::physics_detail {
@@ -30,12 +33,20 @@ public:
 
 private:
     void Run();
+    // Stores now in value and wakes the other side should it sleep.
+    void Signal(std::atomic<uint32_t>& value, uint32_t now);
+    // Returns value once it holds something other than old: spins for `spin`, then sleeps.
+    uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, std::chrono::nanoseconds spin);
 
     Job job_ = nullptr;
     void* context_ = nullptr;
     std::atomic<uint32_t> posted_{0};    // jobs handed over
     std::atomic<uint32_t> finished_{0};  // jobs done
     std::atomic<bool> quit_{false};
+    // Where a side sleeps once its short spin is over; the other side takes the lock before it
+    // wakes it, so that a wake-up cannot fall between a sleeper's last look and its sleep.
+    std::mutex sleepLock_;
+    std::condition_variable wake_;
     std::thread thread_;
 };
 

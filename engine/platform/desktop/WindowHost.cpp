@@ -23,6 +23,9 @@ std::string lastGlfwError;
 void OnGlfwError(int, const char* description) { lastGlfwError = description ? description : "unknown GLFW error"; }
 }  // namespace
 
+// Taken as the program loads (static initialisation runs before main): the game's start.
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+
 struct WindowHost::Impl {
     Engine& engine;
     TouchTracker& touches;
@@ -33,6 +36,7 @@ struct WindowHost::Impl {
     std::function<bool()> pressHandler;
     bool stopRequested = false;   // the press handler took a press
     double minFrameTime = 0.0;    // seconds; 0: no cap
+    std::chrono::steady_clock::time_point opened;   // when Open began: the first frame's log line counts from it
 
     Impl(Engine& e, TouchTracker& t) : engine(e), touches(t), mouse(t) {}
 
@@ -54,6 +58,7 @@ WindowHost::~WindowHost() { Close(); }
 
 bool WindowHost::Open(int width, int height, const std::string& title, std::string& error) {
     Impl& s = *impl_;
+    s.opened = std::chrono::steady_clock::now();
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = "cannot open a window: " + (lastGlfwError.empty() ? std::string("GLFW failed to start") : lastGlfwError);
@@ -135,6 +140,12 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         ++frames;
         if (afterFrame) afterFrame(frames);
         glfwSwapBuffers(s.window);
+        if (frames == 1) {
+            const auto now = std::chrono::steady_clock::now();
+            Log::Line("window: the first frame shown %.0f ms after the window was asked for, %.0f ms after the game started",
+                      std::chrono::duration<double, std::milli>(now - s.opened).count(),
+                      std::chrono::duration<double, std::milli>(now - processStart).count());
+        }
         const bool wasPacing = pacer.IsPacing();
         const double wait = pacer.AfterSwap(glfwGetTime());
         if (pacer.IsPacing() && !wasPacing)

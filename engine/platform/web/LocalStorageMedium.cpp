@@ -1,6 +1,10 @@
 // Local storage medium. The journal's bytes are kept one per UTF-16 code unit (0-255), so
 // the item's length is the journal's size. Partial replaces wait in a JavaScript buffer
 // until CommitReplace writes them in one setItem call.
+//
+// One tab of the game owns the save: the page decides which before the game starts and says so
+// in Module.pfOwnsSave. Every write asks it again, so a tab that is not the owner (or no longer
+// is) never touches the item, hidden or not; a page that never said is no owner.
 #include "engine/platform/web/LocalStorageMedium.h"
 
 #include <emscripten.h>
@@ -13,6 +17,7 @@ constexpr int Ok = 0;
 constexpr int Quota = 1;
 constexpr int Blocked = 2;
 constexpr int Changed = 3;
+constexpr int NotOwner = 4;
 constexpr int Absent = -1;
 constexpr int NotBytes = -3;
 
@@ -37,8 +42,11 @@ EM_JS(void, PfStoreInstall, (), {
         return parts.join("");
     };
     store.code = function(e) { return e && (e.name === "QuotaExceededError" || e.code === 22) ? 1 : 2; };
+    store.owned = function() { return Module.pfOwnsSave === true; };
     Module.pfStore = store;
 });
+
+EM_JS(int, PfStoreOwned, (), { return Module.pfStore.owned() ? 1 : 0; });
 
 EM_JS(int, PfStoreLoad, (const char* key), {
     var s = Module.pfStore.storage();
@@ -65,6 +73,7 @@ EM_JS(void, PfStoreTakeLoaded, (char* out), {
 // Writes the first keep characters of the item followed by size new bytes, after checking
 // that the item still has expected characters (another page may have changed it).
 EM_JS(int, PfStoreWrite, (const char* key, size_t expected, size_t keep, const char* data, size_t size), {
+    if (!Module.pfStore.owned()) return 4;
     var s = Module.pfStore.storage();
     if (!s) return 2;
     try {
@@ -92,6 +101,7 @@ EM_JS(int, PfStoreReplaceWrite, (const char* data, size_t size), {
 EM_JS(int, PfStoreCommitReplace, (const char* key), {
     var parts = Module.pfStore.replace;
     Module.pfStore.replace = null;
+    if (!Module.pfStore.owned()) return -4;
     var s = Module.pfStore.storage();
     if (!parts || !s) return -2;
     try {
@@ -108,6 +118,7 @@ EM_JS(void, PfStoreCancelReplace, (), { Module.pfStore.replace = null; });
 // Copies the item to the first free "<key>.corrupt-<n>" and, unless keep is set, removes it;
 // returns n or minus a code.
 EM_JS(int, PfStoreMoveAside, (const char* key, int keep), {
+    if (!Module.pfStore.owned()) return -4;
     var s = Module.pfStore.storage();
     if (!s) return -2;
     try {
@@ -130,11 +141,17 @@ LocalStorageMedium::LocalStorageMedium(std::string key)
     PfStoreInstall();
 }
 
+bool LocalStorageMedium::PageOwnsSave() {
+    PfStoreInstall();
+    return PfStoreOwned() != 0;
+}
+
 bool LocalStorageMedium::Fail(int code) {
     switch (code) {
         case Quota: error_ = "local storage is full"; break;
         case Blocked: error_ = "local storage is not available to this page"; break;
         case Changed: error_ = "the stored journal was changed outside this page"; break;
+        case NotOwner: error_ = "the game is open in another tab, which owns the save"; break;
         default: error_ = "local storage call failed"; break;
     }
     return false;
@@ -142,6 +159,15 @@ bool LocalStorageMedium::Fail(int code) {
 
 StoreMedium::LoadResult LocalStorageMedium::Load(std::string& bytes) {
     int length = PfStoreLoad(key_.c_str());
+    if (!PageOwnsSave()) {
+        // Another tab's save: read it if there is one, and never write it.
+        Fail(NotOwner);
+        if (length < 0) return LoadResult::Unusable;
+        bytes.resize(static_cast<std::size_t>(length));
+        PfStoreTakeLoaded(bytes.data());
+        size_ = bytes.size();
+        return LoadResult::ReadOnly;
+    }
     if (length == Absent) {
         open_ = true;
         size_ = 0;

@@ -1,6 +1,8 @@
 // The web build's settings medium: the journal is one item of the browser's local storage.
 // Every append, truncate and replace is a single synchronous setItem call, so a tab closed at
 // any moment keeps every write that returned, and a failed call leaves the item as it was.
+// Only the tab that owns the save writes it (the page sets Module.pfOwnsSave before the game
+// starts); in any other tab the item is read-only, every write refused.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +17,13 @@ public:
     // key names the item; Path() reads "localStorage:<key>".
     explicit LocalStorageMedium(std::string key);
 
+    // Whether this tab owns the save: the page said so, and has not taken it back.
+    static bool PageOwnsSave();
+
     const std::string& Path() const override { return path_; }
     // Unusable where the page may not use local storage (blocked, or no window); Unreadable
-    // when the item holds characters that no journal byte can make.
+    // when the item holds characters that no journal byte can make; ReadOnly (or Unusable when
+    // there is nothing to read) in a tab that does not own the save.
     LoadResult Load(std::string& bytes) override;
     bool Append(const char* data, std::size_t size) override;
     bool Truncate(std::size_t size) override;

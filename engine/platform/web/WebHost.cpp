@@ -36,6 +36,24 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* user) 
     return EM_FALSE;
 }
 
+// What the screen's edges hide (a notch, a status bar, a home bar), CSS pixels from each edge
+// (left, top, right, bottom), as the page's Module.safeAreaInsets() reports them; zeros when
+// the page has no such function or it answers nonsense.
+EM_JS(void, PfSafeAreaInsets, (float* out), {
+    var v = [0, 0, 0, 0];
+    try {
+        if (typeof Module.safeAreaInsets === "function") {
+            var got = Module.safeAreaInsets();
+            for (var i = 0; i < 4; i++) {
+                var n = Number(got && got[i]);
+                v[i] = isFinite(n) && n > 0 ? n : 0;
+            }
+        }
+    } catch (e) {
+    }
+    for (var j = 0; j < 4; j++) HEAPF32[(out >> 2) + j] = v[j];
+});
+
 // The page (and tests) can tell when the first frame is on screen.
 EM_JS(void, PfMarkFirstFrame, (), {
     Module.firstFrameMs = performance.now();
@@ -105,6 +123,11 @@ void WebHost::ApplyCanvasSize() {
     if (!(ratio > 0.0)) ratio = 1.0;
     int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    // A turn of the phone moves the notch: the insets are read again on every resize.
+    float insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    PfSafeAreaInsets(insets);
+    const float pixels = static_cast<float>(ratio);
+    touches_.SetSafeInsets({insets[0] * pixels, insets[1] * pixels, insets[2] * pixels, insets[3] * pixels});
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;

@@ -77,6 +77,66 @@ TEST(AudioMixerTest, TheMixCarriesEachVoiceAtItsGainAndPitch) {
     EXPECT_EQ(mixer.ActiveVoices(), 0);
 }
 
+// The music loops on a voice of its own: it wraps round to its start, no burst of effects takes
+// it, it takes none of theirs, and a start is counted once however often it is asked for.
+TEST(AudioMixerTest, TheMusicLoopsOnAVoiceApartFromTheEffects) {
+    AudioWorld w;
+    SoundClip ramp;
+    for (int i = 0; i < 100; ++i) ramp.samples.push_back(static_cast<float>(i) / 1000.0f);
+    w.audio.Define(3, "music", std::move(ramp), 1.0f, 1);
+    w.audio.HeadlessOutput().RecordFirst(1.0f);
+    w.audio.PlayMusic(3);
+    w.audio.PlayMusic(3);   // already looping: no restart, no second count
+    EXPECT_EQ(w.audio.Count(3), 1);
+    EXPECT_EQ(w.audio.MusicId(), 3);
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int id = 0; id < 3; ++id) w.audio.Play(id);   // every effect voice busy
+        w.world.Tick();
+    }
+    EXPECT_EQ(w.audio.ActiveVoices(), AudioMixer::MaxVoices) << "the music takes no effect's voice";
+    EXPECT_EQ(w.audio.MusicId(), 3) << "no effect takes the music's voice";
+
+    // Alone, the loop goes round: sample i of the mix is the ramp's i mod 100.
+    AudioMixer mixer;
+    SoundClip loop;
+    for (int i = 0; i < 100; ++i) loop.samples.push_back(static_cast<float>(i) / 1000.0f);
+    mixer.StartLoop(loop, 7, 0.5f);
+    std::vector<float> out(250, 0.0f);
+    mixer.Mix(out.data(), 150);
+    mixer.Mix(out.data() + 150, 100);   // across two mixes, as frames come
+    for (int i : {0, 99, 100, 149, 150, 249}) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], 0.5f * static_cast<float>(i % 100) / 1000.0f) << i;
+    EXPECT_EQ(mixer.ActiveVoices(), 0);
+    EXPECT_EQ(mixer.LoopSound(), 7);
+
+    // Another loop replaces it; stopping everything stops the music too, and it can start again.
+    w.audio.Define(4, "other music", Constant(0.05f, 0.5f), 1.0f, 1);
+    w.audio.PlayMusic(4);
+    EXPECT_EQ(w.audio.MusicId(), 4);
+    w.audio.StopAll();
+    EXPECT_EQ(w.audio.MusicId(), -1);
+    w.audio.PlayMusic(4);
+    EXPECT_EQ(w.audio.Count(4), 2);
+    w.audio.StopMusic();
+    EXPECT_EQ(w.audio.MusicId(), -1);
+}
+
+// Counting only, the music is counted and remembered but not mixed; once someone listens it
+// is heard from where the game is.
+TEST(AudioSystemTest, CountingOnlyTheMusicIsCountedAndHeardOnceSomeoneListens) {
+    AudioWorld w;
+    w.audio.CountOnly(true);
+    w.audio.Define(3, "music", [] { return Constant(0.2f, 1.0f); }, 1.0f, 1);
+    w.audio.PlayMusic(3);
+    w.world.Tick(5);
+    EXPECT_EQ(w.audio.Count(3), 1);
+    EXPECT_EQ(w.audio.MusicId(), 3);
+    EXPECT_EQ(w.audio.HeadlessOutput().PeakSample(), 0);
+    w.audio.CountOnly(false);
+    w.world.Tick(5);
+    EXPECT_GT(w.audio.HeadlessOutput().PeakSample(), 5000);
+    EXPECT_EQ(w.audio.Count(3), 1);
+}
+
 TEST(AudioSystemTest, TheHeadlessOutputTakesTheMixAtTheFrameClock) {
     AudioWorld w;
     w.audio.HeadlessOutput().RecordFirst(0.5f);

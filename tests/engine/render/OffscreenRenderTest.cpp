@@ -304,6 +304,30 @@ TEST_F(OffscreenRender, InterfaceQuadsShareCallsByTextureWithoutChangingWhatIsOn
     EXPECT_PIXEL(frame.GetPixel(80, 30), 0, 255, 0);
 }
 
+// The warm-up draws specks in the screen's corner before a frame's own drawing, frame after
+// frame until every state is drawn: none of it may show. Both ways of clearing (colour and
+// depth; depth alone under the gradient) must leave the frame as a renderer without warm-up
+// draws it, to the byte.
+TEST_F(OffscreenRender, WhileStatesWarmUpEveryFrameIsTheFrameDrawnWithoutWarmUp) {
+    Unlit("Box", Shapes::Box({2, 2, 2}), Color(1, 0, 0), {-1.5f, 2, 0});
+    Unlit("Glass", Shapes::Quad({3, 3}), Color(1, 1, 1, 0.5f), {1, -2, -1}, BlendMode::Transparent);
+    for (ClearMode mode : {ClearMode::SolidColor, ClearMode::VerticalGradient}) {
+        SCOPED_TRACE(mode == ClearMode::SolidColor ? "solid colour" : "gradient");
+        camera->clearMode = mode;
+        Draw();
+        const Image reference = frame;
+        renderer->WarmUpStates();
+        int frames = 0;
+        do {
+            Draw();
+            ++frames;
+            ASSERT_EQ(frame.pixels, reference.pixels) << "frame " << frames << " of the warm-up shows some of it";
+        } while (renderer->WarmingUp() && frames < 1000);
+        EXPECT_FALSE(renderer->WarmingUp()) << "the warm-up never ends";
+        EXPECT_GT(frames, 1) << "the frame after WarmUpStates is left to draw only itself";
+    }
+}
+
 TEST_F(OffscreenRender, AnOpaqueFillOverTheWholeScreenHidesTheSceneUnderItAndATranslucentOneDoesNot) {
     Unlit("Box", Shapes::Box({2, 2, 2}), Color(1, 0, 0), {0, 0, 0});
     HandOverlay overlay;

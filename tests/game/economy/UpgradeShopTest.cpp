@@ -49,7 +49,7 @@ TEST_F(Shop, APurchaseTakesThePriceRaisesTheLevelAndUpgradesTheRunner) {
     const Case cases[] = {
         {1, 10, 25, 2, 0, 10.0f, true},
         {2, 15, 35, 1, 1, 10.0f, true},
-        {3, 40, 80, 1, 0, 9.5f, true},
+        {3, 40, 300, 1, 0, 9.5f, true},   // the automatic blade is dear (content/level/Economy)
         {4, 50, 100, 1, 0, 10.0f, false},
     };
     for (const Case& c : cases) {

@@ -61,6 +61,12 @@ TEST_F(ShippedLevelFlow, TheSceneListPutsTheLevelsRightAfterTheBootScene) {
     EXPECT_GT(content::FindScene(world.engine(), "engine-demo"), levels);   // opens by name only
 }
 
+// A message that lists the scenes names the run of level scenes by its first and last.
+TEST_F(ShippedLevelFlow, TheScenesNamesForAMessageShortenTheLevels) {
+    const std::string last = "level-" + std::to_string(content::LevelSceneCount());
+    EXPECT_EQ(content::SceneNames(world.engine()), "boot, level-1 to " + last + ", engine-demo, platform-demo");
+}
+
 TEST_F(ShippedLevelFlow, AFirstLaunchOpensLevelOneAtOnce) {
     Launch();
     EXPECT_EQ(Playing().name, "level-1");
@@ -78,18 +84,19 @@ TEST_F(ShippedLevelFlow, AStoredLevelOpensItsSceneInTheCycle) {
 }
 
 // Each level is won with the idle world's next-level button and left with the success
-// screen's button; levels 1 to 8 play the four level scenes in order, twice.
+// screen's button; the levels play every level scene in order, then the first two again.
 TEST_F(ShippedLevelFlow, TheNextLevelButtonAndTheSuccessScreenLeadFromLevelToLevel) {
-    ASSERT_EQ(content::LevelSceneCount(), 4);
+    const int scenes = content::LevelSceneCount();
+    ASSERT_GE(scenes, 2);
     Launch();
     EXPECT_EQ(Playing().name, "level-1");
-    for (int expected = 2; expected <= 8; ++expected) {
+    for (int expected = 2; expected <= scenes + 2; ++expected) {
         SCOPED_TRACE("to level " + std::to_string(expected));
         WinTheLevel();
-        EXPECT_EQ(Playing().name, "level-" + std::to_string((expected - 1) % 4 + 1));
+        EXPECT_EQ(Playing().name, "level-" + std::to_string((expected - 1) % scenes + 1));
         EXPECT_EQ(world.store().GetInt("Level"), expected);
     }
-    EXPECT_EQ(world.analytics().Count("level_completed"), 7);
+    EXPECT_EQ(world.analytics().Count("level_completed"), scenes + 1);
 }
 
 // A level scene chosen by flag opens by way of the boot scene: its level manager is there, so

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/guidance/MoneyPopups.h"
@@ -33,6 +34,10 @@ protected:
             content::RunnerInterface ui;
             ui.root = &e.CreateObject("Canvas");
             ui.root->AddComponent<eng::Canvas>();
+            // The combo's text as the blade builds it, hidden until a combo.
+            eng::SceneObject& combo = e.CreateObject("ComboUI", ui.root);
+            combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
+            combo.SetActive(false);
             content::BuildMoneyPopups(e, runner, ui);
         });
         world.Tick();
@@ -50,26 +55,33 @@ protected:
     MoneyPopups* popups = nullptr;
 };
 
+// The label in flight that says text, or nullptr.
+eng::Label* Saying(MoneyPopups& p, const std::string& text) {
+    for (std::size_t i = 0; i < p.Count(); ++i)
+        if (eng::Label* l = p.LabelAt(i); l && l->Owner().IsActiveSelf() && l->Text() == text) return l;
+    return nullptr;
+}
+
 TEST_F(Popups, EachChangeSaysWhatItDidInItsColour) {
     struct Case {
-        void (*show)(MoneyPopups&);
+        void (*show)(MoneyPopups&, eng::Vec3);
         const char* text;
         bool gain;
     };
     const Case cases[] = {
-        {[](MoneyPopups& p) { p.Gain(2.0f, eng::Vec3(0.0f)); }, "+2", true},
-        {[](MoneyPopups& p) { p.Gain(2000.0f, eng::Vec3(0.0f)); }, "+2000", true},
-        {[](MoneyPopups& p) { p.Loss(200.0f, eng::Vec3(0.0f)); }, "-200", false},
-        {[](MoneyPopups& p) { p.Loss(37.4f, eng::Vec3(0.0f)); }, "-37", false},
-        {[](MoneyPopups& p) { p.LossPercent(30, eng::Vec3(0.0f)); }, "-30%", false},
+        {[](MoneyPopups& p, eng::Vec3 at) { p.Gain(2.0f, at); }, "+2", true},
+        {[](MoneyPopups& p, eng::Vec3 at) { p.Gain(2000.0f, at); }, "+2000", true},
+        {[](MoneyPopups& p, eng::Vec3 at) { p.Loss(200.0f, at); }, "-200", false},
+        {[](MoneyPopups& p, eng::Vec3 at) { p.Loss(37.4f, at); }, "-37", false},
+        {[](MoneyPopups& p, eng::Vec3 at) { p.LossPercent(30, at); }, "-30%", false},
     };
-    int i = 0;
+    float x = -4.0f;
     for (const Case& c : cases) {
-        c.show(*popups);
-        eng::Label& label = Label(i++ % Count());
-        EXPECT_EQ(label.Text(), c.text);
-        EXPECT_TRUE(label.Owner().IsActiveSelf()) << c.text;
-        EXPECT_EQ(label.color.g > label.color.r, c.gain) << c.text;
+        c.show(*popups, eng::Vec3(x, 0.0f, 0.0f));
+        x += 2.0f;
+        eng::Label* label = Saying(*popups, c.text);
+        ASSERT_NE(label, nullptr) << c.text;
+        EXPECT_EQ(label->color.g > label->color.r, c.gain) << c.text;
     }
 }
 
@@ -90,13 +102,96 @@ TEST_F(Popups, ATextRisesFromWhereTheMoneyChangedAndIsGoneAfterItsLife) {
 }
 
 TEST_F(Popups, WhenEveryLabelIsInFlightTheOldestGivesWay) {
-    for (int i = 0; i < Count(); ++i) popups->Gain(static_cast<float>(i + 1), eng::Vec3(0.0f));
-    popups->Loss(200.0f, eng::Vec3(0.0f));
-    EXPECT_EQ(Label(0).Text(), "-200");
+    // Gains far apart, so none adds to another.
+    for (int i = 0; i < Count(); ++i) popups->Gain(static_cast<float>(i + 1), eng::Vec3(0.0f, 6.0f - i, 0.0f));
+    popups->Gain(100.0f, eng::Vec3(6.0f, 6.0f, 0.0f));
+    EXPECT_EQ(Label(0).Text(), "+100");
     EXPECT_EQ(Label(1).Text(), "+2");
     EXPECT_EQ(Label(Count() - 1).Text(), "+" + std::to_string(Count()));
-    world.RunFor(popups->lifeTime + 0.1f);
-    for (int i = 0; i < Count(); ++i) EXPECT_FALSE(Label(i).Owner().IsActiveSelf()) << i;
+    popups->Loss(200.0f, eng::Vec3(0.0f));
+    EXPECT_EQ(Label(1).Text(), "+2") << "a loss takes a label of its own";
+    ASSERT_NE(Saying(*popups, "-200"), nullptr);
+    world.RunFor(popups->lossLifeTime + 0.1f);
+    for (std::size_t i = 0; i < popups->Count(); ++i) EXPECT_FALSE(popups->LabelAt(i)->Owner().IsActiveSelf()) << i;
+}
+
+// Every pair of texts in flight, and each against the combo's text.
+void ExpectNoTextCoversAnother(const MoneyPopups& p, const char* when) {
+    for (std::size_t i = 0; i < p.Count(); ++i)
+        for (std::size_t j = i + 1; j < p.Count(); ++j) {
+            const MoneyPopups::Box a = p.TextBox(i), b = p.TextBox(j);
+            if (a.Empty() || b.Empty()) continue;
+            EXPECT_FALSE(a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y)
+                << when << ": " << p.LabelAt(i)->Text() << " over " << p.LabelAt(j)->Text();
+        }
+}
+
+TEST_F(Popups, TwoCutsSideBySideReadAsOneSum) {
+    popups->Gain(5.0f, eng::Vec3(0.0f));
+    world.Tick();
+    popups->Gain(2.0f, eng::Vec3(0.3f, 0.1f, 0.0f));
+    ASSERT_NE(Saying(*popups, "+7"), nullptr);
+    EXPECT_EQ(Saying(*popups, "+2"), nullptr);
+    EXPECT_EQ(Saying(*popups, "+5"), nullptr);
+}
+
+TEST_F(Popups, ALaterTextMovesAsideAndALossIsNeverCovered) {
+    popups->Gain(5.0f, eng::Vec3(0.0f));
+    world.RunFor(popups->mergeAge + 0.05f);   // too old to take in another
+    for (int i = 0; i < 4; ++i) {
+        popups->Gain(10.0f, eng::Vec3(0.1f * i, -0.5f, 0.0f));
+        world.RunFor(popups->mergeAge + 0.02f);
+    }
+    ExpectNoTextCoversAnother(*popups, "gains");
+    popups->Loss(127.0f, eng::Vec3(0.0f, -0.5f, 0.0f));
+    for (int frame = 0; frame < 20; ++frame) {
+        world.Tick();
+        ExpectNoTextCoversAnother(*popups, "a loss among gains");
+    }
+}
+
+TEST_F(Popups, ALossIsLargerAndFlashesTheScreensEdge) {
+    ASSERT_TRUE(popups->edgeFlash);
+    eng::SceneObject& flash = popups->edgeFlash->Owner();
+    EXPECT_FALSE(flash.IsActiveSelf());
+    popups->Gain(200.0f, eng::Vec3(-3.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(flash.IsActiveSelf()) << "a gain does not flash";
+    popups->Loss(200.0f, eng::Vec3(3.0f, 0.0f, 0.0f));
+    world.RunFor(0.3f);
+    eng::Label* gain = Saying(*popups, "+200");
+    eng::Label* loss = Saying(*popups, "-200");
+    ASSERT_TRUE(gain && loss);
+    EXPECT_GT(loss->Owner().LocalScale().x, gain->Owner().LocalScale().x * 1.3f);
+    EXPECT_TRUE(flash.IsActiveSelf());
+    EXPECT_GT(popups->edgeFlash->color.a, 0.0f);
+    EXPECT_GT(popups->edgeFlash->color.r, popups->edgeFlash->color.g) << "red";
+    world.RunFor(popups->flashTime);
+    EXPECT_FALSE(flash.IsActiveSelf()) << "a short flash";
+    world.RunFor(popups->lifeTime + 0.05f - 0.3f - popups->flashTime);
+    EXPECT_EQ(Saying(*popups, "+200"), nullptr);
+    EXPECT_NE(Saying(*popups, "-200"), nullptr) << "a loss stays longer";
+}
+
+TEST_F(Popups, NoTextRisesIntoTheCombo) {
+    ASSERT_TRUE(popups->keepClear) << "the popups know the combo's text";
+    eng::SceneObject& combo = popups->keepClear->Owner();
+    EXPECT_EQ(combo.Name(), "ComboUI");
+    combo.SetActive(true);
+    world.Tick();
+    const eng::PixelRect clear = combo.GetComponent<eng::UiRect>()->ScreenRect();
+    // From just under the combo: it would rise into it.
+    const eng::Vec3 under = camera->ScreenToWorldPoint(eng::Vec3(270.0f, clear.min.y - 40.0f, 20.0f));
+    popups->Gain(10.0f, under);
+    for (int frame = 0; frame < 40; ++frame) {
+        world.Tick();
+        const MoneyPopups::Box b = popups->TextBox(0);
+        if (b.Empty()) break;
+        EXPECT_LE(b.max.y, clear.min.y) << "frame " << frame;
+    }
+    combo.SetActive(false);
+    popups->Gain(10.0f, under + eng::Vec3(0.0f, 0.0f, 0.0f));
+    world.RunFor(popups->lifeTime * 0.7f);
+    EXPECT_GT(popups->TextBox(1).max.y, clear.min.y) << "with the combo gone, texts rise as far as they like";
 }
 
 TEST_F(Popups, ABurstOfChangesAllocatesNothing) {

@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "game/frame/SettingsKeys.h"
+#include "game/frame/GManager.h"
+#include "game/guidance/MusicPlayer.h"
 #include "game/guidance/SoundManager.h"
 #include "game/guidance/Sounds.h"
 #include "tests/support/TestWorld.h"
@@ -43,7 +45,7 @@ TEST(SoundsTest, EachShortcutPlaysItsOneSound) {
         {Sounds::FurniturePlaced, SoundType::FurniturePlaced},
         {Sounds::RoomComplete, SoundType::RoomComplete},
     };
-    static_assert(std::size(cases) == SoundTypeCount);
+    static_assert(std::size(cases) == EffectSoundTypeCount);
     for (const auto& c : cases) {
         const int before = w.audio.TotalPlays();
         c.shortcut();
@@ -83,6 +85,35 @@ TEST(SoundsTest, TheSwitchOffPlaysNothingAndIsKeptInTheStore) {
     SoundManager::SetSoundOn(true);
     Sounds::Cut();
     EXPECT_EQ(w.Count(SoundType::Cut), 1);
+}
+
+// The music waits for the first touch, plays the runner's loop and then the idle world's once
+// the offer is taken, stops with the speaker and comes back with it; each start is one play.
+TEST(SoundsTest, TheMusicStartsAtTheFirstTouchFollowsTheHalfAndTheSwitch) {
+    SoundWorld w;
+    eng::SceneObject& controller = w.world.engine().CreateObject("GManager");
+    controller.SetActive(false);   // a stand-in: only its half is read
+    GManager& run = controller.AddComponent<GManager>();
+    w.world.engine().CreateObject("Music").AddComponent<MusicPlayer>().gManager = &run;
+    const auto music = [&] { return w.audio.MusicId(); };
+    w.world.Tick(30);
+    EXPECT_EQ(music(), -1) << "silent until the player touches the game";
+    w.world.touches().Press(1, {100.0f, 100.0f});
+    w.world.Tick();
+    w.world.touches().Release(1);
+    w.world.Tick();
+    EXPECT_EQ(music(), static_cast<int>(SoundType::RunnerMusic));
+    run.isFinished = true;   // the offer is taken
+    w.world.Tick();
+    EXPECT_EQ(music(), static_cast<int>(SoundType::IdleMusic));
+    SoundManager::SetSoundOn(false);
+    w.world.Tick(10);
+    EXPECT_EQ(music(), -1);
+    SoundManager::SetSoundOn(true);
+    w.world.Tick();
+    EXPECT_EQ(music(), static_cast<int>(SoundType::IdleMusic));
+    EXPECT_EQ(w.Count(SoundType::RunnerMusic), 1);
+    EXPECT_EQ(w.Count(SoundType::IdleMusic), 2);
 }
 
 TEST(SoundsTest, WithoutAnAudioLayerTheShortcutsDoNothing) {

@@ -2,8 +2,10 @@
 // and closed for good, the speed upgrade's levels and prices, and a short bank's message.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Haptics.h"
 #include "engine/physics/Collider.h"
+#include "game/guidance/SoundType.h"
 #include "tests/game/idle/IdleScene.h"
 
 namespace game::test {
@@ -50,6 +52,31 @@ TEST(BuyNewThing, PaysInTwentyInstalmentsOfATwentiethOfTheCost) {
         EXPECT_EQ(instalments, c.cost == 1010.0f ? 21 : 20);
         EXPECT_FLOAT_EQ(w.world.store().GetFloat("IsBoughtZone"), c.cost);
         EXPECT_FLOAT_EQ(w.ZoneComponent<BuyNewThing>("Zone").openPart, c.cost);
+    }
+}
+
+// The payment tick sounds once per instalment paid: a full zone, filled now or on an earlier
+// launch, takes nothing from a character standing on it and makes no sound.
+TEST(BuyNewThing, TicksOnlyWhenMoneyIsPaid) {
+    for (const bool paidEarlier : {false, true}) {
+        IdleWorld w(OneZone(ZoneKind::Part, 200.0f));
+        if (paidEarlier) {
+            w.world.store().SetFloat("IsBoughtZone", 200.0f);
+            w.Reload();
+        }
+        eng::AudioSystem& audio = eng::AudioSystem::Install(w.world.engine());
+        const auto ticks = [&] { return audio.Count(static_cast<int>(SoundType::ZoneTick)); };
+        w.SetBank(5000.0f);
+        w.Start();
+        w.world.RunFor(3.0f);
+        EXPECT_FALSE(w.Shown("Zone", "Canvas"));
+        EXPECT_FLOAT_EQ(w.Bank(), paidEarlier ? 5000.0f : 4800.0f);
+        EXPECT_EQ(ticks(), paidEarlier ? 0 : 20) << "one tick per instalment";
+        const int before = ticks();
+        w.world.RunFor(2.0f);   // still standing on the paid-up zone
+        EXPECT_EQ(ticks(), before) << (paidEarlier ? "paid on an earlier launch" : "paid just now");
+        EXPECT_FLOAT_EQ(w.Bank(), paidEarlier ? 5000.0f : 4800.0f);
+        eng::AudioSystem::Uninstall(w.world.engine());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "content/runner/HazardHintContent.h"
 #include "content/runner/HazardTemplates.h"
 #include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,7 @@
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/CameraShake.h"
+#include "game/guidance/HazardHint.h"
 #include "game/runner/Bomb.h"
 #include "game/runner/Tax.h"
 #include "tests/support/TestWorld.h"
@@ -27,6 +29,7 @@ namespace game::test {
 struct HazardSetup {
     bool cameraShake = true;
     bool runController = true;
+    bool hint = false;   // the level's one-time hazard hint
     // Faults of the cut tax note template.
     bool rightHalf = true;
     bool leftHalfBody = true;
@@ -82,6 +85,7 @@ public:
     eng::SceneObject* taxTemplate = nullptr;
     eng::SceneObject* taxSliced = nullptr;
     eng::SceneObject* bombTemplate = nullptr;
+    HazardHint* hint = nullptr;
 
 private:
     void Build(eng::Engine& e, const HazardSetup& setup) {
@@ -100,6 +104,7 @@ private:
         blade->SetTag(Tags::Blade);
         blade->SetPosition(eng::Vec3(0.0f, 50.0f, 0.0f));
 
+        if (setup.hint) hint = &content::BuildHazardHint(e);
         const content::HazardTemplates hazards = content::BuildHazardTemplates(e);
         taxTemplate = hazards.tax;
         taxSliced = hazards.taxSliced;

@@ -252,6 +252,53 @@ TEST(PlatformStack, TheScaleWaveRunsFromTheTailToTheLeadsParentAndSettles) {
     EXPECT_EQ(w.root->LocalScale(), Vec3(1.0f));
 }
 
+// Two waves overlap: from the moment the newer one reaches an element, that element swells with
+// it, even when the older wave's tween sits later in the tween pool and would be updated last.
+TEST(PlatformStack, WhenTwoWavesOverlapTheNewerWinsEachPlace) {
+    PlatformWorld w;
+    w.Grow(1);
+    ASSERT_EQ(w.Length(), 2u);
+    eng::TweenSystem& tweens = w.world.engine().Tweens();
+    PlatformManager& lead = w.ManagerAt(0);
+    eng::SceneObject& tail = w.Element(1);
+    // Placeholders take every free slot of the pool, so the older wave's tweens come after
+    // them; one placeholder then gives its lower slot to the newer wave.
+    std::vector<eng::Tween> placeholders;
+    for (int i = 0; i < 1200; ++i) placeholders.push_back(tweens.Value(nullptr, 0.0f, 1.0f, 10.0f, [](float) {}));
+    lead.StartRoutine(lead.StackScaleWave());   // the older wave swells the tail
+    w.world.Tick();
+    placeholders.front().Kill();
+    lead.StartRoutine(lead.StackScaleWave());   // the newer wave swells the tail from the low slot
+    // The next frame the older wave settles the tail while the newer one swells it: it swells.
+    const float before = tail.LocalScale().x;
+    w.world.Tick();
+    const float step = eng::Evaluate(eng::Ease::OutQuad, eng::test::TestWorld::FrameTime / PlatformManager::WaveTweenSeconds);
+    EXPECT_NEAR(tail.LocalScale().x, before + (PlatformManager::WaveScale - before) * step, 1e-4f)
+        << "the tail follows the newer wave's swell alone";
+    w.world.RunFor(1.0f);
+    EXPECT_EQ(tail.LocalScale(), Vec3(1.0f));
+    EXPECT_EQ(w.root->LocalScale(), Vec3(1.0f));
+}
+
+// The lead stays at place 0: DeleteThis on it keeps the chain whole and the lead alive.
+TEST(PlatformStack, DeleteThisOnTheLeadKeepsTheLeadAtPlaceZero) {
+    PlatformWorld w;
+    w.Grow(2);
+    eng::SceneObject* first = &w.Element(1);
+    w.ManagerAt(0).DeleteThis();
+    w.world.Tick();
+    ASSERT_NE(w.lead, nullptr);
+    ASSERT_EQ(w.Length(), 3u);
+    EXPECT_EQ(&w.Element(0), w.lead);
+    EXPECT_EQ(&w.Element(1), first);
+    EXPECT_TRUE(w.world.log().Contains("DeleteThis on the lead"));
+    ExpectStraightChain(w);
+    // The chain still grows from its tail.
+    w.Grow(1);
+    EXPECT_EQ(w.Length(), 4u);
+    ExpectLags(w);
+}
+
 TEST(PlatformStack, TheChainSwaysAfterTheLeadWithALagThatGrowsAlongIt) {
     PlatformWorld w;
     w.Grow(4);
