@@ -17,6 +17,7 @@
 #include "engine/audio/web/BrowserAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
+#include "engine/platform/web/ReducedMotion.h"
 
 namespace app {
 namespace {
@@ -131,6 +132,7 @@ int main() {
     web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
     web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
+    eng::FollowReducedMotionSetting();
     // The page's audio context starts suspended; the first touch lets it play.
     if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine); audio && audio->UseOutput(web->speakers))
         eng::ResumeAudioOnFirstTouch();
