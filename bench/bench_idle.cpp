@@ -30,7 +30,7 @@
 #include "content/SceneList.h"
 #include "engine/frame/Engine.h"
 #include "engine/frame/Subsystem.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/ui/UiSystem.h"

@@ -14,7 +14,7 @@
 #include "content/Content.h"
 #include "content/SceneList.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/web/BrowserAudio.h"
+#include "engine/platform/web/BrowserAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
 
