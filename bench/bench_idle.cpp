@@ -27,7 +27,7 @@
 #include "app/common/Autoplay.h"
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/frame/Engine.h"
 #include "engine/frame/Subsystem.h"
 #include "engine/input/TouchTracker.h"

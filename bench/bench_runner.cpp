@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Stats.h"
 #include "engine/input/TouchTracker.h"

@@ -10,7 +10,7 @@
 #include "content/Content.h"
 #include "content/sound/SoundClips.h"
 #include "engine/audio/AudioSystem.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"

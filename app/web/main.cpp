@@ -12,7 +12,7 @@
 #include "app/common/DemoStoreMedium.h"
 #include "app/web/WebApp.h"
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/web/BrowserAudio.h"
 #include "engine/core/Log.h"

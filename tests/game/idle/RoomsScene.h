@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content/idle/RoomBuild.h"
-#include "content/level/RunControllerContent.h"
+#include "content/scenes/RunControllerContent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
