@@ -212,7 +212,7 @@ struct Tally {
 class LoadWatch : public eng::Subsystem {
 public:
     explicit LoadWatch(eng::Engine& engine) : engine_(engine) {}
-    void SceneUnloading() override { loadFrame = engine_.GetTime().frameCount; }
+    void SceneUnloading() override { loadFrame = engine_.Time().frameCount; }
     bool Loading(uint64_t frame) const { return loadFrame && (frame == loadFrame || frame == loadFrame + 1); }
     uint64_t loadFrame = 0;
 

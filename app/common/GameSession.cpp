@@ -85,7 +85,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     if (options.headless && options.audioOutPath.empty()) audio.CountOnly(true);
     content::DefineSounds(audio);
     eng::Engine* engine = engine_.get();
-    analytics_->SetClock([engine] { return engine->GetTime().time; });
+    analytics_->SetClock([engine] { return engine->Time().time; });
     content::RegisterScenes(*engine_);
 }
 

@@ -53,7 +53,7 @@ eng::Routine BuyNewArea::SetFill() {
     float velocity = 0.0f;
     while (fillImage && fillImage->fillAmount < 1.0f) {
         co_await eng::WaitFrame{};
-        ZonePayment::StepFill(*fillImage, velocity, GetEngine().GetTime().deltaTime);
+        ZonePayment::StepFill(*fillImage, velocity, GetEngine().Time().deltaTime);
     }
     isBought = 1;
     GetEngine().Store().SetInt(key_, 1);

@@ -49,7 +49,7 @@ eng::Routine UpgradeArea::SetFill() {
     float velocity = 0.0f;
     while (fillImage && fillImage->fillAmount < 1.0f) {
         co_await eng::WaitFrame{};
-        ZonePayment::StepFill(*fillImage, velocity, GetEngine().GetTime().deltaTime);
+        ZonePayment::StepFill(*fillImage, velocity, GetEngine().Time().deltaTime);
     }
     if (fillImage) fillImage->fillAmount = 0.0f;
     needMoneyCount += static_cast<float>(static_cast<long long>(needMoneyCount / 2.0f));

@@ -68,7 +68,7 @@ void PlaceCutNote(eng::SceneObject& note, const SlicedParts& parts, const eng::M
 
 // The push that drives the two pieces apart: strong at the cut, nothing a unit away.
 void PushApart(eng::Rigidbody& body, eng::Vec3 expPos) {
-    float strength = eng::Engine::Current().GetTime().deltaTime * 50.0f;
+    float strength = eng::Engine::Current().Time().deltaTime * 50.0f;
     body.AddExplosionForce(strength, expPos, 1.0f, 0.0f, eng::ForceMode::Force);
 }
 

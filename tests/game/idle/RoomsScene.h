@@ -52,11 +52,11 @@ public:
         MoneyManager* m = MoneyManager::Instance();
         m->IncreaseMoneyAndWrite(amount - m->money);
     }
-    double Now() { return world.engine().GetTime().time; }
+    double Now() { return world.engine().Time().time; }
     // Ticks frames until one of them has run a physics step (a 60 Hz frame does not always).
     void PhysicsStep() {
-        const double before = world.engine().GetTime().fixedTime;
-        while (world.engine().GetTime().fixedTime == before) world.Tick();
+        const double before = world.engine().Time().fixedTime;
+        while (world.engine().Time().fixedTime == before) world.Tick();
     }
     void RunUntil(double time) {
         while (Now() < time - 1e-9) world.Tick();
