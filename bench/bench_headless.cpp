@@ -74,7 +74,7 @@ public:
         }
         const auto* run = engine_.FindFirstObjectOfType<game::GManager>();
         if (!run || !run->isFinished) return;
-        frames = engine_.GetTime().frameCount;
+        frames = engine_.Time().frameCount;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     double SecondsSinceFirstFrame() const {
@@ -127,7 +127,7 @@ Played PlayOnce(const std::filesystem::path& folder, const std::string& script, 
             std::fprintf(stderr, "bench_headless: %s\n", error.c_str());
             std::exit(1);
         }
-        PhysicsClock clock(eng::PhysicsWorld::Of(session.Engine()));
+        PhysicsClock clock(session.Engine().Find<eng::PhysicsWorld>());
         session.Engine().AddSubsystem(clock);
         HalfWatch halves(session.Engine());
         session.Engine().AddSubsystem(halves);

@@ -27,10 +27,10 @@
 #include "app/common/Autoplay.h"
 #include "app/common/Bot.h"
 #include "app/common/GameSession.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/frame/Engine.h"
 #include "engine/frame/Subsystem.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/ui/UiSystem.h"
@@ -212,7 +212,7 @@ struct Tally {
 class LoadWatch : public eng::Subsystem {
 public:
     explicit LoadWatch(eng::Engine& engine) : engine_(engine) {}
-    void SceneUnloading() override { loadFrame = engine_.GetTime().frameCount; }
+    void SceneUnloading() override { loadFrame = engine_.Time().frameCount; }
     bool Loading(uint64_t frame) const { return loadFrame && (frame == loadFrame || frame == loadFrame + 1); }
     uint64_t loadFrame = 0;
 

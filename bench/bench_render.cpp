@@ -88,7 +88,7 @@ void Print(const char* run, int seconds, const RunFigures& f) {
 
 // How many screens' worth of pixels the interface's visible quads cover this frame.
 double InterfaceCover(const eng::Engine& engine) {
-    eng::ScreenOverlay* overlay = eng::ScreenOverlay::Of(engine);
+    eng::ScreenOverlay* overlay = engine.Find<eng::ScreenOverlay>();
     if (!overlay) return 0.0;
     const eng::UiDrawList& list = overlay->DrawList();
     const eng::Vec2 size = list.ScreenSize();
@@ -149,7 +149,7 @@ bool Play(int frames, bool longRunner, int width, int height, eng::OffscreenHost
             described = true;
             app::Bot bot(session.Engine(), session.Touches());
             for (int i = 0; i < frames; ++i) {
-                const uint64_t frame = session.Engine().GetTime().frameCount + 1;
+                const uint64_t frame = session.Engine().Time().frameCount + 1;
                 const uint64_t allocationsBefore = eng::test::HeapAllocations();
                 const auto t0 = std::chrono::steady_clock::now();
                 session.Engine().Tick(Dt);

@@ -125,7 +125,7 @@ bool Autoplay::Skipped(const eng::SceneObject* o) const {
 void Autoplay::StartLevel(uint64_t frame) {
     phase_ = Phase::Runner;
     levelStart_ = frame;
-    lastProgress_ = engine_.GetTime().time;
+    lastProgress_ = engine_.Time().time;
     targetFrame_ = 0;
     levelNumber_ = std::max(1, engine_.Store().GetInt(game::SettingsKeys::Level));
     cuts0_ = eng::Stats::Get("cuts");
@@ -210,9 +210,9 @@ bool Autoplay::AfterFrame(uint64_t frame) {
     const float bank = money ? money->money + 1e-3f * money->currentMoney : 0.0f;
     if (bank != lastBank_) {
         lastBank_ = bank;
-        lastProgress_ = engine_.GetTime().time;
+        lastProgress_ = engine_.Time().time;
     }
-    if (engine_.GetTime().time - lastProgress_ > StuckSeconds) {
+    if (engine_.Time().time - lastProgress_ > StuckSeconds) {
         eng::Log::Line("autoplay: level %d made no progress for %.0f s (phase %d, goal %d); the run stops",
                        levelNumber_, StuckSeconds, static_cast<int>(phase_), static_cast<int>(goal_));
         stuck_ = true;
@@ -319,7 +319,7 @@ void Autoplay::Walk(eng::Vec3 to) {
 // drift as the camera follows.
 eng::Vec2 Autoplay::ChooseThumb() const {
     const eng::Vec2 screen = bot_.Screen();
-    const eng::UiSystem* ui = eng::UiSystem::Find(engine_);
+    const eng::UiSystem* ui = engine_.Find<eng::UiSystem>();
     auto stickAt = [&](eng::Vec2 p) {
         for (eng::SceneObject* o = ui->HitTest(p); o; o = o->Parent()) {
             if (o->GetComponent<eng::Button>()) return false;

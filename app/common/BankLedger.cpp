@@ -16,7 +16,7 @@ void BankLedger::Render() {
     const float bank = engine_.Store().GetFloat("Money");
     if (seen_ && bank != last_) {
         if (entries_.size() < Capacity)
-            entries_.push_back({engine_.GetTime().frameCount, bank - last_, bank});
+            entries_.push_back({engine_.Time().frameCount, bank - last_, bank});
         else
             ++dropped_;
     }

@@ -10,7 +10,7 @@
 #include "content/Content.h"
 #include "content/sound/SoundClips.h"
 #include "engine/audio/AudioSystem.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -85,7 +85,7 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     if (options.headless && options.audioOutPath.empty()) audio.CountOnly(true);
     content::DefineSounds(audio);
     eng::Engine* engine = engine_.get();
-    analytics_->SetClock([engine] { return engine->GetTime().time; });
+    analytics_->SetClock([engine] { return engine->Time().time; });
     content::RegisterScenes(*engine_);
 }
 

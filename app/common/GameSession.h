@@ -9,6 +9,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/BankLedger.h"
 #include "engine/frame/Engine.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/store/StoreMedium.h"
 #include "engine/ui/UiSystem.h"
 

@@ -86,7 +86,7 @@ int RunHeadless(const AppOptions& given) {
     }
     GameSession session(options, nullptr, nullptr, options.demoStore ? std::make_unique<DemoStoreMedium>() : nullptr);
     if (!options.audioOutPath.empty())
-        if (eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine()))
+        if (eng::AudioSystem* audio = session.Engine().Find<eng::AudioSystem>())
             audio->HeadlessOutput().RecordFirst(AudioOutSeconds);
     if (!session.Start(error)) {
         std::fprintf(stderr, "paperfall: %s\n", error.c_str());
@@ -118,7 +118,7 @@ int RunHeadless(const AppOptions& given) {
     std::optional<RecordingPlayer> player;
     if (!options.replayPath.empty()) {
         player.emplace(replay.touches);
-        player->Feed(session.Engine().GetTime().frameCount + 1, session.Touches());
+        player->Feed(session.Engine().Time().frameCount + 1, session.Touches());
         host.SetHook([&](uint64_t frame) {
             player->Feed(frame + 1, session.Touches());
             return true;
@@ -155,7 +155,7 @@ int RunHeadless(const AppOptions& given) {
         }
     }
     if (!options.audioOutPath.empty()) {
-        eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
+        eng::AudioSystem* audio = session.Engine().Find<eng::AudioSystem>();
         const eng::CountingAudioOutput* out = audio ? &audio->HeadlessOutput() : nullptr;
         if (!out || !CheckWritableOutput("--audio-out", options.audioOutPath, error) ||
             !eng::WriteWav(options.audioOutPath, out->Recording(), out->SampleRate(), error)) {

@@ -81,7 +81,7 @@ std::string BuildReport(GameSession& session, uint64_t framesRun) {
     eng::SettingsStore& store = session.Store();
     std::string json = "{\n";
     json += "  \"frames\": " + std::to_string(framesRun) + ",\n";
-    json += "  \"seed\": " + std::to_string(engine.GetRandom().Seed()) + ",\n";
+    json += "  \"seed\": " + std::to_string(engine.Random().Seed()) + ",\n";
     json += "  \"scene\": " + Quote(engine.HasScene() ? engine.ActiveScene().Name() : "") + ",\n";
     json += "  \"Money\": " + Number(store.GetFloat("Money")) + ",\n";
     json += "  \"CurrentMoney\": " + Number(store.GetFloat("CurrentMoney")) + ",\n";
@@ -106,7 +106,7 @@ std::string BuildReport(GameSession& session, uint64_t framesRun) {
     }
     json += "},\n  \"sounds\": {";
     first = true;
-    if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine))
+    if (eng::AudioSystem* audio = engine.Find<eng::AudioSystem>())
         for (int id = 0; id < eng::AudioSystem::MaxSounds; ++id) {
             if (!audio->IsDefined(id)) continue;
             json += (first ? "" : ", ") + Quote(audio->Name(id)) + ": " + std::to_string(audio->Count(id));

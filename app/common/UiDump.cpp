@@ -28,7 +28,7 @@ std::string UiDumpJson(const eng::Engine& engine) {
     std::string json = "{\"width\": " + Px(screen.x) + ", \"height\": " + Px(screen.y) + ", \"safeArea\": [" +
                        Px(safe.left) + ", " + Px(safe.top) + ", " + Px(safe.right) + ", " + Px(safe.bottom) +
                        "], \"elements\": [";
-    const eng::UiSystem* ui = eng::UiSystem::Find(engine);
+    const eng::UiSystem* ui = engine.Find<eng::UiSystem>();
     bool first = true;
     if (ui)
         for (const eng::UiElement& e : eng::ListUiElements(*ui)) {

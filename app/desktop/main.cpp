@@ -54,7 +54,7 @@ bool PlayInWindow(app::GameSession& session, const app::AppOptions& options, int
     if (!window.Open(options.width, options.height, "Paperfall", reason)) return false;
     // The speakers; without a sound device the game logs one line and plays on silently.
     eng::OpenAlOutput speakers;
-    eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
+    eng::AudioSystem* audio = session.Engine().Find<eng::AudioSystem>();
     if (audio) audio->UseOutput(speakers);
     play(window);
     if (audio) audio->UseHeadlessOutput();

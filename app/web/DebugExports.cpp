@@ -10,7 +10,7 @@
 #include "app/common/UiDump.h"
 #include "app/web/WebApp.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/web/BrowserAudio.h"
+#include "engine/platform/web/BrowserAudio.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
@@ -53,12 +53,12 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE double pf_debug_frame_count() {
     auto* web = RunningWebApp();
-    return web ? static_cast<double>(web->session->Engine().GetTime().frameCount) : -1.0;
+    return web ? static_cast<double>(web->session->Engine().Time().frameCount) : -1.0;
 }
 
 EMSCRIPTEN_KEEPALIVE double pf_debug_game_time() {
     auto* web = RunningWebApp();
-    return web ? web->session->Engine().GetTime().time : -1.0;
+    return web ? web->session->Engine().Time().time : -1.0;
 }
 
 // The page's audio context: "running", "suspended", "closed" or "none".
@@ -67,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE const char* pf_debug_audio_state() { return eng::BrowserAud
 // How often the sound named name ("Cut", "Ring", ...) was played; -1 when there is none.
 EMSCRIPTEN_KEEPALIVE int pf_debug_sound_count(const char* name) {
     auto* web = RunningWebApp();
-    eng::AudioSystem* audio = web ? eng::AudioSystem::Of(web->session->Engine()) : nullptr;
+    eng::AudioSystem* audio = web ? web->session->Engine().Find<eng::AudioSystem>() : nullptr;
     if (!audio) return -1;
     for (int id = 0; id < eng::AudioSystem::MaxSounds; ++id)
         if (audio->IsDefined(id) && audio->Name(id) == name) return audio->Count(id);

@@ -12,9 +12,9 @@
 #include "app/common/DemoStoreMedium.h"
 #include "app/web/WebApp.h"
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/web/BrowserAudio.h"
+#include "engine/platform/web/BrowserAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
 #include "engine/platform/web/ReducedMotion.h"
@@ -104,7 +104,7 @@ int main() {
     else medium = std::make_unique<eng::LocalStorageMedium>(SettingsKey);
     web->session = std::make_unique<GameSession>(options, &web->haptics, &web->analytics, std::move(medium));
     eng::Engine& engine = web->session->Engine();
-    web->analytics.SetClock([&engine] { return engine.GetTime().time; });
+    web->analytics.SetClock([&engine] { return engine.Time().time; });
     web->host = std::make_unique<eng::WebHost>(engine, web->session->Touches(), "#canvas");
     if (!web->host->CreateGlContext()) {
         PfShowFailure("This browser cannot show the game: it has no WebGL 2.");
@@ -134,7 +134,7 @@ int main() {
     web->haptics.Prepare();
     eng::FollowReducedMotionSetting();
     // The page's audio context starts suspended; the first touch lets it play.
-    if (eng::AudioSystem* audio = eng::AudioSystem::Of(engine); audio && audio->UseOutput(web->speakers))
+    if (eng::AudioSystem* audio = engine.Find<eng::AudioSystem>(); audio && audio->UseOutput(web->speakers))
         eng::ResumeAudioOnFirstTouch();
     content::OpenFirstScene(engine, index);
     running = web;

@@ -166,7 +166,7 @@ public:
     // Where the next laid platform goes; trails of three or four along z at one lane's x.
     Vec3 NextSpot() {
         if (leftInTrail_ <= 0) {
-            eng::Random& random = GetEngine().GetRandom();
+            eng::Random& random = GetEngine().Random();
             int lane = random.RangeInclusive(-4, 4);
             if (lane == lane_) lane = lane > 0 ? lane - 3 : lane + 3;   // a new trail asks for a swerve
             lane_ = lane;

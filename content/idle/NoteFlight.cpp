@@ -16,7 +16,7 @@ void NoteFlight::OnStart() {
 }
 
 void NoteFlight::Launch() {
-    eng::Random& random = GetEngine().GetRandom();
+    eng::Random& random = GetEngine().Random();
     const float side = random.Range(-0.45f, 0.45f);
     velocity_ = eng::Normalize(eng::Vec3(side, 1.0f, random.Range(0.1f, 0.5f))) * speed;
 }

@@ -1,6 +1,7 @@
 // The game's layer matrix.
 #include "content/kit/PhysicsLayers.h"
 
+#include "engine/frame/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace content::PhysicsLayers {
@@ -22,7 +23,7 @@ constexpr Ignored IgnoredPairs[] = {
 }  // namespace
 
 void SetUp(eng::Engine& engine) {
-    eng::PhysicsWorld* world = eng::PhysicsWorld::Of(engine);
+    eng::PhysicsWorld* world = engine.Find<eng::PhysicsWorld>();
     if (!world) return;
     for (const Ignored& pair : IgnoredPairs) world->SetLayerPair(pair.a, pair.b, eng::LayerPair::Ignore);
 }

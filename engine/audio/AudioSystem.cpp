@@ -12,14 +12,6 @@
 namespace eng {
 namespace {
 
-struct Registered {
-    const Engine* engine;
-    AudioSystem* system;
-};
-std::vector<Registered>& Registry() {
-    static std::vector<Registered> registry;
-    return registry;
-}
 std::vector<std::pair<const Engine*, std::unique_ptr<AudioSystem>>>& Installed() {
     static std::vector<std::pair<const Engine*, std::unique_ptr<AudioSystem>>> installed;
     return installed;
@@ -39,24 +31,11 @@ float Limit(float x) {
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), mix_(MaxMixSamples), pcm_(MaxMixSamples) {
     std::string unused;
     headless_.Open(AudioSampleRate, unused);
-    Registry().push_back({&engine, this});
 }
 
 AudioSystem::~AudioSystem() {
     if (output_ != &headless_) output_->Close();
-    std::erase_if(Registry(), [&](const Registered& r) { return r.system == this; });
     if (Engine::CurrentOrNull() == &engine_) engine_.RemoveSubsystem(*this);
-}
-
-AudioSystem* AudioSystem::Of(const Engine& engine) {
-    for (const Registered& r : Registry())
-        if (r.engine == &engine) return r.system;
-    return nullptr;
-}
-
-AudioSystem* AudioSystem::Current() {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine ? Of(*engine) : nullptr;
 }
 
 AudioSystem& AudioSystem::Install(Engine& engine) {
@@ -228,7 +207,7 @@ int AudioSystem::TotalPlays() const {
     return total;
 }
 
-void AudioSystem::Render() { Pump(engine_.GetTime().frameDelta); }
+void AudioSystem::Render() { Pump(engine_.Time().frameDelta); }
 
 void AudioSystem::Pump(float dt) {
     if (paused_) return;

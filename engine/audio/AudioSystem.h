@@ -29,11 +29,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The system installed for that engine (or for the running one), or nullptr.
-    static AudioSystem* Of(const Engine& engine);
-    static AudioSystem* Current();
-    // Makes a system owned by the audio layer and registers it with the engine; Uninstall
-    // frees it (before the engine goes, or after).
+    // Makes a system owned by the audio layer and registers it with the engine, where
+    // engine.Find<AudioSystem>() finds it; Uninstall frees it (before the engine goes, or after).
     static AudioSystem& Install(Engine& engine);
     static void Uninstall(const Engine& engine);
 

@@ -111,19 +111,30 @@ public:
     // --- Frame.
     // Runs one frame of dt seconds: every step of FrameOrder, in order.
     void Tick(float dt);
-    const Time& GetTime() const { return time_; }
+    const eng::Time& Time() const { return time_; }
     const InputState& Input() const { return input_; }
     InputState& MutableInput() { return input_; }
-    Random& GetRandom() { return random_; }
+    eng::Random& Random() { return random_; }
     RoutineScheduler& Routines() override { return routines_; }
     TweenSystem& Tweens() { return tweens_; }
     SettingsStore& Store() { return *services_.store; }
-    Haptics& GetHaptics() { return *services_.haptics; }
-    Analytics& GetAnalytics() { return *services_.analytics; }
+    eng::Haptics& Haptics() { return *services_.haptics; }
+    eng::Analytics& Analytics() { return *services_.analytics; }
     void SetInputSource(InputSource* input) { services_.input = input; }
 
+    // A subsystem takes its turns from AddSubsystem (a second call changes nothing) until
+    // RemoveSubsystem; the physics world, the audio and the interface add themselves.
     void AddSubsystem(Subsystem& subsystem);
     void RemoveSubsystem(Subsystem& subsystem);
+    // The subsystem of type T this engine runs (the last one added when there are two), or
+    // nullptr: Find<PhysicsWorld>(), Find<AudioSystem>(), Find<UiSystem>(), Find<ScreenOverlay>().
+    // A few pointer comparisons, no allocation; a component that asks every frame may keep it.
+    template <class T>
+    T* Find() const {
+        for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)
+            if (T* found = dynamic_cast<T*>(*it)) return found;
+        return nullptr;
+    }
 
     // Delivers a trigger contact to the components of self (used by the physics layer).
     enum class TriggerPhase { Enter, Stay, Leave };
@@ -176,10 +187,10 @@ private:
     int pendingLoad_ = -1;
     bool building_ = false;                               // inside a scene builder
 
-    Time time_;
+    eng::Time time_;
     double physicsAccumulator_ = 0.0;
     InputState input_;
-    Random random_;
+    eng::Random random_;
     RoutineScheduler routines_;
     TweenSystem tweens_;
     std::vector<Subsystem*> subsystems_;

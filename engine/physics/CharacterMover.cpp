@@ -9,7 +9,7 @@
 namespace eng {
 
 void CharacterMover::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Impl().AddMover(*this);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->Impl().AddMover(*this);
     else physics_detail::NoWorld("CharacterMover", Owner());
 }
 
@@ -23,7 +23,7 @@ CollisionFlags CharacterMover::Move(Vec3 displacement) {
     o.SetPosition(o.Position() + displacement);
     grounded_ = false;
     flags_ = CollisionFlags::None;
-    const float dt = Engine::CurrentOrNull() ? Engine::CurrentOrNull()->GetTime().deltaTime : 0.0f;
+    const float dt = Engine::CurrentOrNull() ? Engine::CurrentOrNull()->Time().deltaTime : 0.0f;
     velocity_ = dt > 0.0f ? displacement / dt : Vec3(0.0f);
     return flags_;
 }

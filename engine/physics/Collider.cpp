@@ -9,7 +9,7 @@
 namespace eng {
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Impl().AddCollider(*this);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->Impl().AddCollider(*this);
     else physics_detail::NoWorld("Collider", Owner());
 }
 

@@ -123,7 +123,7 @@ CollisionFlags WorldImpl::Move(CharacterMover& cm, Vec3 displacement) {
     world_.updateSingleAabb(&m->ghost);
     cm.flags_ = flags;
     cm.grounded_ = Any(flags & CollisionFlags::Below);
-    const float dt = engine_.GetTime().deltaTime;
+    const float dt = engine_.Time().deltaTime;
     cm.velocity_ = dt > 0.0f ? (end - start) / dt : Vec3(0.0f);
     return flags;
 }

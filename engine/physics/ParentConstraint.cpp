@@ -50,7 +50,7 @@ void ParentConstraint::SetRotationOffset(int index, Vec3 eulerDegrees) {
 }
 
 void ParentConstraint::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Impl().AddConstraint(*this);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->Impl().AddConstraint(*this);
 }
 
 void ParentConstraint::OnDisable() {

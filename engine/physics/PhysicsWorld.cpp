@@ -1,4 +1,4 @@
-// The physics world's public face: the registry of worlds by engine and the calls that forward
+// The physics world's public face: the worlds the physics layer owns and the calls that forward
 // to its insides (detail/WorldImpl.h, whose parts live in the World*.cpp files).
 #include "engine/physics/PhysicsWorld.h"
 
@@ -16,14 +16,6 @@ using physics_detail::WorldImpl;
 
 namespace {
 
-struct Registered {
-    const Engine* engine;
-    PhysicsWorld* world;
-};
-std::vector<Registered>& Registry() {
-    static std::vector<Registered> registry;
-    return registry;
-}
 std::vector<std::pair<const Engine*, std::unique_ptr<PhysicsWorld>>>& Installed() {
     static std::vector<std::pair<const Engine*, std::unique_ptr<PhysicsWorld>>> installed;
     return installed;
@@ -33,8 +25,6 @@ std::vector<std::pair<const Engine*, std::unique_ptr<PhysicsWorld>>>& Installed(
 
 PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
     : impl_(std::make_unique<WorldImpl>(*this, engine, settings)) {
-    std::erase_if(Registry(), [&](const Registered& r) { return r.engine == &engine; });
-    Registry().push_back({&engine, this});
     engine.AddSubsystem(*this);   // a host's own AddSubsystem call changes nothing
     impl_->AdoptLiveComponents();
 }
@@ -42,25 +32,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsSettings& settings)
 PhysicsWorld::~PhysicsWorld() {
     Engine* engine = &impl_->engine_;
     impl_->DetachAll();
-    std::erase_if(Registry(), [&](const Registered& r) { return r.world == this; });
     if (Engine::CurrentOrNull() == engine) engine->RemoveSubsystem(*this);
     impl_.reset();
-}
-
-PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
-    for (const Registered& r : Registry())
-        if (r.engine == &engine) return r.world;
-    return nullptr;
 }
 
 void PhysicsWorld::SetLayerPair(int a, int b, LayerPair pair) { impl_->SetLayerPair(a, b, pair); }
 
 LayerPair PhysicsWorld::GetLayerPair(int a, int b) const { return impl_->GetLayerPair(a, b); }
-
-PhysicsWorld* PhysicsWorld::Current() {
-    Engine* engine = Engine::CurrentOrNull();
-    return engine ? Of(*engine) : nullptr;
-}
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine, const PhysicsSettings& settings) {
     Uninstall(engine);
@@ -103,7 +81,9 @@ void PhysicsWorld::ObjectDestroyed(SceneObject& object) { impl_->ObjectDestroyed
 void PhysicsWorld::SceneUnloading() {}
 
 int Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers) {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) return world->OverlapSphere(center, radius, out, includeTriggers);
+    Engine* engine = Engine::CurrentOrNull();
+    if (PhysicsWorld* world = engine ? engine->Find<PhysicsWorld>() : nullptr)
+        return world->OverlapSphere(center, radius, out, includeTriggers);
     out.clear();
     return 0;
 }

@@ -3,7 +3,7 @@
 // The host makes one per engine: `PhysicsWorld physics(engine);` registers itself with the
 // engine (engine.AddSubsystem(physics) again changes nothing) and leaves it when destroyed
 // before the engine; PhysicsWorld::Install makes one that the physics layer owns.
-// Components reach it with PhysicsWorld::Of(engine) or PhysicsWorld::Current(); the physics
+// Components reach it with engine.Find<PhysicsWorld>() (engine/frame/Engine.h); the physics
 // components (Rigidbody, the colliders, CharacterMover, ParentConstraint) find it themselves
 // when they are enabled. A component enabled while no world exists does nothing; a world made
 // later adopts the components that are already live.
@@ -110,10 +110,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world made for that engine, or nullptr.
-    static PhysicsWorld* Of(const Engine& engine);
-    // The world of the engine that runs (Engine::CurrentOrNull()), or nullptr.
-    static PhysicsWorld* Current();
     // Makes a world owned by the physics layer and registers it with the engine, for hosts
     // that hold no member for it; Uninstall (before or after the engine is gone) frees it.
     static PhysicsWorld& Install(Engine& engine, const PhysicsSettings& settings = {});

@@ -12,7 +12,7 @@ using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Impl().AddBody(*this);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->Impl().AddBody(*this);
     else physics_detail::NoWorld("Rigidbody", Owner());
 }
 

@@ -56,7 +56,7 @@ void CameraRig::OnAfterFrame(float dt) {
         }
     }
     if (Camera* camera = RigCamera()) {
-        double t = GetEngine().GetTime().time;
+        double t = GetEngine().Time().time;
         camera->SetPoseOffset(NoisePosition(t), glm::angleAxis(NoiseRollDegrees(t) * Deg2Rad, Vec3(0, 0, 1)));
     }
 }

@@ -113,7 +113,7 @@ struct RenderSystem::Impl {
         Clear(camera);
 
         // What is drawn, gathered first: the interface may hide the whole scene.
-        ScreenOverlay* overlay = ScreenOverlay::Of(engine);
+        ScreenOverlay* overlay = engine.Find<ScreenOverlay>();
         bool covered = false;
         const uint32_t firstShown = FirstShownInterfaceQuad(overlay, covered);
         if (covered) camera = nullptr;
@@ -130,7 +130,7 @@ struct RenderSystem::Impl {
             quads.DropEmptyLast();
             shadowEnd = quads.Close();
             StreamParticles(quads, *camera, softSpot.get());
-            StreamTrails(quads, *camera, engine.GetTime().time);
+            StreamTrails(quads, *camera, engine.Time().time);
             quads.Regroup(shadowEnd, &viewProj);
             sceneEnd = quads.Close();
         }

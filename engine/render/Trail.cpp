@@ -25,7 +25,7 @@ void Trail::Advance(double now) {
     count_ = std::min(count_ + 1, MaxPoints);
 }
 
-void Trail::OnAfterFrame(float) { Advance(GetEngine().GetTime().time); }
+void Trail::OnAfterFrame(float) { Advance(GetEngine().Time().time); }
 Trail::~Trail() { render_registry::Remove(this); }
 
 void Trail::OnEnable() { render_registry::Add(this); }

@@ -1,6 +1,7 @@
 // A button's state and its target image.
 #include "engine/ui/Button.h"
 
+#include "engine/frame/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,7 +22,7 @@ bool Button::IsInteractableInHierarchy() const {
 // Asked of the touches now: the colours wait for the interface to be drawn.
 ButtonState Button::State() const {
     if (!IsInteractableInHierarchy()) return ButtonState::Disabled;
-    const UiSystem* ui = UiSystem::Find(GetEngine());
+    const UiSystem* ui = GetEngine().Find<UiSystem>();
     return ui ? ui->InputStateOf(*this) : inputState_;
 }
 

@@ -34,13 +34,13 @@ float Canvas::ScaleFactor() const { return ScaleFactor(GetEngine().Input().scree
 Vec2 Canvas::CanvasSize() const { return CanvasSize(GetEngine().Input().screenSize); }
 
 void Canvas::OnEnable() {
-    if (UiSystem* ui = UiSystem::Find(GetEngine())) ui->AddCanvas(*this);
+    if (UiSystem* ui = GetEngine().Find<UiSystem>()) ui->AddCanvas(*this);
     else Log::Line("Canvas on '%s': no interface system runs in this engine; it is neither drawn nor touched",
                    Owner().Path().c_str());
 }
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Find(GetEngine())) ui->RemoveCanvas(*this);
+    if (UiSystem* ui = GetEngine().Find<UiSystem>()) ui->RemoveCanvas(*this);
 }
 
 }  // namespace eng

@@ -19,12 +19,6 @@ namespace eng {
 
 namespace {
 
-// One interface per engine; tests make and drop engines one after another.
-std::vector<std::pair<const Engine*, UiSystem*>>& Registry() {
-    static std::vector<std::pair<const Engine*, UiSystem*>> registry;
-    return registry;
-}
-
 template <class T>
 T* EnabledComponent(const SceneObject& o) {
     T* c = o.GetComponent<T>();
@@ -85,14 +79,8 @@ T* NearestUp(SceneObject* target) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
     canvases_.reserve(16);
-    for (auto& [e, ui] : Registry())
-        if (e == &engine) {
-            Log::Line("UiSystem: a second interface for one engine replaces the first");
-            ui = this;
-        }
-    if (!Find(engine)) Registry().push_back({&engine, this});
-    ScreenOverlay::Set(engine, this);
-    engine_.AddSubsystem(*this);
+    if (engine.Find<UiSystem>()) Log::Line("UiSystem: a second interface for one engine replaces the first");
+    engine_.AddSubsystem(*this);   // engine.Find<UiSystem>() and Find<ScreenOverlay>() find it
     // Canvases enabled before the interface existed.
     std::vector<Canvas*> existing;
     engine_.FindObjectsOfType(existing);
@@ -102,16 +90,6 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
 
 UiSystem::~UiSystem() {
     engine_.RemoveSubsystem(*this);
-    if (ScreenOverlay::Of(engine_) == this) ScreenOverlay::Set(engine_, nullptr);
-    auto& registry = Registry();
-    registry.erase(std::remove_if(registry.begin(), registry.end(), [&](const auto& e) { return e.second == this; }),
-                   registry.end());
-}
-
-UiSystem* UiSystem::Find(const Engine& engine) {
-    for (const auto& [e, ui] : Registry())
-        if (e == &engine) return ui;
-    return nullptr;
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -320,7 +298,7 @@ void UiSystem::ApplyButtonStates() {
 }
 
 void UiSystem::SettleButtons() {
-    const uint64_t frame = engine_.GetTime().frameCount;
+    const uint64_t frame = engine_.Time().frameCount;
     if (settled_ && settledFrame_ == frame) return;
     SortCanvases();
     ApplyButtonStates();
@@ -330,7 +308,7 @@ void UiSystem::SettleButtons() {
 
 void UiSystem::Build() {
     const Vec2 screen = engine_.Input().screenSize;
-    drawList_.Begin(screen, engine_.GetTime().frameCount);
+    drawList_.Begin(screen, engine_.Time().frameCount);
     built_ = true;
     SettleButtons();
     for (const Ref<Canvas>& ref : canvases_) {
@@ -341,7 +319,7 @@ void UiSystem::Build() {
 }
 
 const UiDrawList& UiSystem::DrawList() {
-    if (!built_ || drawList_.Frame() != engine_.GetTime().frameCount) Build();
+    if (!built_ || drawList_.Frame() != engine_.Time().frameCount) Build();
     return drawList_;
 }
 

@@ -3,7 +3,7 @@
 // press handler runs before any component's frame call sees the frame; after the after-frame
 // calls it applies button colours; the draw list is built when a renderer asks for it (a window's
 // frame, a screenshot), never in a headless frame that is not drawn. The host (or test) makes one per
-// engine; it registers itself with the engine and leaves when destroyed.
+// engine; it adds itself to the engine's subsystems (engine.Find<UiSystem>() finds it) and leaves when destroyed.
 #pragma once
 
 #include <array>
@@ -34,9 +34,6 @@ public:
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
-
-    // The interface of that engine, or nullptr when none was made.
-    static UiSystem* Find(const Engine& engine);
 
     // --- Questions the game asks (valid from the start of a frame, for the touches of that frame).
     // The primary pointer is over something of the interface that takes touches (a raycast

@@ -38,7 +38,7 @@ void LevelManager::OnCreate() {
     engine.KeepAcrossLoads(Owner());
     UIManager::OnLoadNextLevel.Add(this, [this] { LoadNextLevel(); });
     UIManager::OnRetry.Add(this, [this] { LoadSameLevel(); });
-    engine.GetAnalytics().MainMenuLoaded();
+    engine.Analytics().MainMenuLoaded();
 }
 
 void LevelManager::LoadNextLevel() {

@@ -9,7 +9,7 @@ namespace game {
 
 void LogManager::OnCreate() {
     // A level's events (its start, its end, a main menu) are recorded without allocating.
-    GetEngine().GetAnalytics().MakeRoom(EventsPerLevel);
+    GetEngine().Analytics().MakeRoom(EventsPerLevel);
     UIManager::OnStart.Add(this, [this] { LevelStarted(); });
     UIManager::OnSuccess.Add(this, [this] { Success(); });
     UIManager::OnFail.Add(this, [this] { Fail(); });
@@ -17,11 +17,11 @@ void LogManager::OnCreate() {
 
 void LogManager::LevelStarted() {
     eng::Engine& engine = GetEngine();
-    engine.GetAnalytics().LevelStarted(engine.Store().GetInt(SettingsKeys::Level));
+    engine.Analytics().LevelStarted(engine.Store().GetInt(SettingsKeys::Level));
 }
 
-void LogManager::Success() { GetEngine().GetAnalytics().LevelCompleted(); }
+void LogManager::Success() { GetEngine().Analytics().LevelCompleted(); }
 
-void LogManager::Fail() { GetEngine().GetAnalytics().LevelFailed(); }
+void LogManager::Fail() { GetEngine().Analytics().LevelFailed(); }
 
 }  // namespace game

@@ -10,13 +10,13 @@ void HapticManager::Haptic(HapticType hapticType) {
     // The engine's back-ends never fall back to a plain vibration, never rumble a controller
     // and play at once: the fixed options of every pulse the game plays.
     if (eng::Engine* engine = eng::Engine::CurrentOrNull())
-        engine->GetHaptics().Play(hapticType);
+        engine->Haptics().Play(hapticType);
 }
 
 void HapticManager::OnCreate() { GetEngine().KeepAcrossLoads(Owner()); }
 
-void HapticManager::OnEnable() { GetEngine().GetHaptics().Prepare(); }
+void HapticManager::OnEnable() { GetEngine().Haptics().Prepare(); }
 
-void HapticManager::OnDisable() { GetEngine().GetHaptics().Release(); }
+void HapticManager::OnDisable() { GetEngine().Haptics().Release(); }
 
 }  // namespace game

@@ -20,7 +20,7 @@ SoundType MusicPlayer::Wanted() const {
 
 void MusicPlayer::OnFrame(float) {
     eng::Engine& engine = GetEngine();
-    eng::AudioSystem* audio = eng::AudioSystem::Of(engine);
+    eng::AudioSystem* audio = engine.Find<eng::AudioSystem>();
     if (!audio) return;
     // Music playing from the scene before means the player has touched the game already.
     if (!touched_) touched_ = audio->MusicId() >= 0 || engine.Input().pointerDown;

@@ -14,17 +14,17 @@ namespace game {
 void SoundManager::Sound(SoundType soundType, float pitch) {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
     if (!engine) return;
-    eng::AudioSystem* audio = eng::AudioSystem::Of(*engine);
+    eng::AudioSystem* audio = engine->Find<eng::AudioSystem>();
     if (!audio || !IsSoundOn()) return;
     audio->Play(static_cast<int>(soundType), pitch);
 }
 
 void SoundManager::Ring() {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
-    eng::AudioSystem* audio = engine ? eng::AudioSystem::Of(*engine) : nullptr;
+    eng::AudioSystem* audio = engine ? engine->Find<eng::AudioSystem>() : nullptr;
     if (!audio) return;
     // The streak is kept by the audio layer, so every launch and test starts it afresh.
-    const int step = audio->NextStreakStep(static_cast<int>(SoundType::Ring), engine->GetTime().time, RingStreakSeconds);
+    const int step = audio->NextStreakStep(static_cast<int>(SoundType::Ring), engine->Time().time, RingStreakSeconds);
     Sound(SoundType::Ring, RingPitch(step));
 }
 
@@ -42,7 +42,7 @@ void SoundManager::SetSoundOn(bool on) {
     if (!engine) return;
     engine->Store().SetInt(SettingsKeys::SoundOn, on ? 1 : 0);
     if (!on)
-        if (eng::AudioSystem* audio = eng::AudioSystem::Of(*engine)) audio->StopAll();
+        if (eng::AudioSystem* audio = engine->Find<eng::AudioSystem>()) audio->StopAll();
 }
 
 }  // namespace game

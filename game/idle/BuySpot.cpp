@@ -41,7 +41,8 @@ void BuySpot::OnStart() {
         eng::FailSetup("%s on '%s': the scene has no manager for this room", TypeName().c_str(), Owner().Path().c_str());
     const RoomTable& table = manager->Table();
     eng::SettingsStore& store = GetEngine().Store();
-    const bool twoButtons = Owner().Name() == RoomNames::TwoButtonSpot;
+    const RoomPiece* own = table.BySpot(Owner().Name());
+    const bool twoButtons = own && own->twoButtons;
     for (const RoomPiece& piece : table.pieces) {
         if (store.GetInt(piece.key) != 1 || Owner().Name() != piece.spot) continue;
         ShownAtStart(piece);

@@ -7,7 +7,7 @@
 namespace game {
 
 inline double IdleClock(const eng::Engine& engine) {
-    const eng::Time& t = const_cast<eng::Engine&>(engine).GetTime();
+    const eng::Time& t = const_cast<eng::Engine&>(engine).Time();
     return t.inPhysicsStep ? t.fixedTime : t.time;
 }
 

@@ -22,7 +22,7 @@ void MoneyInstantiateSystem::OnCreate() {
 void MoneyInstantiateSystem::Play() {
     StopAllRoutines();
     for (int i = 0; i < BurstCount; ++i) HideNote(i);
-    end_ = GetEngine().GetTime().time + static_cast<double>(Lifetime);
+    end_ = GetEngine().Time().time + static_cast<double>(Lifetime);
     StartRoutine(SpawnMoney());
 }
 
@@ -35,13 +35,13 @@ eng::Routine MoneyInstantiateSystem::SpawnMoney() {
         note->SetRotation(moneySpawnPoint->Rotation());
         note->SetActive(true);
         if (auto* flight = note->GetComponent<IPooledObject>()) flight->OnObjectSpawn();
-        noteEnds_[static_cast<std::size_t>(i)] = engine.GetTime().time + static_cast<double>(NoteLifetime);
+        noteEnds_[static_cast<std::size_t>(i)] = engine.Time().time + static_cast<double>(NoteLifetime);
         co_await eng::WaitSeconds(BurstGap);
     }
 }
 
 void MoneyInstantiateSystem::OnAfterFrame(float) {
-    const eng::Time& time = GetEngine().GetTime();
+    const eng::Time& time = GetEngine().Time();
     // A note goes once the frame in which a destroy would have taken it is drawn: the frame
     // before this one.
     const double drawn = time.time - static_cast<double>(time.frameDelta);

@@ -107,7 +107,7 @@ void Bomb::Explode() {
 
     std::vector<eng::Collider*>& inReach = InReach();
     const eng::Vec3 p = bomb.Position();
-    if (eng::PhysicsWorld* world = eng::PhysicsWorld::Of(engine)) world->OverlapSphere(p, radius, inReach);
+    if (eng::PhysicsWorld* world = engine.Find<eng::PhysicsWorld>()) world->OverlapSphere(p, radius, inReach);
     else inReach.clear();
     // A body with several colliders in reach is pushed once for each of them.
     for (eng::Collider* collider : inReach)

@@ -63,7 +63,7 @@ void MoneySpawner::OnAfterFrame(float) { TakeBackDueHazards(); }
 
 void MoneySpawner::TakeBackDueHazards() {
     // Due copies go back in the order they were asked for; the rest keep their order.
-    const double now = GetEngine().GetTime().time;
+    const double now = GetEngine().Time().time;
     std::size_t out = 0;
     for (std::size_t i = 0; i < takeBackCount_; ++i) {
         TakeBack& t = takeBacks_[i];
@@ -108,7 +108,7 @@ void MoneySpawner::OnDisable() {
 void MoneySpawner::OnDestroy() { EndTakeBacks(); }
 
 void MoneySpawner::EndTakeBacks() {
-    const double now = GetEngine().GetTime().time;
+    const double now = GetEngine().Time().time;
     for (std::size_t i = 0; i < takeBackCount_; ++i) {
         TakeBack& t = takeBacks_[i];
         if (eng::SceneObject* copy = t.copy.Get())
@@ -125,7 +125,7 @@ void MoneySpawner::TakeBackHazard(eng::SceneObject& copy, float seconds) {
         GetEngine().Destroy(copy, seconds);
         return;
     }
-    takeBacks_[takeBackCount_++] = TakeBack{copy, GetEngine().GetTime().time + static_cast<double>(seconds)};
+    takeBacks_[takeBackCount_++] = TakeBack{copy, GetEngine().Time().time + static_cast<double>(seconds)};
 }
 
 eng::SceneObject& MoneySpawner::TakeTaxHalves(const eng::SceneObject& original, eng::Vec3 position,
@@ -148,7 +148,7 @@ void MoneySpawner::OnFrame(float dt) {
 }
 
 void MoneySpawner::MoneyUpgrade() {
-    int32_t i = GetEngine().GetRandom().RangeInclusive(0, updradeCount);
+    int32_t i = GetEngine().Random().RangeInclusive(0, updradeCount);
     // A stored count outside 0..8 would index past the table: keep the draw inside it.
     if (i < 0) i = 0;
     if (i >= DenominationCount) i = DenominationCount - 1;
@@ -208,7 +208,7 @@ void MoneySpawner::OneMoneySpawner() {
 
 void MoneySpawner::TwoMoneySpawner() {
     if (time > spawnTime) {
-        int32_t r = GetEngine().GetRandom().RangeInclusive(1, 2);
+        int32_t r = GetEngine().Random().RangeInclusive(1, 2);
         if (r == 2) StartRoutine(TwoMoneySpawnDelayed());
         else StartRoutine(TwoMoneySpawnNonDelay());
         time = 0.0f;
@@ -217,7 +217,7 @@ void MoneySpawner::TwoMoneySpawner() {
 
 void MoneySpawner::ThreeMoneySpawner() {
     if (time > threeSpawnTime) {
-        int32_t r = GetEngine().GetRandom().RangeInclusive(1, 4);
+        int32_t r = GetEngine().Random().RangeInclusive(1, 4);
         eng::Log::Line("Random%d", r);
         switch (r) {
             case 1: StartRoutine(ThreeMoneySpawnDelayed()); break;
@@ -231,7 +231,7 @@ void MoneySpawner::ThreeMoneySpawner() {
 
 void MoneySpawner::FourMoneySpawner() {
     if (time > fourSpawnTime) {
-        int32_t r = GetEngine().GetRandom().RangeInclusive(1, 4);
+        int32_t r = GetEngine().Random().RangeInclusive(1, 4);
         switch (r) {
             case 1: StartRoutine(FourSpawnDelayed()); break;
             case 2: StartRoutine(FourSpawnNonDelay()); break;
@@ -245,7 +245,7 @@ void MoneySpawner::FourMoneySpawner() {
 eng::SceneObject& MoneySpawner::RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points,
                                             const char* which) {
     if (points.empty()) eng::FailSetup("%s is empty", which);
-    int32_t i = GetEngine().GetRandom().RangeInclusive(0, static_cast<int32_t>(points.size()) - 1);
+    int32_t i = GetEngine().Random().RangeInclusive(0, static_cast<int32_t>(points.size()) - 1);
     eng::SceneObject* point = points[static_cast<std::size_t>(i)].Get();
     if (!point) eng::FailSetup("%s[%d] is gone", which, i);
     return *point;
@@ -268,7 +268,7 @@ void MoneySpawner::WaveNote() {
 eng::Routine MoneySpawner::SpawnHazard(bool bomb) {
     eng::Engine& engine = GetEngine();
     while (finish) {
-        int32_t seconds = engine.GetRandom().RangeInclusive(10, 14);
+        int32_t seconds = engine.Random().RangeInclusive(10, 14);
         co_await eng::WaitSeconds(static_cast<float>(seconds));
         const eng::Ref<eng::SceneObject>& templ = bomb ? bombTemplate : taxTemplate;
         if (!templ)

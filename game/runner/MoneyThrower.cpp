@@ -14,10 +14,10 @@ void MoneyThrower::OnStart() {
 
 void MoneyThrower::OnFrame(float) {
     eng::Engine& engine = GetEngine();
-    const double now = engine.GetTime().time;
+    const double now = engine.Time().time;
     const eng::SceneObject* original = money.Get();
     if (!original || now - static_cast<double>(lastThrowTime) <= BurstInterval) return;
-    eng::Random& random = engine.GetRandom();
+    eng::Random& random = engine.Random();
     const eng::Vec3 from = Owner().Position();
     for (int i = 0; i < BurstCount; ++i) {
         const eng::Quat turn = random.Range(0, 2) == 1 ? eng::EulerDegrees(0.0f, 90.0f, 0.0f) : eng::IdentityQuat();

@@ -68,7 +68,7 @@ void PlaceCutNote(eng::SceneObject& note, const SlicedParts& parts, const eng::M
 
 // The push that drives the two pieces apart: strong at the cut, nothing a unit away.
 void PushApart(eng::Rigidbody& body, eng::Vec3 expPos) {
-    float strength = eng::Engine::Current().GetTime().deltaTime * 50.0f;
+    float strength = eng::Engine::Current().Time().deltaTime * 50.0f;
     body.AddExplosionForce(strength, expPos, 1.0f, 0.0f, eng::ForceMode::Force);
 }
 
@@ -250,6 +250,8 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, en
     eng::Vec3 at = cut.Position();
     cut.SetPosition(eng::Vec3(at.x, at.y, 5.0f));
     eng::Quat current = cut.Rotation();
+    // The quaternions' x and z components are read as Euler degrees on purpose: both are near
+    // zero here, so the effect ends up a quarter turn about up, as it always has in play.
     cut.SetRotation(eng::EulerDegrees(current.x, 90.0f, vfxRot.z));
     parts.burst->Play();
     parts.decal->Play();

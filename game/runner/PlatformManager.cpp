@@ -171,7 +171,7 @@ void PlatformManager::ThrowThis() {
     eng::Ref<eng::Collider> collider = self.GetComponent<eng::Collider>();
     if (collider) collider->SetEnabled(false);
     DeactivateParentConstraint();
-    eng::Random& random = engine.GetRandom();
+    eng::Random& random = engine.Random();
     const int x = random.Range(ThrowMinX, ThrowMaxXExclusive);
     const int dz = random.RangeInclusive(ThrowMinDz, ThrowMaxDz);
     Vibrations::Rigid();

@@ -69,7 +69,7 @@ void SwerveInput::OnFrame(float dt) {
 
 void SwerveInput::RotateAlong(eng::Vec3 direction) {
     eng::SceneObject& self = Owner();
-    const float t = std::min(1.0f, 5.0f * GetEngine().GetTime().deltaTime);
+    const float t = std::min(1.0f, 5.0f * GetEngine().Time().deltaTime);
     self.SetRotation(eng::Slerp(self.Rotation(), eng::LookRotation(direction), t));
 }
 

@@ -152,7 +152,7 @@ TEST(Autoplay, TheWatchdogCountsGameSecondsNotFrames) {
         host.SetHook([&](uint64_t frame) { return autoplay.AfterFrame(frame); });
         constexpr float FrameTime = 1.0f / 500.0f;
         host.Run(static_cast<uint64_t>(200 / FrameTime), FrameTime);
-        const double played = session.Engine().GetTime().time;
+        const double played = session.Engine().Time().time;
         if (autoplay.Stuck()) {
             EXPECT_GE(played, app::Autoplay::StuckSeconds) << "gave up after " << played << " game seconds";
             EXPECT_LT(played, app::Autoplay::StuckSeconds + 1.0);

@@ -63,7 +63,7 @@ public:
         host_ = std::make_unique<eng::HeadlessHost>(session_->Engine(), session_->Touches());
     }
     void Run(uint64_t frames) { host_->Run(frames); }
-    std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*eng::UiSystem::Find(session_->Engine())); }
+    std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*session_->Engine().Find<eng::UiSystem>()); }
     bool Tap(const std::string& suffix) {
         for (const eng::UiElement& e : Elements())
             if (e.touch && e.path.size() >= suffix.size() &&

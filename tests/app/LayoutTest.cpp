@@ -49,7 +49,7 @@ public:
     }
 
     void Run(uint64_t frames) { host_->Run(frames); }
-    std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*eng::UiSystem::Find(session_->Engine())); }
+    std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*session_->Engine().Find<eng::UiSystem>()); }
     // Taps the middle of the first element whose path ends with suffix; false when none is shown.
     bool Tap(const std::string& suffix) {
         for (const eng::UiElement& e : Elements())

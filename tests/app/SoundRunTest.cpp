@@ -69,7 +69,7 @@ void PlayFirstRun(const std::string& store, uint64_t frames, Check&& check, uint
 TEST(SoundRun, EveryCutOfAWholeRunSoundsOnceAndTheReportCountsThem) {
     Folder folder("counts");
     PlayFirstRun(folder.File("settings.store"), 3000, [](app::GameSession& session) {
-        eng::AudioSystem* audio = eng::AudioSystem::Of(session.Engine());
+        eng::AudioSystem* audio = session.Engine().Find<eng::AudioSystem>();
         ASSERT_NE(audio, nullptr);
         using game::SoundType;
         EXPECT_GT(eng::Stats::Get("cuts"), 10);
@@ -167,7 +167,7 @@ TEST(SoundRun, TheSwitchButtonFlipsSoundWithoutStartingTheRun) {
     host.Run(30);
     EXPECT_TRUE(game::SoundManager::IsSoundOn());
     EXPECT_TRUE(session.Engine().FindByName("SoundButton")->FindChild("On")->IsActiveSelf());
-    eng::AudioSystem& audio = *eng::AudioSystem::Of(session.Engine());
+    eng::AudioSystem& audio = *session.Engine().Find<eng::AudioSystem>();
     EXPECT_EQ(Count(audio, game::SoundType::Tap), 1) << "the tap that turned sound back on";
 }
 
@@ -184,7 +184,7 @@ TEST(SoundRun, TheSwitchTurnedOffStaysOffAfterARestart) {
         game::SoundManager::SetSoundOn(false);
     }
     PlayFirstRun(store, 900, [](app::GameSession& session) {
-        eng::AudioSystem& audio = *eng::AudioSystem::Of(session.Engine());
+        eng::AudioSystem& audio = *session.Engine().Find<eng::AudioSystem>();
         EXPECT_GT(eng::Stats::Get("cuts"), 0);
         EXPECT_FALSE(game::SoundManager::IsSoundOn());
         EXPECT_EQ(audio.TotalPlays(), 0);

@@ -33,8 +33,8 @@ void TestWorld::Tick(int frames, float dt) {
 }
 
 void TestWorld::RunFor(float seconds, float dt) {
-    double end = engine_->GetTime().time + static_cast<double>(seconds) - 1e-9;
-    while (engine_->GetTime().time < end) engine_->Tick(dt);
+    double end = engine_->Time().time + static_cast<double>(seconds) - 1e-9;
+    while (engine_->Time().time < end) engine_->Tick(dt);
 }
 
 }  // namespace eng::test

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/platform/desktop/FramePacer.h"
 #include "engine/platform/desktop/MouseTouch.h"
 #include "engine/render/RenderSystem.h"
@@ -121,7 +121,7 @@ uint64_t WindowHost::Run(uint64_t maxFrames, std::function<void(uint64_t)> after
         glfwPollEvents();
         int fw = 1, fh = 1;
         glfwGetFramebufferSize(s.window, &fw, &fh);
-        AudioSystem* audio = AudioSystem::Of(s.engine);
+        AudioSystem* audio = s.engine.Find<AudioSystem>();
         if (fw <= 0 || fh <= 0) {   // minimised: keep the game clock still, and its sound
             if (audio) audio->Pause();
             glfwWaitEvents();

@@ -165,14 +165,14 @@ void WebHost::VisibilityChanged(bool hidden) {
         emscripten_pause_main_loop();
         input_.ReleaseAll();
         if (onHidden_) onHidden_();
-        if (AudioSystem* audio = AudioSystem::Of(engine_)) audio->Pause();
+        if (AudioSystem* audio = engine_.Find<AudioSystem>()) audio->Pause();
         Log::Flush();
         Log::Line("web: page hidden, game paused");
     } else {
         resetClock_ = true;
         resizePending_ = true;
         emscripten_resume_main_loop();
-        if (AudioSystem* audio = AudioSystem::Of(engine_)) audio->Resume();
+        if (AudioSystem* audio = engine_.Find<AudioSystem>()) audio->Resume();
         Log::Line("web: page shown, game resumed");
     }
 }

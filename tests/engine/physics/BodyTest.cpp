@@ -22,7 +22,7 @@ TEST(Body, ImpulseOfThirteenOnMassOneReachesTheBallisticHeight) {
         StepOnce(w);
         if (note.Position().y > top) {
             top = note.Position().y;
-            topTime = static_cast<float>(w.engine().GetTime().fixedTime);
+            topTime = static_cast<float>(w.engine().Time().fixedTime);
         }
     }
     const float ballistic = 13.0f * 13.0f / (2.0f * 9.81f);   // 8.61

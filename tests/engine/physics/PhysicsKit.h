@@ -42,7 +42,7 @@ public:
 
 protected:
     void Note(Engine::TriggerPhase phase, const TriggerContact& c) {
-        heard.push_back({phase, Owner().Name(), c.other.Name(), c.otherCollider, c.selfCollider, GetEngine().GetTime().frameCount});
+        heard.push_back({phase, Owner().Name(), c.other.Name(), c.otherCollider, c.selfCollider, GetEngine().Time().frameCount});
     }
     void OnTriggerEnter(const TriggerContact& c) override { ++enters; Note(Engine::TriggerPhase::Enter, c); }
     void OnTriggerStay(const TriggerContact& c) override { ++stays; Note(Engine::TriggerPhase::Stay, c); }

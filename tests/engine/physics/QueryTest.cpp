@@ -80,14 +80,13 @@ TEST(Query, AWorldMadeLaterAdoptsLiveComponentsAndLeavingItStopsThem) {
     EXPECT_EQ(o.Position().y, 10.0f) << "no world, no physics";
     {
         PhysicsWorld physics(w.engine());   // registers itself
-        EXPECT_EQ(PhysicsWorld::Of(w.engine()), &physics);
-        EXPECT_EQ(PhysicsWorld::Current(), &physics);
+        EXPECT_EQ(w.engine().Find<PhysicsWorld>(), &physics);
         EXPECT_TRUE(rb.IsInWorld());
         w.Tick(5, Step);
         EXPECT_LT(o.Position().y, 10.0f);
     }
     EXPECT_FALSE(rb.IsInWorld());
-    EXPECT_EQ(PhysicsWorld::Of(w.engine()), nullptr);
+    EXPECT_EQ(w.engine().Find<PhysicsWorld>(), nullptr);
     const float y = o.Position().y;
     w.Tick(5, Step);
     EXPECT_EQ(o.Position().y, y) << "the world left the engine with it";
@@ -96,13 +95,13 @@ TEST(Query, AWorldMadeLaterAdoptsLiveComponentsAndLeavingItStopsThem) {
 TEST(Query, InstalledWorldBelongsToThePhysicsLayer) {
     TestWorld w;
     PhysicsWorld& physics = PhysicsWorld::Install(w.engine());
-    EXPECT_EQ(PhysicsWorld::Of(w.engine()), &physics);
+    EXPECT_EQ(w.engine().Find<PhysicsWorld>(), &physics);
     SceneObject& o = Place(w, "Body", Vec3(0, 10, 0));
     o.AddComponent<Rigidbody>();
     w.Tick(5, Step);
     EXPECT_LT(o.Position().y, 10.0f);
     PhysicsWorld::Uninstall(w.engine());
-    EXPECT_EQ(PhysicsWorld::Of(w.engine()), nullptr);
+    EXPECT_EQ(w.engine().Find<PhysicsWorld>(), nullptr);
     w.Tick(5, Step);
 }
 

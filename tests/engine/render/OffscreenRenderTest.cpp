@@ -271,8 +271,8 @@ TEST_F(OffscreenRender, BigSurfacesDrawnAfterSmallOnesStillHideWhatLiesBehindThe
     EXPECT_PIXEL(At(0, 3), 0, 255, 0);
 }
 
-// The interface's quads, laid out by hand.
-class HandOverlay : public ScreenOverlay {
+// The interface's quads, laid out by hand; a subsystem of the engine, as the interface is.
+class HandOverlay : public Subsystem, public ScreenOverlay {
 public:
     UiDrawList list;
     const UiDrawList& DrawList() override { return list; }
@@ -280,7 +280,7 @@ public:
 
 TEST_F(OffscreenRender, InterfaceQuadsShareCallsByTextureWithoutChangingWhatIsOnTop) {
     HandOverlay overlay;
-    ScreenOverlay::Set(world.engine(), &overlay);
+    world.engine().AddSubsystem(overlay);
     auto panel = Solid(4, 4, Rgba8{255, 0, 0, 255});
     auto text = Solid(4, 4, Rgba8{0, 255, 0, 255});
     const Rgba8 white{255, 255, 255, 255};
@@ -294,7 +294,7 @@ TEST_F(OffscreenRender, InterfaceQuadsShareCallsByTextureWithoutChangingWhatIsOn
     rect(text, 70, 20, 90, 40);
     rect(panel, 25, 25, 35, 35);   // a badge over the first text: it must stay on top
     Draw();
-    ScreenOverlay::Set(world.engine(), nullptr);
+    world.engine().RemoveSubsystem(overlay);
     EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3);   // the panels, the texts, the badge
     EXPECT_EQ(renderer->LastFrameStats().uiQuads, 5);
     EXPECT_PIXEL(frame.GetPixel(12, 12), 255, 0, 0);
@@ -331,7 +331,7 @@ TEST_F(OffscreenRender, WhileStatesWarmUpEveryFrameIsTheFrameDrawnWithoutWarmUp)
 TEST_F(OffscreenRender, AnOpaqueFillOverTheWholeScreenHidesTheSceneUnderItAndATranslucentOneDoesNot) {
     Unlit("Box", Shapes::Box({2, 2, 2}), Color(1, 0, 0), {0, 0, 0});
     HandOverlay overlay;
-    ScreenOverlay::Set(world.engine(), &overlay);
+    world.engine().AddSubsystem(overlay);
     auto layout = [&](uint8_t fillAlpha) {
         overlay.list.Begin({W, H}, 1);
         overlay.list.AddRect(nullptr, {0, 0}, {W, H}, {0, 0}, {1, 1}, Rgba8{0, 255, 0, fillAlpha});
@@ -344,7 +344,7 @@ TEST_F(OffscreenRender, AnOpaqueFillOverTheWholeScreenHidesTheSceneUnderItAndATr
     EXPECT_PIXEL(frame.GetPixel(20, 20), 255, 255, 255);
     layout(128);   // a dimmer: the scene shows through
     Draw();
-    ScreenOverlay::Set(world.engine(), nullptr);
+    world.engine().RemoveSubsystem(overlay);
     EXPECT_EQ(renderer->LastFrameStats().instances, 1);
     EXPECT_PIXEL(At(0, 0), 127, 128, 0);
     EXPECT_PIXEL(frame.GetPixel(20, 20), 255, 255, 255);

@@ -18,7 +18,7 @@ public:
     Routine Seconds(float s) {
         marks.push_back("before");
         co_await WaitSeconds(s);
-        marks.push_back("after:" + std::to_string(GetEngine().GetTime().frameCount));
+        marks.push_back("after:" + std::to_string(GetEngine().Time().frameCount));
     }
     int waited = 0;
     Routine Wait(float s) {
@@ -27,14 +27,14 @@ public:
     }
     Routine Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            marks.push_back("f" + std::to_string(GetEngine().GetTime().frameCount));
+            marks.push_back("f" + std::to_string(GetEngine().Time().frameCount));
             co_await WaitFrame();
         }
     }
     Routine Steps(int n) {
         for (int i = 0; i < n; ++i) {
             co_await WaitPhysicsStep();
-            marks.push_back(GetEngine().GetTime().inPhysicsStep ? "in-step" : "out-of-step");
+            marks.push_back(GetEngine().Time().inPhysicsStep ? "in-step" : "out-of-step");
         }
     }
     Routine Child() {
@@ -85,7 +85,7 @@ TEST_F(RoutineTest, WaitSecondsResumesOnTheFirstFrameAtOrPastTheTime) {
     } cases[] = {{0.0f, 1}, {0.25f, 15}, {1.0f, 60}, {0.01f, 1}};
     for (const Case& c : cases) {
         runner.marks.clear();
-        uint64_t start = world.engine().GetTime().frameCount;
+        uint64_t start = world.engine().Time().frameCount;
         runner.StartRoutine(runner.Seconds(c.seconds));
         world.Tick(c.frames + 2);
         ASSERT_EQ(runner.marks.size(), 2u) << c.seconds;

@@ -58,7 +58,7 @@ public:
 
 protected:
     void OnFrame(float) override {
-        if (seenInFrame < 0 && clicks && *clicks > 0) seenInFrame = static_cast<int>(GetEngine().GetTime().frameCount);
+        if (seenInFrame < 0 && clicks && *clicks > 0) seenInFrame = static_cast<int>(GetEngine().Time().frameCount);
     }
 };
 
@@ -69,7 +69,7 @@ TEST(Button, PressHandlerRunsBeforeComponentsSeeTheReleaseFrame) {
     uint64_t clickFrame = 0;
     button.onClick.AddListener([&] {
         ++clicks;
-        clickFrame = ui.world.engine().GetTime().frameCount;
+        clickFrame = ui.world.engine().Time().frameCount;
     });
     ClickProbe& probe = ui.world.Spawn("Probe").AddComponent<ClickProbe>();
     probe.clicks = &clicks;

@@ -69,7 +69,7 @@ TEST(DrawList, AskedForAfterUndrawnFramesItShowsTheLastFrame) {
         label.SetNumber(i == 4 ? 1 : 111111);
         ui.world.Tick();
     }
-    EXPECT_EQ(ui.ui.DrawList().Frame(), ui.world.engine().GetTime().frameCount);
+    EXPECT_EQ(ui.ui.DrawList().Frame(), ui.world.engine().Time().frameCount);
     EXPECT_EQ(ui.ui.DrawList().QuadCount(), 2u);   // the button and the one glyph of "1"
     ui.world.touches().Press(0, ui.Screen({0, 0}));
     ui.world.Tick();

@@ -52,7 +52,7 @@ public:
     void Tap() { spawner->isGameStart = true; }
     int Stage() { return world.store().GetInt(SettingsKeys::TutorialShowed); }
     float Money() const { return moneyManager->currentMoney; }
-    double Now() { return world.engine().GetTime().time; }
+    double Now() { return world.engine().Time().time; }
     // Runs frames until seconds have passed since since (a time from Now()).
     void RunUntil(double since, double seconds) {
         while (Now() < since + seconds - 1e-9) world.Tick();

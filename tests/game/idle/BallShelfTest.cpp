@@ -110,7 +110,7 @@ TEST(IdleCharacter, StandingAtTheShelfStacksAtMostOneBallPerPaceUpToSix) {
         const std::size_t n = w.character->stackingBallList.size();
         if (n != count) {
             ASSERT_EQ(n, count + 1);
-            const double now = w.world.engine().GetTime().time;
+            const double now = w.world.engine().Time().time;
             if (last >= 0.0) {
                 EXPECT_GE(now - last, 0.3 - 1e-6) << "ball " << n;
             }

@@ -157,15 +157,15 @@ TEST(IdleCharacter, ASuccessfulPaymentPlaysTheEffectOfEightNotes) {
     int previous = 0;
     for (int i = 0; i < 60 && !effect(); ++i) w.world.Tick();
     ASSERT_NE(effect(), nullptr);
-    const double start = w.world.engine().GetTime().time;
+    const double start = w.world.engine().Time().time;
     double lastNote = 0.0;
-    while (w.world.engine().GetTime().time - start < 1.2) {
+    while (w.world.engine().Time().time - start < 1.2) {
         int live = 0;
         for (std::size_t i = 0; i < effect()->ChildCount(); ++i)
             live += effect()->Child(i).Name() == "PathMoney(Clone)" && effect()->Child(i).IsActiveSelf();
         if (live > previous) {
             made += live - previous;
-            lastNote = w.world.engine().GetTime().time;
+            lastNote = w.world.engine().Time().time;
         }
         previous = live;
         most = std::max(most, live);

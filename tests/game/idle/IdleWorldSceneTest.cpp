@@ -2,7 +2,7 @@
 // the blade, keeps the bank's counter, and hands the touches no button takes to the joystick.
 #include <gtest/gtest.h>
 
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "content/idle/FloorSign.h"
 #include "content/idle/RoomSignAnchor.h"
 #include "engine/physics/Collider.h"
@@ -190,7 +190,7 @@ TEST(IdleWorldScene, TheStickAndItsHintComeOnceTheLoadingScreenLifts) {
     double lifted = -1.0, shown = -1.0, hidden = -1.0;
     for (int frame = 0; frame < 60 * 8; ++frame) {
         world.Tick();
-        const double now = e.GetTime().time;
+        const double now = e.Time().time;
         if (lifted < 0.0 && !Shown(e, "LoadingScreen")) lifted = now;
         const bool hint = Shown(e, "Tutorials/DragAndMove");
         if (hint && shown < 0.0) shown = now;

@@ -37,7 +37,7 @@ TEST(BuyNewThing, PaysInTwentyInstalmentsOfATwentiethOfTheCost) {
                 if (w.Shown("Zone", "Canvas")) {
                     EXPECT_FLOAT_EQ(paid, c.instalment) << "cost " << c.cost;
                 }
-                const double now = w.world.engine().GetTime().time;
+                const double now = w.world.engine().Time().time;
                 if (lastAt >= 0.0) {
                     EXPECT_GT(now - lastAt, 0.1 - 1e-6) << "cost " << c.cost;
                 }

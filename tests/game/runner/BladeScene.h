@@ -54,9 +54,9 @@ public:
     }
     // Frames until at least one physics step has run.
     void Step() {
-        const double before = world.engine().GetTime().fixedTime;
+        const double before = world.engine().Time().fixedTime;
         do world.Tick();
-        while (world.engine().GetTime().fixedTime == before);
+        while (world.engine().Time().fixedTime == before);
     }
     bool ColliderOn() const { return capsule->IsEnabled(); }
     eng::Label& ComboText() { return *blade->comboUI->FindChild("Text")->GetComponent<eng::Label>(); }

@@ -1,7 +1,7 @@
 // The blade: its collider rule, frozen multi-touch, the upgrade buttons, combos and blur.
 #include <gtest/gtest.h>
 
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "tests/game/runner/BladeScene.h"
 
 namespace game::test {
@@ -86,10 +86,10 @@ TEST(Blade, PressInAFrameWithoutAStepIsNotLost) {
     w.Step();
     bool pressedInStepless = false;
     for (int attempt = 0; attempt < 12 && !pressedInStepless; ++attempt) {
-        const double before = w.world.engine().GetTime().fixedTime;
+        const double before = w.world.engine().Time().fixedTime;
         w.Press(0.8f, 0.8f);
         w.world.Tick();
-        pressedInStepless = w.world.engine().GetTime().fixedTime == before;
+        pressedInStepless = w.world.engine().Time().fixedTime == before;
         if (!pressedInStepless) {
             w.Release();
             w.world.Tick();

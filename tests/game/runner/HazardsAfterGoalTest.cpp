@@ -63,14 +63,14 @@ TEST(HazardsAfterGoal, TheyComeFromTheSpawnersCopiesAndGoBackToThem) {
     std::vector<Flight> flights;
     int taxFlights = 0, bombFlights = 0;
     uint64_t allocations = 0;
-    const double start = w.world.engine().GetTime().time;
+    const double start = w.world.engine().Time().time;
     constexpr double WarmUp = 60.0, Counted = 120.0;
-    while (w.world.engine().GetTime().time - start < WarmUp + Counted) {
-        const bool counting = w.world.engine().GetTime().time - start >= WarmUp;
+    while (w.world.engine().Time().time - start < WarmUp + Counted) {
+        const bool counting = w.world.engine().Time().time - start >= WarmUp;
         const uint64_t before = eng::test::HeapAllocations();
         w.world.Tick();
         if (counting) allocations += eng::test::HeapAllocations() - before;
-        const double now = w.world.engine().GetTime().time;
+        const double now = w.world.engine().Time().time;
         for (Flight& f : flights)
             if (f.gone < 0.0 && !f.object) f.gone = now;
         std::vector<eng::SceneObject*> fresh;

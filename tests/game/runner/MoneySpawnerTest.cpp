@@ -55,7 +55,7 @@ TEST(MoneySpawner, WaveSizeOneLaunchesTheStartDenominationEverySpawnTime) {
     EXPECT_EQ(w.LiveCopies("Opening"), 0);
     w.OpenGate();
     w.world.Tick();
-    const double opened = w.world.engine().GetTime().time - Frame;   // the frame in which the gate opened
+    const double opened = w.world.engine().Time().time - Frame;   // the frame in which the gate opened
     EXPECT_TRUE(w.scene.spawner->started);
     EXPECT_EQ(w.LiveCopies("Opening"), 1) << "the opening copy comes at once";
     EXPECT_EQ(openingCopies(), 1) << "it is the copy made when the spawner started";
@@ -113,7 +113,7 @@ TEST(MoneySpawner, EachWaveRoutineLaunchesItsNotesOnTime) {
         RunnerWorld w;
         w.world.Tick();
         MoneySpawner& s = *w.scene.spawner;
-        const double t0 = w.world.engine().GetTime().time;
+        const double t0 = w.world.engine().Time().time;
         s.StartRoutine((s.*c.start)());
         w.world.RunFor(3.0f);
         ASSERT_EQ(w.handOuts.size(), c.at.size()) << c.name;
@@ -144,7 +144,7 @@ TEST(MoneySpawner, WaveSizesStartTheirWavesAtTheirIntervals) {
         std::vector<double> waveStarts;
         for (int frame = 0; frame < int(c.interval * 20.0f / Frame); ++frame) {
             float before = s.time;
-            double now = w.world.engine().GetTime().time + Frame;   // the clock of the frame about to run
+            double now = w.world.engine().Time().time + Frame;   // the clock of the frame about to run
             w.world.Tick();
             if (s.time < before) waveStarts.push_back(now);
         }
@@ -240,17 +240,17 @@ TEST(MoneySpawner, TaxNotesAndBombsComeEveryTenToFourteenSecondsUntilFinish) {
         RunnerWorld w(RunnerSetup{}, seed);
         w.OpenGate();
         w.world.Tick();
-        const double opened = w.world.engine().GetTime().time;
+        const double opened = w.world.engine().Time().time;
         struct Seen {
             double created = -1, destroyed = -1;
         } tax, bomb;
         auto watch = [&](const char* name, Seen& s) {
             int n = w.LiveCopies(name);
-            double now = w.world.engine().GetTime().time;
+            double now = w.world.engine().Time().time;
             if (n > 0 && s.created < 0) s.created = now;
             if (n == 0 && s.created >= 0 && s.destroyed < 0) s.destroyed = now;
         };
-        while (w.world.engine().GetTime().time - opened < 20.0) {
+        while (w.world.engine().Time().time - opened < 20.0) {
             w.world.Tick();
             watch("Tax", tax);
             watch("Bomb", bomb);
@@ -282,14 +282,14 @@ TEST(MoneySpawner, AHazardsCopyComesBackAsNewOnItsNextTurn) {
     std::vector<eng::SceneObject*> bombs;
     eng::Ref<eng::SceneObject> firstFlight;
     double firstShown = -1.0;
-    while (bombs.size() < 3 && w.world.engine().GetTime().time < 60.0) {
+    while (bombs.size() < 3 && w.world.engine().Time().time < 60.0) {
         w.world.Tick();
         w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
             if (o.Name() == "Bomb(Clone)" && (bombs.empty() || bombs.back() != &o)) {
                 bombs.push_back(&o);
                 if (bombs.size() == 1) {
                     firstFlight = &o;
-                    firstShown = w.world.engine().GetTime().time;
+                    firstShown = w.world.engine().Time().time;
                 }
             }
             return false;
@@ -299,7 +299,7 @@ TEST(MoneySpawner, AHazardsCopyComesBackAsNewOnItsNextTurn) {
     EXPECT_NE(bombs[1], bombs[0]);
     EXPECT_EQ(bombs[2], bombs[0]) << "the first copy serves again";
     EXPECT_FALSE(firstFlight) << "its first flight ended as a destroy ends it";
-    EXPECT_GT(w.world.engine().GetTime().time - firstShown, 20.0);
+    EXPECT_GT(w.world.engine().Time().time - firstShown, 20.0);
     EXPECT_TRUE(bombs[2]->IsActiveInHierarchy());
     w.world.RunFor(0.3f);
     EXPECT_GT(bombs[2]->GetComponent<eng::Rigidbody>()->Velocity().y, 1.0f) << "launched anew";
@@ -312,20 +312,20 @@ TEST(MoneySpawner, HazardsOutWhenTheSpawnerIsSwitchedOffStillGoOnTime) {
     w.OpenGate();
     eng::Ref<eng::SceneObject> bomb;
     double shown = -1.0;
-    while (!bomb && w.world.engine().GetTime().time < 20.0) {
+    while (!bomb && w.world.engine().Time().time < 20.0) {
         w.world.Tick();
         w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {
             if (o.Name() == "Bomb(Clone)") bomb = &o;
             return bomb;
         });
-        shown = w.world.engine().GetTime().time;
+        shown = w.world.engine().Time().time;
     }
     ASSERT_TRUE(bomb);
     w.world.RunFor(1.0f);
     w.scene.spawner->SetEnabled(false);
-    while (bomb && w.world.engine().GetTime().time - shown < 6.0) w.world.Tick();
+    while (bomb && w.world.engine().Time().time - shown < 6.0) w.world.Tick();
     EXPECT_FALSE(bomb);
-    EXPECT_NEAR(w.world.engine().GetTime().time - shown, 5.0, 2 * Frame);
+    EXPECT_NEAR(w.world.engine().Time().time - shown, 5.0, 2 * Frame);
     // The next ones, while it is off.
     struct Flight {
         eng::Ref<eng::SceneObject> bomb;
@@ -333,9 +333,9 @@ TEST(MoneySpawner, HazardsOutWhenTheSpawnerIsSwitchedOffStillGoOnTime) {
     };
     std::vector<Flight> flights;
     std::vector<double> lives;
-    while (w.world.engine().GetTime().time - shown < 35.0) {
+    while (w.world.engine().Time().time - shown < 35.0) {
         w.world.Tick();
-        const double now = w.world.engine().GetTime().time;
+        const double now = w.world.engine().Time().time;
         for (Flight& f : flights)
             if (f.shown >= 0.0 && !f.bomb) {
                 lives.push_back(now - f.shown);

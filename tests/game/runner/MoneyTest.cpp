@@ -107,9 +107,9 @@ TEST(Money, AHandOutLaunchesTheNoteAlongItsSpawnPointsUpAxis) {
 TEST(Money, ANoteNothingTouchesLeavesSixSecondsAfterItsHandOutAndStaysListed) {
     NoteWorld w;
     eng::SceneObject& note = w.HandOut("FiveDollar");
-    const double handedOut = w.world.engine().GetTime().time;
-    while (note.IsActiveSelf() && w.world.engine().GetTime().time - handedOut < 7.0) w.world.Tick();
-    double gone = w.world.engine().GetTime().time - handedOut;
+    const double handedOut = w.world.engine().Time().time;
+    while (note.IsActiveSelf() && w.world.engine().Time().time - handedOut < 7.0) w.world.Tick();
+    double gone = w.world.engine().Time().time - handedOut;
     EXPECT_GE(gone, 6.0 - 1e-4);
     EXPECT_LE(gone, 6.0 + 2 * Frame);
     EXPECT_FALSE(note.IsActiveSelf());
@@ -164,9 +164,9 @@ TEST(Money, ACutCountsTwiceTheValueAndPutsASlicedNoteInItsPlace) {
         EXPECT_FLOAT_EQ(effect->Position().z, 5.0f);
         EXPECT_TRUE(effect->FindChild("MoneyCut")->GetComponent<eng::ParticleEffect>()->IsPlaying());
 
-        const double cutAt = w.world.engine().GetTime().time;
-        while (note.IsActiveSelf() && w.world.engine().GetTime().time - cutAt < 1.0) w.world.Tick();
-        double gone = w.world.engine().GetTime().time - cutAt;
+        const double cutAt = w.world.engine().Time().time;
+        while (note.IsActiveSelf() && w.world.engine().Time().time - cutAt < 1.0) w.world.Tick();
+        double gone = w.world.engine().Time().time - cutAt;
         EXPECT_GE(gone, 0.25 - 1e-4) << c.tag;
         EXPECT_LE(gone, 0.25 + 2 * Frame) << c.tag;
         EXPECT_TRUE(note.GetComponent<Money>()->rb->IsKinematic());

@@ -45,7 +45,7 @@ TEST(MoneyThrower, ThrowsTenCopiesInTheFirstFrameAfterThreeSecondsThenKeepsThePa
         const std::size_t now = w.Copies().size();
         if (now != seen) {
             EXPECT_EQ(now - seen, 10u);
-            bursts.push_back(w.world.engine().GetTime().time);
+            bursts.push_back(w.world.engine().Time().time);
             seen = now;
         }
     }

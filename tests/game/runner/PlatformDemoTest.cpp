@@ -29,7 +29,7 @@ struct DemoRun {
         chain = world.engine().FindFirstObjectOfType<MainPlatformManager>();
     }
     void Frame() {
-        script.Feed(world.engine().GetTime().frameCount + 1, world.touches());
+        script.Feed(world.engine().Time().frameCount + 1, world.touches());
         world.Tick();
     }
     int Notes() {

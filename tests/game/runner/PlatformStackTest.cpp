@@ -228,7 +228,7 @@ TEST(PlatformStack, TheScaleWaveRunsFromTheTailToTheLeadsParentAndSettles) {
     };
     Peak tail, first, leadParent;
     auto sample = [&](Peak& peak, const eng::SceneObject& o) {
-        if (o.LocalScale().x > peak.scale) peak = {o.LocalScale().x, w.world.engine().GetTime().time};
+        if (o.LocalScale().x > peak.scale) peak = {o.LocalScale().x, w.world.engine().Time().time};
     };
     eng::SceneObject& newcomer = w.Loose(w.Element(3).Position() + Vec3(0.0f, 0.0f, -0.75f));
     for (int i = 0; i < 60; ++i) {

@@ -29,7 +29,7 @@ public:
     int spawns = 0;
     void OnObjectSpawn() override {
         ++spawns;
-        if (record) record->push_back({&Owner(), std::string(Owner().Tag()), GetEngine().GetTime().time});
+        if (record) record->push_back({&Owner(), std::string(Owner().Tag()), GetEngine().Time().time});
     }
 };
 

@@ -145,7 +145,7 @@ TEST(Tax, TheSpawnersCopiesAreCutTakenBackAndCutAgainWithoutNewCopies) {
     spawner.StartRoutine(spawner.SpawnTax());
 
     std::vector<eng::SceneObject*> cutNotes;
-    while (cutNotes.size() < 3 && w.world.engine().GetTime().time < 60.0) {
+    while (cutNotes.size() < 3 && w.world.engine().Time().time < 60.0) {
         w.world.Tick();
         eng::SceneObject* tax = nullptr;
         w.world.engine().VisitActiveObjects([&](eng::SceneObject& o) {

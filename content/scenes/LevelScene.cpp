@@ -1,6 +1,6 @@
 // Level scenes: each is the runner half in its own colours plus the interface; builders of
 // the run's other objects add theirs below, each in one line.
-#include "content/level/LevelScene.h"
+#include "content/scenes/LevelScene.h"
 
 #include <iterator>
 
@@ -8,7 +8,6 @@
 #include "content/idle/RoomCelebration.h"
 #include "content/idle/RoomBuild.h"
 #include "content/kit/PhysicsLayers.h"
-#include "content/level/RunControllerContent.h"
 #include "content/level/RunnerInterface.h"
 #include "content/level/SavingNotice.h"
 #include "content/runner/BladeContent.h"
@@ -17,6 +16,7 @@
 #include "content/runner/RunnerLevel.h"
 #include "content/runner/TutorialContent.h"
 #include "content/runner/UpgradeShopContent.h"
+#include "content/scenes/RunControllerContent.h"
 #include "engine/core/SetupError.h"
 #include "game/frame/CurrentGameState.h"
 #include "game/frame/GManager.h"

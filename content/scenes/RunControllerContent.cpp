@@ -1,5 +1,5 @@
 // Builds the run controller's objects.
-#include "content/level/RunControllerContent.h"
+#include "content/scenes/RunControllerContent.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The boot scene: the level manager and the haptic dispatcher, both kept for the whole app,
 // and the boot step that moves straight on into the stored level.
-#include "content/level/BootScene.h"
+#include "content/scenes/BootScene.h"
 
-#include "content/SceneList.h"
-#include "content/level/BootObjects.h"
-#include "content/level/BootStep.h"
+#include "content/scenes/SceneList.h"
+#include "content/scenes/BootObjects.h"
+#include "content/scenes/BootStep.h"
 #include "game/frame/LevelManager.h"
 
 namespace content {

@@ -1,5 +1,5 @@
 // Leaving the boot scene for the stored level.
-#include "content/level/BootStep.h"
+#include "content/scenes/BootStep.h"
 
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,5 @@
 // Emscripten's OpenAL keeps its Web Audio contexts in AL.contexts; these reach them directly.
-#include "engine/audio/web/BrowserAudio.h"
+#include "engine/platform/web/BrowserAudio.h"
 
 #include <emscripten.h>
 

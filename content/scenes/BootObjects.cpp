@@ -1,5 +1,5 @@
 // The boot scene's kept objects.
-#include "content/level/BootObjects.h"
+#include "content/scenes/BootObjects.h"
 
 #include "game/guidance/HapticManager.h"
 

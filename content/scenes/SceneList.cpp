@@ -1,12 +1,12 @@
 // The shipped scenes. Index 0 opens the app; the level scenes follow; the demos come last so
 // that the level cycle never reaches them (they open by name: --scene engine-demo).
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 
 #include "content/demo/EngineDemoScene.h"
 #include "content/demo/PlatformDemoScene.h"
-#include "content/level/BootScene.h"
-#include "content/level/BootStep.h"
-#include "content/level/LevelScene.h"
+#include "content/scenes/BootScene.h"
+#include "content/scenes/BootStep.h"
+#include "content/scenes/LevelScene.h"
 
 namespace content {
 
