@@ -9,29 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/SettingsStore.h"
+#include "tests/app/RunCommand.h"
 #include "tests/engine/store/SmallDisk.h"
 
 namespace {
 
 using eng::test::SmallDisk;
 
-struct Ran {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
-
-Ran RunPaperfall(const std::string& args) {
-    Ran ran;
-    std::string command = std::string(PF_PAPERFALL) + " " + args + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return ran;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) ran.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
+using app::test::Ran;
+using app::test::RunPaperfall;
 
 // The last autoplay line's "bank": the bank the game reported after its last level.
 double LastBank(const std::string& output) {
