@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Stats.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"

@@ -93,11 +93,34 @@ int main() {
         Print("set_float_existing_key_in_memory",
               Measure([&](int n) { memory.SetFloat("audio.music", (n & 1) ? 0.25f : 0.75f); }));
     }
+    std::size_t typicalKeys = 0;
     {
         Clock::time_point start = Clock::now();
         eng::SettingsStore store;
         store.Open(path);
         std::printf("open_typical_store_us: %.1f\n", NsSince(start) / 1000.0);
+        typicalKeys = store.KeyCount();
+    }
+    {
+        // One flipped bit in the middle: the replay scans on to the next whole record, a copy of
+        // the file goes aside and the good records replace it.
+        std::string bytes;
+        {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            char chunk[4096];
+            for (std::size_t n; f && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+            if (f) std::fclose(f);
+        }
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x04);
+        if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        Clock::time_point start = Clock::now();
+        eng::SettingsStore store;
+        store.Open(path);
+        std::printf("open_damaged_store_us: %.1f\n", NsSince(start) / 1000.0);
+        std::printf("damaged_store_keys_kept: %zu of %zu\n", store.KeyCount(), typicalKeys);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

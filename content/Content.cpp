@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 
 namespace content {
 

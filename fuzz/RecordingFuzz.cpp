@@ -9,7 +9,7 @@
 
 #include "app/common/Recording.h"
 #include "app/common/RecordingPlayer.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace {
 

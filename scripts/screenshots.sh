@@ -19,8 +19,8 @@ trap 'rm -rf "$work"' EXIT
 cat tests/app/level1-first-run.input tests/app/level1-idle.input > "$work/idle.input"
 failed=0 differ=0 same=0
 while IFS='|' read -r name size flags; do
+    [[ $name =~ ^[[:space:]]*(#|$) ]] && continue   # a comment (xargs would trip on its quotes) or a blank line
     name=$(echo "$name" | xargs)
-    [[ -z $name || $name == \#* ]] && continue
     size=$(echo "$size" | xargs)
     flags=${flags//INPUT:idle/$work/idle.input}
     store="$work/$name.store"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the single self-contained page (paperfall.html) from the folder page's three files.
+"""Makes the single self-contained page (paperfall.html) from the folder page's three files,
+leaving out the folder page's manifest, icons and service worker.
 
 The game's script and its WebAssembly go into the page gzip-compressed and base64-encoded; the
 page inflates them with the browser's own DecompressionStream, hands the module over as
@@ -11,6 +12,7 @@ usage: single-page.py FOLDER/index.html OUT.html
 import base64
 import gzip
 import pathlib
+import re
 import sys
 
 LOADER = """<script>
@@ -43,6 +45,11 @@ def packed(data: bytes) -> str:
     return base64.b64encode(gzip.compress(data, compresslevel=9, mtime=0)).decode('ascii')
 
 
+# The folder page's own parts (manifest, icons, service worker): a single file has no folder
+# beside it, and a worker cannot run from file://.
+INSTALLABLE = re.compile(r'<!-- installable page.*?<!-- /installable page -->\n?', re.S)
+
+
 def main() -> int:
     if len(sys.argv) != 3:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
@@ -53,6 +60,10 @@ def main() -> int:
     tag = '<script async type="text/javascript" src="index.js"></script>'
     if html.count(tag) != 1:
         print(f'single-page.py: {page} does not load index.js as expected ({tag})', file=sys.stderr)
+        return 1
+    html, blocks = INSTALLABLE.subn('', html)
+    if blocks != 2 or 'serviceWorker' in html or 'manifest' in html:
+        print(f'single-page.py: {page} does not mark its two installable-page blocks as expected', file=sys.stderr)
         return 1
     loader = LOADER.replace('@WASM@', packed((folder / 'index.wasm').read_bytes()))
     loader = loader.replace('@JS@', packed((folder / 'index.js').read_bytes()))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the phone page with Emscripten into build-web/: the folder build-web/web/ (index.html,
-# index.js, index.wasm) and the single self-contained page build-web/paperfall.html.
+# index.js, index.wasm, the manifest, icons and service worker, with .br and .gz copies) and the
+# single self-contained page build-web/paperfall.html.
 #   scripts/web-build.sh                 build (incrementally; Bullet's web build is cached)
 #   scripts/web-build.sh --serve [PORT]  build, then serve build-web/web on 127.0.0.1 (default 8080)
 #   PF_JOBS=N scripts/web-build.sh       at most N compiles at once
@@ -34,8 +35,18 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "web-build.sh: PF_JOBS='$jobs' is not a positive whole number" >&2; exit 2
 fi
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-cmake --preset web -DPF_WERROR=ON >/dev/null
+# Tools built for this machine: the home-screen icons, drawn by the game's own art code, and the
+# font's atlases, baked ahead so the page does not bake them at its start. In the native build
+# folder when it exists (./test made it), else in a release one made here.
+quiet() { local out; if ! out=$("$@" 2>&1); then echo "$out" >&2; echo "web-build.sh: failed: $*" >&2; exit 1; fi; }
+[ -f build/CMakeCache.txt ] || quiet cmake --preset release
+quiet cmake --build build -j "$jobs" --target paperfall_icons paperfall_font_atlases
+cmake --preset web -DPF_WERROR=ON -DPF_FONT_ATLAS_BAKER="$PWD/build/bin/paperfall_font_atlases" >/dev/null
 cmake --build --preset web -j "$jobs" --target paperfall_web paperfall_web_single
+
+build/bin/paperfall_icons build-web/web
+# The manifest, the service worker with this build's hash, and the .br and .gz copies.
+node scripts/web-pack.mjs build-web/web
 
 size() { stat -c %s "$1"; }
 echo "web build: build-web/web/ (index.wasm $(size build-web/web/index.wasm) bytes," \
@@ -43,5 +54,5 @@ echo "web build: build-web/web/ (index.wasm $(size build-web/web/index.wasm) byt
 
 if [ "$serve" = yes ]; then
   echo "web build: serving the game at http://127.0.0.1:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web
+  exec node scripts/serve.mjs build-web/web "$port"
 fi

@@ -20,7 +20,8 @@ done
 cd tests/web
 stamp=node_modules/.package-lock.json.installed
 if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
-  if ! PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; then
+  # Lighthouse (an optional dependency) is left out: scripts/lighthouse.sh installs it when asked.
+  if ! PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --omit=optional --no-audit --no-fund --loglevel=error; then
     echo "web-test.sh: npm ci in tests/web failed" >&2; echo "web: 0 passed, 1 failed"
     exit 1
   fi

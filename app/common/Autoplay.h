@@ -14,7 +14,7 @@
 #include "app/common/LevelVitals.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace game {
 class BuySpot;

@@ -12,7 +12,7 @@
 #include "engine/frame/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace app {
 

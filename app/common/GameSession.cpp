@@ -10,7 +10,7 @@
 #include "content/Content.h"
 #include "content/sound/SoundClips.h"
 #include "engine/audio/AudioSystem.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Stats.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -89,15 +89,20 @@ GameSession::GameSession(const AppOptions& options, eng::Haptics* haptics, eng::
     content::RegisterScenes(*engine_);
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { End(); }
+
+bool GameSession::End() {
+    if (ended_) return saved_;
+    ended_ = true;
     eng::PhysicsWorld::Uninstall(*engine_);
     eng::AudioSystem::Uninstall(*engine_);
     ui_.reset();
     ledger_.reset();
     engine_.reset();
-    store_.Close();
+    saved_ = store_.Close();
     if (ownsLogFile_) eng::Log::CloseFile();   // a later session's lines go beside its own store
     else eng::Log::Flush();
+    return saved_;
 }
 
 bool GameSession::Start(std::string& error) {

@@ -9,6 +9,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/BankLedger.h"
 #include "engine/frame/Engine.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/store/StoreMedium.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,6 +32,11 @@ public:
     // settings path holds a file that is no settings store, when --fresh-store would seed a
     // store that exists, or when --store-trace could not be opened.
     bool Start(std::string& error);
+    // Ends the session: the engine goes first (the scene's last writes included), then the
+    // store closes. False when changes kept in memory while saving was paused (a full disk)
+    // could not be written and are lost: the run then exits non-zero. Safe to call twice; the
+    // destructor ends a session not ended yet.
+    bool End();
 
     eng::Engine& Engine() { return *engine_; }
     eng::SettingsStore& Store() { return store_; }
@@ -50,6 +56,8 @@ private:
     std::unique_ptr<BankLedger> ledger_;  // the bank's changes, for the report
     bool storeExisted_ = true;            // the store's file was there before this session
     bool ownsLogFile_ = false;            // opened paperfall.log beside the store
+    bool ended_ = false;
+    bool saved_ = true;                   // End kept every change
     const TracingStoreMedium* trace_ = nullptr;   // --store-trace's, owned by the store
 };
 

@@ -172,6 +172,7 @@ int RunHeadless(const AppOptions& given) {
         code = 1;
     }
     if (options.report) std::fputs(BuildReport(session, ran).c_str(), stdout);
+    if (!session.End()) code = 1;   // changes a full disk kept from the save are lost (said on stderr)
     return code;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace app {
 

@@ -33,6 +33,7 @@ public:
     bool CopyAside(std::string& copiedTo) override { return inner_->CopyAside(copiedTo); }
     void Close() override { inner_->Close(); }
     std::string_view LastError() const override { return inner_->LastError(); }
+    Failure LastFailure() const override { return inner_->LastFailure(); }
     // Empty when the trace opened; else why it did not.
     const std::string& OpenError() const { return openError_; }
 

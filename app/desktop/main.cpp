@@ -59,8 +59,8 @@ bool PlayInWindow(app::GameSession& session, const app::AppOptions& options, int
     play(window);
     if (audio) audio->UseHeadlessOutput();
     window.Close();
-    exitCode = 0;
-    return true;   // the session closes the store as it goes out of scope
+    exitCode = session.End() ? 0 : 1;   // 1: changes a full disk kept from the save are lost
+    return true;
 }
 
 // The windowed run.

@@ -10,7 +10,7 @@
 #include "app/common/UiDump.h"
 #include "app/web/WebApp.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/web/BrowserAudio.h"
+#include "engine/platform/web/BrowserAudio.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"

@@ -12,11 +12,12 @@
 #include "app/common/DemoStoreMedium.h"
 #include "app/web/WebApp.h"
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/web/BrowserAudio.h"
+#include "engine/platform/web/BrowserAudio.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/LocalStorageMedium.h"
+#include "engine/platform/web/ReducedMotion.h"
 
 namespace app {
 namespace {
@@ -131,6 +132,7 @@ int main() {
     web->host->SetResizeHandler([web](int width, int height) { web->renderer->SetTarget(width, height, 0); });
     web->host->SetHiddenHandler([] { SaveSettingsBeforeLeaving(); });
     web->haptics.Prepare();
+    eng::FollowReducedMotionSetting();
     // The page's audio context starts suspended; the first touch lets it play.
     if (eng::AudioSystem* audio = engine.Find<eng::AudioSystem>(); audio && audio->UseOutput(web->speakers))
         eng::ResumeAudioOnFirstTouch();

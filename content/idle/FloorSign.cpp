@@ -2,6 +2,7 @@
 #include "content/idle/FloorSign.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/idle/SignPlacement.h"
@@ -13,7 +14,33 @@
 
 namespace content {
 
+namespace {
+
+// The level's zone signs, in the order they started: a fixed room, so that placing them never
+// allocates (the flat has four).
+std::array<FloorSign*, 16> signs{};
+std::size_t signCount = 0;
+
+void Register(FloorSign* sign) {
+    for (std::size_t i = 0; i < signCount; ++i)
+        if (signs[i] == sign) return;
+    if (signCount < signs.size()) signs[signCount++] = sign;
+}
+
+}  // namespace
+
+FloorSign::~FloorSign() {
+    for (std::size_t i = 0; i < signCount; ++i)
+        if (signs[i] == this) {
+            std::copy(signs.begin() + static_cast<std::ptrdiff_t>(i) + 1, signs.begin() + static_cast<std::ptrdiff_t>(signCount),
+                      signs.begin() + static_cast<std::ptrdiff_t>(i));
+            --signCount;
+            break;
+        }
+}
+
 void FloorSign::OnStart() {
+    Register(this);
     canvas_ = Owner().GetComponent<eng::Canvas>();
     children_.clear();
     bool any = false;
@@ -42,13 +69,35 @@ void FloorSign::OnAfterFrame(float) {
                                                                    : floorOffset);
     const bool visible = drawn && screen.z > 0.0f;
     if (canvas_->IsEnabled() != visible) canvas_->SetEnabled(visible);
+    placed_ = visible;
     if (!visible) return;
     const float scale = canvas_->ScaleFactor() > 0.0f ? canvas_->ScaleFactor() : 1.0f;
     // The whole sign stays inside the signs' region: its box's middle is clamped, in pixels.
     const eng::Vec2 middle = (extentMin_ + extentMax_) * 0.5f * scale;
-    const eng::Vec2 kept = KeepInside(eng::Vec2(screen.x, screen.y) + middle, (extentMax_ - extentMin_) * 0.5f * scale,
-                                      SignRegionNow()) - middle;
-    const eng::Vec2 at = kept / scale;
+    const eng::Vec2 half = (extentMax_ - extentMin_) * 0.5f * scale;
+    const eng::PixelRect region = SignRegionNow();
+    eng::Vec2 center = KeepInside(eng::Vec2(screen.x, screen.y) + middle, half, region);
+    // Clear of the signs placed before this one (those earlier in the list keep their places, so
+    // nothing see-saws from frame to frame): along the axis that needs the smaller move, toward
+    // the side that has room.
+    for (std::size_t i = 0; i < signCount && signs[i] != this; ++i) {
+        const FloorSign& other = *signs[i];
+        if (!other.placed_) continue;
+        const eng::Vec2 apart = half + other.placedHalf_ + eng::Vec2(4.0f);
+        const eng::Vec2 d = center - other.placedCenter_;
+        const eng::Vec2 overlap = apart - eng::Vec2(std::fabs(d.x), std::fabs(d.y));
+        if (overlap.x <= 0.0f || overlap.y <= 0.0f) continue;
+        const int axis = overlap.x <= overlap.y ? 0 : 1;
+        float side = d[axis] >= 0.0f ? 1.0f : -1.0f;
+        const float room = side > 0.0f ? region.max[axis] - (other.placedCenter_[axis] + apart[axis] + half[axis])
+                                       : (other.placedCenter_[axis] - apart[axis] - half[axis]) - region.min[axis];
+        if (room < 0.0f) side = -side;   // no room on that side: the other way
+        center[axis] = other.placedCenter_[axis] + side * apart[axis];
+        center = KeepInside(center, half, region);
+    }
+    placedCenter_ = center;
+    placedHalf_ = half;
+    const eng::Vec2 at = (center - middle) / scale;
     for (const Placed& p : children_)
         if (p.rect) p.rect->anchoredPosition = at + p.offset;
 }

@@ -1,7 +1,8 @@
 // Keeps a pay zone's sign (the direct children of its "Canvas", an interface of its own) over
 // the zone on screen: each child keeps its offset from the zone's floor point as the camera
-// moves, the whole sign kept inside the safe area below the top bar. Behind the camera, or
-// under the runner's camera, the sign is not drawn.
+// moves, the whole sign kept inside the safe area below the top bar. Two signs kept at the same
+// edge would stand on one another: a sign steps aside from the signs placed before it. Behind
+// the camera, or under the runner's camera, the sign is not drawn.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,7 @@ public:
         : eng::Cloneable<FloorSign>(other), camera(other.camera), floorOffset(other.floorOffset) {
         children_.reserve(ChildRoom);
     }
+    ~FloorSign() override;
 
     eng::Ref<eng::Camera> camera;   // the idle world's camera; the sign shows only while it draws
     eng::Vec3 floorOffset{0.0f};    // the point the sign stands on, from the zone's origin (world units)
@@ -45,6 +47,9 @@ private:
     std::vector<Placed> children_;
     eng::Vec2 extentMin_{0.0f}, extentMax_{0.0f};   // the shown children's box from the floor point, reference pixels
     eng::Ref<eng::Canvas> canvas_;
+    // Where the sign stood when last placed (screen pixels), for the signs placed after it.
+    eng::Vec2 placedCenter_{0.0f}, placedHalf_{0.0f};
+    bool placed_ = false;
 };
 
 }  // namespace content

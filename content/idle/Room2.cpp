@@ -24,39 +24,38 @@ void BuildRoom2(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
     // About two levels of bank money after room 1.
     const RoomPieceLook pieces[] = {
         {.spot = "BedParent", .title = "BED", .price = 3000, .at = Vec3(-2.6f, 0, 4.1f), .signAt = Vec3(0, 1.2f, -0.6f),
-         .colour = Color::Hex(0xA78BFA), .picture = P::OnPaleTile(P::Kind::Bed, Color::Hex(0xC4B5FD), Color::Hex(0x8A6A4F), Color::Hex(0xA78BFA)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Bed(en, m, Color::Hex(0x8A6A4F), Color::Hex(0xC4B5FD));
+         .colour = Color::Hex(0xA78BFA), .kind = P::Kind::Bed, .main = Color::Hex(0xC4B5FD), .accent = Color::Hex(0x8A6A4F),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             Models::Bed(en, m, look.accent, look.main);   // a wooden frame under the sheet
          }},
         {.spot = "CourtainParent", .title = "CURTAINS", .price = 5000, .at = Vec3(2.4f, 0, 4.6f),
-         .modelAt = Vec3(0, 2.2f, 1.4f), .colour = Color::Hex(0xFF9F43), .picture = P::OnPaleTile(P::Kind::Curtains, Color::Hex(0xFF9F43), Color::White(), Color::Hex(0xFF9F43)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             F::Curtains(en, m, eng::Vec2(1.8f, 1.5f), Color::Hex(0xFF9F43), Color::White());
+         .modelAt = Vec3(0, 2.2f, 1.4f), .colour = Color::Hex(0xFF9F43), .kind = P::Kind::Curtains,
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             F::Curtains(en, m, eng::Vec2(1.8f, 1.5f), look.main, look.accent);
          }},
+        // The lamp's stand is whiter than its picture's.
         {.spot = "LampParent", .title = "LAMP", .price = 7000, .at = Vec3(-4.6f, 0, 5.0f), .signAt = Vec3(0, 1.7f, 0),
-         .colour = Color::Hex(0xFFD54A), .picture = P::OnPaleTile(P::Kind::Lamp, Color::Hex(0xFFB3C7), Color::Hex(0x9CA3AF), Color::Hex(0xFFD54A)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Lamp(en, m, Color::Hex(0xFFB3C7), Color::Hex(0xF5F5F5));
+         .colour = Color::Hex(0xFFD54A), .kind = P::Kind::Lamp, .main = Color::Hex(0xFFB3C7), .accent = Color::Hex(0x9CA3AF),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             Models::Lamp(en, m, look.main, Color::Hex(0xF5F5F5));
          }},
         {.spot = "PlantParent", .title = "PLANT", .price = 9000, .at = Vec3(4.9f, 0, 4.9f), .signAt = Vec3(0, 1.3f, 0),
-         .colour = Color::Hex(0x34C759), .picture = P::OnPaleTile(P::Kind::Plant, Color::Hex(0x2F9E5B), Color::Hex(0x5FB8FF), Color::Hex(0x34C759)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Plant(en, m, Color::Hex(0x2F9E5B), Color::Hex(0x5FB8FF));
-         }},
+         .colour = Color::Hex(0x34C759), .kind = P::Kind::Plant, .main = Color::Hex(0x2F9E5B),
+         .accent = Color::Hex(0x5FB8FF), .model = Models::Plant},
         {.spot = "TableParent", .title = "TABLE", .price = 11000, .at = Vec3(3.0f, 0, 0.4f), .turn = 90.0f,
-         .signAt = Vec3(0, 1.2f, 0), .colour = Color::Hex(0xC8A27A), .picture = P::OnPaleTile(P::Kind::Table, Color::Hex(0xE8D5B5), Color::Hex(0x8A6A4F), Color::Hex(0xC8A27A)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Table(en, m, Color::Hex(0xE8D5B5), Color::Hex(0x8A6A4F));
-         }},
+         .signAt = Vec3(0, 1.2f, 0), .colour = Color::Hex(0xC8A27A), .kind = P::Kind::Table,
+         .main = Color::Hex(0xE8D5B5), .accent = Color::Hex(0x8A6A4F), .model = Models::Table},
         {.spot = "PictureParent", .title = "PICTURE", .price = 12000, .at = Vec3(-0.6f, 0, 4.6f),
-         .modelAt = Vec3(0, 2.8f, 1.4f), .colour = Color::Hex(0x8FD3FF), .picture = P::OnPaleTile(P::Kind::Picture, Color::Hex(0xFFD54A), Color::Hex(0xA78BFA), Color::Hex(0x8FD3FF)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             F::Picture(en, m, eng::Vec2(1.6f, 1.1f), Color::Hex(0xFFD54A), Color::Hex(0xFFB3C7), Color::Hex(0xA78BFA));
+         .modelAt = Vec3(0, 2.8f, 1.4f), .colour = Color::Hex(0x8FD3FF), .kind = P::Kind::Picture,
+         .main = Color::Hex(0xFFD54A), .accent = Color::Hex(0xA78BFA),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             F::Picture(en, m, eng::Vec2(1.6f, 1.1f), look.main, Color::Hex(0xFFB3C7), look.accent);
          }},
         {.spot = "CarpetParent", .title = "CARPET", .price = 13000, .at = Vec3(-1.2f, 0, 0.6f),
-         .signAt = Vec3(0, 0.4f, 0), .colour = Color::Hex(0x5FB8FF), .picture = P::OnPaleTile(P::Kind::Carpet, Color::Hex(0x9AD8FF), Color::Hex(0x3E7CB1), Color::Hex(0x5FB8FF)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             F::Carpet(en, m, eng::Vec2(2.6f, 2.0f), Color::Hex(0x9AD8FF), Color::Hex(0x3E7CB1));
+         .signAt = Vec3(0, 0.4f, 0), .colour = Color::Hex(0x5FB8FF), .kind = P::Kind::Carpet,
+         .main = Color::Hex(0x9AD8FF), .accent = Color::Hex(0x3E7CB1),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             F::Carpet(en, m, eng::Vec2(2.6f, 2.0f), look.main, look.accent);
          }},
     };
     eng::SceneObject& holder = e.CreateObject("BuyIdle2UIManager", &managers);

@@ -30,51 +30,51 @@ void BuildRoom3(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& manage
     // The dearest room: about three levels of bank money.
     const RoomPieceLook pieces[] = {
         {.spot = "TableParent", .title = "DESK", .price = 12000, .at = Vec3(0.0f, 0, 4.9f), .signAt = Vec3(0, 1.5f, -0.6f),
-         .colour = Color::Hex(0xC8A27A), .picture = P::OnPaleTile(P::Kind::Table, Color::Hex(0x8A6A4F), Color::Hex(0x4B3A2F), Color::Hex(0xC8A27A)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Table(en, m, Color::Hex(0x8A6A4F), Color::Hex(0x4B3A2F));
-         }},
+         .colour = Color::Hex(0xC8A27A), .kind = P::Kind::Table, .main = Color::Hex(0x8A6A4F),
+         .accent = Color::Hex(0x4B3A2F), .model = Models::Table},
+        // The curtains' rod is greyer than the picture's white.
         {.spot = "CourtainParent", .title = "CURTAINS", .price = 16000, .at = Vec3(-3.2f, 0, 4.6f),
-         .modelAt = Vec3(0, 2.2f, 1.4f), .signAt = Vec3(-1.4f, 0.4f, 0), .colour = Color::Hex(0x34C759), .picture = P::OnPaleTile(P::Kind::Curtains, Color::Hex(0x6FCF97), Color::White(), Color::Hex(0x34C759)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             F::Curtains(en, m, eng::Vec2(1.6f, 1.4f), Color::Hex(0x6FCF97), Color::Hex(0xF5F5F5));
+         .modelAt = Vec3(0, 2.2f, 1.4f), .signAt = Vec3(-1.4f, 0.4f, 0), .colour = Color::Hex(0x34C759),
+         .kind = P::Kind::Curtains, .main = Color::Hex(0x6FCF97),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             F::Curtains(en, m, eng::Vec2(1.6f, 1.4f), look.main, Color::Hex(0xF5F5F5));
          }},
         {.spot = "ChairParent", .title = "CHAIR", .price = 20000, .at = Vec3(0.0f, 0, 3.5f), .turn = 180.0f,
-         .signAt = Vec3(1.6f, 0.2f, -1.2f), .colour = Color::Hex(0xE5484D), .picture = P::OnPaleTile(P::Kind::Chair, Color::Hex(0xE5484D), Color::Hex(0x2B2B2B), Color::Hex(0xE5484D)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Chair(en, m, Color::Hex(0xE5484D), Color::Hex(0x2B2B2B));
-         }},
+         .signAt = Vec3(1.6f, 0.2f, -1.2f), .colour = Color::Hex(0xE5484D), .kind = P::Kind::Chair,
+         .accent = Color::Hex(0x2B2B2B), .model = Models::Chair},
         {.spot = "WatchParent", .title = "CLOCK", .price = 24000, .at = Vec3(3.0f, 0, 4.8f),
-         .modelAt = Vec3(0, 2.6f, 1.2f), .signAt = Vec3(1.4f, 1.2f, 0), .colour = Color::Hex(0xFFD54A), .picture = P::OnPaleTile(P::Kind::Clock, Color::Hex(0xFFB020), Color::White(), Color::Hex(0xFFD54A)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) { F::WallClock(en, m, 0.55f, Color::Hex(0xFFB020)); }},
+         .modelAt = Vec3(0, 2.6f, 1.2f), .signAt = Vec3(1.4f, 1.2f, 0), .colour = Color::Hex(0xFFD54A),
+         .kind = P::Kind::Clock, .main = Color::Hex(0xFFB020),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) { F::WallClock(en, m, 0.55f, look.main); }},
         {.spot = "CarpterParent", .title = "CARPET", .price = 28000, .at = Vec3(-0.6f, 0, 0.6f),
-         .signAt = Vec3(0, 0.4f, 0), .colour = Color::Hex(0xA78BFA), .picture = P::OnPaleTile(P::Kind::Carpet, Color::Hex(0xC4B5FD), Color::Hex(0x7C5CD6), Color::Hex(0xA78BFA)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             F::RoundCarpet(en, m, 1.4f, Color::Hex(0xC4B5FD), Color::Hex(0x7C5CD6));
+         .signAt = Vec3(0, 0.4f, 0), .colour = Color::Hex(0xA78BFA), .kind = P::Kind::Carpet,
+         .main = Color::Hex(0xC4B5FD), .accent = Color::Hex(0x7C5CD6),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             F::RoundCarpet(en, m, 1.4f, look.main, look.accent);
          }},
         {.spot = "ShelfParent", .title = "BOOKSHELF", .price = 32000, .at = Vec3(4.6f, 0, 1.2f), .turn = -90.0f,
-         .modelAt = Vec3(0.6f, 0, 0), .signAt = Vec3(0, 0.4f, 0), .colour = Color::Hex(0x8A6A4F), .picture = P::OnPaleTile(P::Kind::Shelf, Color::Hex(0xC8A27A), Color::White(), Color::Hex(0x8A6A4F)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             Models::Shelf(en, m, Color::Hex(0xC8A27A));
+         .modelAt = Vec3(0.6f, 0, 0), .signAt = Vec3(0, 0.4f, 0), .colour = Color::Hex(0x8A6A4F),
+         .kind = P::Kind::Shelf, .main = Color::Hex(0xC8A27A),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
+             Models::Shelf(en, m, look.main);
              F::Books(en, m, 3);
          }},
         {.spot = "LampParent", .title = "DESK LAMP", .price = 36000, .at = Vec3(-0.75f, DeskTop, 0.1f),
-         .signAt = Vec3(-1.25f, 0.88f, -0.4f), .colour = Color::Hex(0xFFD54A), .picture = P::OnPaleTile(P::Kind::DeskLamp, Color::Hex(0x5FB8FF), Color::Hex(0x2B2B2B), Color::Hex(0xFFD54A)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
-             F::DeskLamp(en, m, Color::Hex(0x5FB8FF), Color::Hex(0x2B2B2B));
-         },
-         .under = "TableParent"},
+         .signAt = Vec3(-1.25f, 0.88f, -0.4f), .colour = Color::Hex(0xFFD54A), .kind = P::Kind::DeskLamp,
+         .main = Color::Hex(0x5FB8FF), .accent = Color::Hex(0x2B2B2B), .model = F::DeskLamp, .under = "TableParent"},
         {.spot = "ComputerParent", .title = "COMPUTER", .price = 42000, .at = Vec3(0.2f, DeskTop, 0.05f),
-         .signAt = Vec3(-0.2f, 1.0f, -0.35f), .colour = Color::Hex(0x5FB8FF), .picture = P::OnPaleTile(P::Kind::Computer, Color::Hex(0x374151), Color::White(), Color::Hex(0x5FB8FF)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) { F::Computer(en, m, Color::Hex(0x374151)); },
+         .signAt = Vec3(-0.2f, 1.0f, -0.35f), .colour = Color::Hex(0x5FB8FF), .kind = P::Kind::Computer,
+         .main = Color::Hex(0x374151),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) { F::Computer(en, m, look.main); },
          .under = "TableParent"},
         {.spot = "PlantParent", .title = "SMALL PLANT", .price = 30000, .at = Vec3(0.85f, DeskTop, 0.1f),
-         .signAt = Vec3(1.15f, 0.88f, -0.4f), .colour = Color::Hex(0x34C759), .picture = P::OnPaleTile(P::Kind::Plant, Color::Hex(0x3E8E41), Color::White(), Color::Hex(0x34C759)),
-         .model = [](eng::Engine& en, eng::SceneObject& m) {
+         .signAt = Vec3(1.15f, 0.88f, -0.4f), .colour = Color::Hex(0x34C759), .kind = P::Kind::Plant,
+         .main = Color::Hex(0x3E8E41),
+         .parts = [](eng::Engine& en, eng::SceneObject& m, const RoomPieceLook& look) {
              // A pot for the desk: the floor plant at half size, inside a holder so the pop scales it whole.
              eng::SceneObject& small = en.CreateObject("Small", &m);
              small.SetLocalScale(Vec3(0.5f));
-             Models::Plant(en, small, Color::Hex(0x3E8E41), Color::Hex(0xFFFFFF));
+             Models::Plant(en, small, look.main, look.accent);
          },
          .under = "TableParent"},
     };

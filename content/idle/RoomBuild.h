@@ -4,10 +4,10 @@
 // look) against the room's table and hands them to BuildRoom.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <span>
 
+#include "content/art/RoomPictures.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
@@ -20,7 +20,13 @@ class GManager;
 
 namespace content {
 
-// One piece as its room places it.
+struct RoomPieceLook;
+// Builds a piece's parts from its two colours: the shared models' own form.
+using TwoColourParts = void (*)(eng::Engine&, eng::SceneObject&, eng::Color main, eng::Color accent);
+// Builds a piece's parts from its whole row, where they take more than its two colours.
+using RowParts = void (*)(eng::Engine&, eng::SceneObject&, const RoomPieceLook&);
+
+// One piece as its room places it; each colour stands once in its row.
 struct RoomPieceLook {
     const char* spot;                 // a spot name of the room's table
     const char* title;                // the panel's caption
@@ -30,10 +36,14 @@ struct RoomPieceLook {
     eng::Vec3 modelAt{0.0f};          // the model from the spot (wall pieces hang higher)
     eng::Vec3 signAt{0.0f, 1.2f, 0.0f};   // the sign's point from the spot (the chairs: the left sign)
     eng::Vec3 signAt2{0.0f};          // the chairs spot: its second sign, from the spot
-    eng::Color colour = eng::Color::White();   // the piece's main colour: its picture's tile
-    std::shared_ptr<const eng::Image> picture = nullptr;   // the panel's picture of the piece
-    std::function<void(eng::Engine&, eng::SceneObject&)> model = {};   // builds the parts under the model child
+    eng::Color colour = eng::Color::White();   // the piece's room colour: its picture's tile
+    RoomPictures::Kind kind = RoomPictures::Kind::Couch;   // what the panel's picture shows
+    eng::Color main = colour;         // the piece's own two colours, in its picture and its model
+    eng::Color accent = eng::Color::White();
+    TwoColourParts model = nullptr;   // builds the parts under the model child from main and accent
+    RowParts parts = nullptr;         // or from the row, for parts of other colours or sizes
     const char* under = nullptr;      // room 3's table-top spots stand under this spot, hidden
+    std::shared_ptr<const eng::Image> picture = nullptr;   // drawn by BuildRoom from kind and the colours
 };
 
 struct RoomLook {
@@ -70,7 +80,9 @@ Manager& BuildRoom(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& man
     manager.buyableObjects.resize(table.pieces.size());
     RoomParts::Shell(e, room, look);
     eng::SceneObject& canvas = RoomParts::PanelCanvas(e, room);
-    for (const RoomPieceLook& piece : looks) {
+    for (const RoomPieceLook& given : looks) {
+        RoomPieceLook piece = given;
+        piece.picture = RoomPictures::OnPaleTile(piece.kind, piece.main, piece.accent, piece.colour);
         const game::RoomPiece& row = RoomParts::Row(table, piece.spot);
         eng::SceneObject* parent = piece.under ? room.FindDescendant(piece.under) : &room;
         eng::SceneObject& spot = e.CreateObject(row.spot, parent ? parent : &room);
@@ -81,13 +93,13 @@ Manager& BuildRoom(eng::Engine& e, eng::SceneObject& room, eng::SceneObject& man
         // The parts go under a holder, so the model itself keeps scale 1 for its pop.
         eng::SceneObject& parts = e.CreateObject("Look", &model);
         parts.SetLocalScale(eng::Vec3(look.furnitureScale));
-        if (piece.model) piece.model(e, parts);
+        if (piece.model) piece.model(e, parts, piece.main, piece.accent);
+        if (piece.parts) piece.parts(e, parts, piece);
         model.SetActive(false);
         manager.buyableObjects[static_cast<std::size_t>(row.index)] = &model;
-        const bool twoButtons = std::string_view(row.spot) == game::RoomNames::TwoButtonSpot;
-        RoomParts::Sign(e, spot, twoButtons ? game::RoomNames::SignLeft : game::RoomNames::Sign,
+        RoomParts::Sign(e, spot, row.twoButtons ? game::RoomNames::SignLeft : game::RoomNames::Sign,
                         piece.signAt, piece);
-        if (twoButtons) RoomParts::Sign(e, spot, game::RoomNames::SignRight, piece.signAt2, piece);
+        if (row.twoButtons) RoomParts::Sign(e, spot, game::RoomNames::SignRight, piece.signAt2, piece);
         spot.AddComponent<Spot>();
         if (piece.under) spot.SetActive(false);
 

@@ -84,9 +84,10 @@ game::Blade& BuildPlayerBlade(eng::Engine& e, eng::SceneObject* parent, eng::Sce
     blur.AddState(eng::AnimState{"Rest", "", true, nullptr, "", 0.05f});
     blade.blurAnim = &blur;
 
-    // The combo display: bold white text with a dark outline under the level pill.
+    // The combo display: bold white text with a dark outline, below the top bar, the goal and
+    // the hazards' one-time hint under them, so that the hint never covers a combo.
     eng::SceneObject& combo = e.CreateObject("ComboUI", comboParent);
-    combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.7f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
+    combo.AddComponent<eng::UiRect>().Pin(eng::Vec2(0.5f, 0.6f), eng::Vec2(0.0f), eng::Vec2(700.0f, 160.0f));
     kit::OutlinedText(kit::Stretched(e, "Text", combo), "x2Combo", 110.0f).color = eng::Color::Hex(0xFFD43B);
     combo.SetActive(false);
     blade.comboUI = &combo;

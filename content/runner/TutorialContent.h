@@ -2,8 +2,11 @@
 // and the idle hint object two levels below the first room, beside where its "Couch" stands.
 #pragma once
 
-#include "content/level/RunControllerContent.h"
 #include "content/runner/RunnerLevel.h"
+
+namespace game {
+class GManager;
+}
 
 namespace content {
 

@@ -51,4 +51,15 @@ inline Mat4 RotationMatrix(Quat q) { return glm::mat4_cast(q); }
 Quat EulerDegrees(float x, float y, float z);
 Vec3 ToEulerDegrees(const Quat& q);
 
+// The rotation whose forward (+z) looks along forward with up as close to up as possible;
+// identity for a zero forward.
+Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
+// Spherical interpolation, t clamped to [0, 1].
+Quat Slerp(Quat from, Quat to, float t);
+// Turns from towards to by at most maxDegrees.
+Quat RotateTowards(Quat from, Quat to, float maxDegrees);
+float AngleDegrees(Quat a, Quat b);
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
+float MoveTowards(float current, float target, float maxDelta);
+
 }  // namespace eng

@@ -409,7 +409,13 @@ void Engine::RunStep(FrameStep step, float dt) {
             if (callsDirty_) CloseCallGaps();
             break;
         case FrameStep::LoadScene:
-            if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+            if (pendingLoad_ >= 0) {
+                LoadSceneNow(pendingLoad_);
+                services_.store->SaveNow();
+            }
+            break;
+        case FrameStep::RetrySave:
+            services_.store->RetrySaving(time_.time);
             break;
     }
 }

@@ -21,12 +21,15 @@ enum class FrameStep : uint8_t {
     Constraints,          // objects that follow others take their places (parent constraints)
     Render,               // subsystems draw the frame
     Destroy,              // deferred destruction, delayed destroys that are due included
-    LoadScene,            // a scene load asked for during the frame
+    LoadScene,            // a scene load asked for during the frame; a paused save is retried
+                          // with it (a level's end)
+    RetrySave,            // the settings store retries a paused save every few seconds
 };
 inline constexpr FrameStep FrameOrder[] = {
     FrameStep::SampleInput, FrameStep::Start,  FrameStep::PhysicsSteps, FrameStep::StartAfterPhysics,
     FrameStep::Frame,       FrameStep::Routines, FrameStep::Tweens,     FrameStep::AfterFrame,
     FrameStep::Constraints, FrameStep::Render, FrameStep::Destroy,      FrameStep::LoadScene,
+    FrameStep::RetrySave,
 };
 
 }  // namespace eng

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace eng {
 

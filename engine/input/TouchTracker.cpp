@@ -1,5 +1,5 @@
 // Turns press/move/release events into per-frame touch phases.
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace eng {
 

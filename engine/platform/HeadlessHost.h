@@ -7,6 +7,7 @@
 
 #include "engine/frame/Engine.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/TouchTracker.h"
 
 namespace eng {
 

@@ -58,6 +58,18 @@ public:
             if (std::shared_ptr<Image> image = waiting.lock()) image->Painted();
         pending.clear();
     }
+    // Paints deferred images still waiting, one at a time while more() says there is time
+    // left, so a long list spreads over frames (the first frame draws, the next ones paint).
+    template <class More>
+    static void PaintSomePending(More&& more) {
+        std::vector<std::weak_ptr<Image>>& pending = Pending();
+        std::size_t done = 0;
+        while (done < pending.size() && more()) {
+            if (std::shared_ptr<Image> image = pending[done].lock()) image->Painted();
+            ++done;
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
+    }
     static bool AnyPending() { return !Pending().empty(); }
     // More painting after what is pending, or now when nothing is.
     void PaintAfter(std::function<void(Image&)> more) {

@@ -7,6 +7,7 @@
 // state (StateWarmUp).
 #include "engine/render/RenderSystem.h"
 
+#include <chrono>
 #include <algorithm>
 #include <cstring>
 
@@ -30,6 +31,8 @@
 namespace eng {
 namespace {
 
+// How long a frame may spend painting deferred pictures ahead of their first use.
+constexpr std::chrono::milliseconds PaintAheadPerFrame{6};
 // How long a frame may spend warming drawing states up: with the game's step and its own
 // drawing (about 5 to 10 ms in software) it stays near a 60-a-second frame, and the warm-up
 // (some 60 variants without Mesa's shader cache) is done within the first second.
@@ -99,7 +102,13 @@ struct RenderSystem::Impl {
             if (warmUpAfter + 1 == frame) warmUp.Start(parts);
             if (warmUp.Steps(parts, frame, WarmUpBudgetMs)) warmUpAfter = 0;
         }
-        if (paintAhead && Image::AnyPending()) Image::PaintPending();
+        if (paintAhead && Image::AnyPending()) {
+            // A few milliseconds of each frame until none waits: a scene's pictures all at once
+            // would hold one frame for a tenth of a second. What this frame draws and is still
+            // unpainted is painted as it is drawn.
+            const auto until = std::chrono::steady_clock::now() + PaintAheadPerFrame;
+            Image::PaintSomePending([&] { return std::chrono::steady_clock::now() < until; });
+        }
         Camera* camera = Camera::Main();
         Clear(camera);
 

@@ -61,8 +61,9 @@ public:
     void WarmUpStates();
     // True while the warm-up asked for is not done.
     bool WarmingUp() const;
-    // From now on, a frame that finds deferred images not painted yet paints them all before
-    // drawing (the frame a scene is first drawn), so a long session never paints in mid-play.
+    // From now on, frames that find deferred images not painted yet paint them a few
+    // milliseconds at a time (from the frame a scene is first drawn), so a long session never
+    // paints in mid-play and no one frame holds them all.
     void PaintImagesAhead();
     // Waits until the GPU has finished the frames drawn so far (benchmarks time whole frames).
     void Finish();

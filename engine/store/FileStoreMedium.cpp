@@ -108,11 +108,13 @@ FileStoreMedium::~FileStoreMedium() {
 }
 
 bool FileStoreMedium::Fail(const char* reason) {
+    noSpace_ = !reason && (errno == ENOSPC || errno == EDQUOT);
     error_ = reason ? reason : std::strerror(errno);
     return false;
 }
 
 bool FileStoreMedium::FailWith(const char* what, int error) {
+    noSpace_ = error == ENOSPC || error == EDQUOT;
     std::snprintf(message_, sizeof message_, "%s: %s", what, std::strerror(error));
     error_ = message_;
     return false;
@@ -152,6 +154,12 @@ bool FileStoreMedium::BeginsAsJournal(int fd, bool& journal) {
     }
     // An empty file, or one cut inside the magic, is a journal that never got its first write.
     journal = std::memcmp(head, StoreJournal::Magic, got) == 0;
+    // A flipped bit in the magic of a journal is damage the store repairs, not another file.
+    if (!journal && got == sizeof head && StoreJournal::IsMagicOneBitOff(std::string_view(head, got))) {
+        std::string bytes;
+        if (!ReadAll(fd, bytes)) return false;
+        journal = StoreJournal::IsDamagedMagic(bytes);
+    }
     return true;
 }
 

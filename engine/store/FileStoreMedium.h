@@ -40,6 +40,7 @@ public:
     bool CopyAside(std::string& copiedTo) override;
     void Close() override;
     std::string_view LastError() const override { return error_; }
+    Failure LastFailure() const override { return noSpace_ ? Failure::NoSpace : Failure::Error; }
 
 private:
     enum class Attempt : unsigned char { Done, Again };
@@ -69,6 +70,7 @@ private:
     std::size_t size_ = 0;
     std::size_t replaceSize_ = 0;
     const char* error_ = "";
+    bool noSpace_ = false;   // error_ is ENOSPC or EDQUOT
     char message_[160] = {};
 };
 

@@ -2,6 +2,7 @@
 // appends on write, compaction when the journal has grown, and the default location.
 #include "engine/store/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,12 @@ namespace eng {
 namespace {
 
 int ErrorLength(std::string_view error) { return static_cast<int>(error.size()); }
+
+// The store's lines about saving that the player must see even when the log cannot reach the
+// disk (it is on the same full disk): echoed to stderr unless the log echoes every line.
+void SayOnStderr(const char* line) {
+    if (!Log::IsVerbose()) std::fprintf(stderr, "%s\n", line);
+}
 
 }  // namespace
 
@@ -75,19 +82,31 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
     }
     holdsFile_ = true;
 
-    StoreJournal::ReplayResult replay = StoreJournal::Replay(bytes, [this](const StoreJournal::Record& r) {
-        Entry& entry = entries_[std::string(r.key)];
-        entry.kind = r.kind;
-        entry.i = r.i;
-        entry.f = r.f;
-        entry.s.assign(r.s);
-    });
-    if (replay.status == StoreJournal::ReplayStatus::BadMagic) entries_.clear();
+    StoreJournal::ReplayResult replay = StoreJournal::Replay(
+        bytes,
+        [this](const StoreJournal::Record& r) {
+            DropUnknown(r.key);
+            Entry& entry = entries_[std::string(r.key)];
+            entry.kind = r.kind;
+            entry.i = r.i;
+            entry.f = r.f;
+            entry.s.assign(r.s);
+        },
+        [this](const StoreJournal::UnknownRecord& r) {
+            unknown_.push_back({std::string(r.bytes), std::string(r.key), r.hasKey});
+        });
+    if (replay.status == StoreJournal::ReplayStatus::BadMagic) {
+        entries_.clear();
+        unknown_.clear();
+    }
     LogNonFinite();
+    if (!unknown_.empty())
+        Log::Line("settings: %s holds %zu settings of a kind this version does not read (a newer version's); "
+                  "kept them as they are", path, unknown_.size());
     if (readOnly) {
         std::string_view error = medium_->LastError();
         const char* state = "";
-        if (replay.status == StoreJournal::ReplayStatus::Damaged) state = ", up to a damaged record";
+        if (replay.status == StoreJournal::ReplayStatus::Damaged) state = ", around damaged bytes";
         if (replay.status == StoreJournal::ReplayStatus::BadMagic) state = " (it is not a settings file)";
         Log::Line("settings: cannot write %s (%.*s); loaded %zu keys%s and left it as it is, changes are "
                   "kept in memory only this session", path, ErrorLength(error), error.data(),
@@ -108,18 +127,18 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
         case StoreJournal::ReplayStatus::BadMagic:
             return StartFresh("is not a settings file");
         case StoreJournal::ReplayStatus::Damaged:
-            return KeepGoodPart(replay.badOffset, bytes.size());
+            return KeepGoodPart(replay.badOffset, replay.damagedBytes, replay.damagedStretches, bytes.size());
     }
 
     journalBytes_ = replay.goodSize;
-    compactBytes_ = StoreJournal::MagicSize;
-    for (const auto& [key, entry] : entries_) compactBytes_ += EntryRecordSize(key, entry);
+    compactBytes_ = CompactSize();
     // A torn tail that cannot be cut off must not have records appended after it.
     bool mustRewrite = journalBytes_ != bytes.size() && !medium_->Truncate(journalBytes_);
     if (mustRewrite || (journalBytes_ >= CompactMinBytes && journalBytes_ > CompactRatio * compactBytes_)) {
         if (!WriteCompactCopy()) {
             std::string_view error = medium_->LastError();
             if (mustRewrite) {
+                if (PauseSaving("repair", true)) return true;
                 Log::Line("settings: cannot repair %s (%.*s); settings are kept in memory only this "
                           "session", path, ErrorLength(error), error.data());
                 FallBackToMemory();
@@ -135,33 +154,107 @@ bool SettingsStore::Open(std::unique_ptr<StoreMedium> medium) {
 
 void SettingsStore::OpenInMemory() { Close(); }
 
-void SettingsStore::Close() {
-    if (medium_) {
-        if (writeFailed_ || journalBytes_ != compactBytes_) {
-            if (!WriteCompactCopy()) {
-                std::string_view error = medium_->LastError();
-                if (writeFailed_)
-                    Log::Line("settings: cannot save %s at close (%.*s); changes since the first "
-                              "failed write are lost", path_.c_str(), ErrorLength(error), error.data());
-                else
-                    Log::Line("settings: cannot compact %s at close (%.*s); the journal is kept as "
-                              "it is", path_.c_str(), ErrorLength(error), error.data());
-            }
+bool SettingsStore::Close() {
+    bool saved = true;
+    if (medium_ && SavingPaused()) {
+        saved = SaveNow();   // a conflict leaves no medium behind
+        if (!saved && medium_) {
+            std::string_view error = medium_->LastError();
+            char line[600];
+            std::snprintf(line, sizeof line, "settings: cannot save %s at close (%.*s); the changes made "
+                          "since saving paused are lost", path_.c_str(), ErrorLength(error), error.data());
+            Log::Write(line);
+            SayOnStderr(line);
         }
+    } else if (medium_ && journalBytes_ != compactBytes_ && !WriteCompactCopy()) {
+        std::string_view error = medium_->LastError();
+        Log::Line("settings: cannot compact %s at close (%.*s); the journal is kept as it is",
+                  path_.c_str(), ErrorLength(error), error.data());
+    }
+    if (medium_) {
         medium_->Close();
         medium_.reset();
     }
     entries_.clear();
+    unknown_.clear();
     path_.clear();
     journalBytes_ = 0;
     compactBytes_ = 0;
     compactRetryBytes_ = 0;
-    writeFailed_ = false;
+    saveState_ = SaveState::Saved;
+    failedRetries_ = 0;
     holdsFile_ = false;
     foundForeignFile_ = false;
+    return saved;
 }
 
-bool SettingsStore::IsPersistent() const { return medium_ != nullptr && !writeFailed_; }
+bool SettingsStore::IsPersistent() const { return medium_ != nullptr && !SavingPaused(); }
+
+bool SettingsStore::SaveNow() {
+    if (!SavingPaused()) return true;
+    if (!WriteCompactCopy()) {
+        ++failedRetries_;
+        if (medium_->LastFailure() == StoreMedium::Failure::Conflict) {
+            StopSavingForConflict("save");
+            return false;
+        }
+        // The reason may change (space came back, then an I/O error): the notice follows it.
+        saveState_ = medium_->LastFailure() == StoreMedium::Failure::NoSpace ? SaveState::PausedNoSpace
+                                                                              : SaveState::PausedError;
+        return false;
+    }
+    char line[600];
+    std::snprintf(line, sizeof line, "settings: saving resumed: wrote all %zu settings to %s after %d failed %s",
+                  entries_.size(), path_.c_str(), failedRetries_, failedRetries_ == 1 ? "retry" : "retries");
+    Log::Write(line);
+    SayOnStderr(line);
+    holdsFile_ = true;
+    failedRetries_ = 0;
+    return true;
+}
+
+void SettingsStore::RetrySaving(double nowSeconds) {
+    clock_ = nowSeconds;
+    if (!SavingPaused() || nowSeconds < nextRetry_) return;
+    nextRetry_ = nowSeconds + RetrySeconds;
+    SaveNow();
+}
+
+void SettingsStore::StopSavingForConflict(const char* what) {
+    std::string_view error = medium_->LastError();
+    Log::Line("settings: cannot %s %s (%.*s); writing over it would lose the other writer's changes, so this "
+              "session's changes are kept in memory only", what, path_.c_str(), ErrorLength(error), error.data());
+    FallBackToMemory();
+}
+
+bool SettingsStore::PauseSaving(const char* what, bool onlyForSpace) {
+    const StoreMedium::Failure failure = medium_->LastFailure();
+    if (failure == StoreMedium::Failure::Conflict && !onlyForSpace) {
+        StopSavingForConflict(what);
+        return false;
+    }
+    const bool noSpace = failure == StoreMedium::Failure::NoSpace;
+    if (onlyForSpace && !noSpace) return false;
+    saveState_ = noSpace ? SaveState::PausedNoSpace : SaveState::PausedError;
+    nextRetry_ = clock_ + RetrySeconds;
+    failedRetries_ = 0;
+    std::string_view error = medium_->LastError();
+    char line[600];
+    std::snprintf(line, sizeof line, "settings: cannot %s %s (%.*s); saving is paused: changes are kept in memory "
+                  "and written as soon as a write succeeds (tried every %.0f s and at every level's end)", what,
+                  path_.c_str(), ErrorLength(error), error.data(), RetrySeconds);
+    Log::Write(line);
+    SayOnStderr(line);
+    return true;
+}
+
+void SettingsStore::DropUnknown(std::string_view key) {
+    for (std::size_t n = unknown_.size(); n-- > 0;) {
+        if (!unknown_[n].hasKey || unknown_[n].key != key) continue;
+        compactBytes_ -= std::min(compactBytes_, unknown_[n].bytes.size());
+        unknown_.erase(unknown_.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+}
 
 const SettingsStore::Entry* SettingsStore::Find(std::string_view key) const {
     auto it = entries_.find(key);
@@ -233,13 +326,11 @@ void SettingsStore::Write(std::string_view key, Kind kind, int32_t i, float f, s
                   path_.c_str(), key.size() + s.size());
         return;
     }
-    // The record is formatted before the entry changes: s may point into the old value.
-    if (medium_ && !writeFailed_ && !AppendRecord(key, kind, i, f, s, recordSize)) {
-        writeFailed_ = true;
-        std::string_view error = medium_->LastError();
-        Log::Line("settings: cannot write to %s (%.*s); changes are kept in memory and saved at "
-                  "close if possible", path_.c_str(), ErrorLength(error), error.data());
-    }
+    // The record is formatted before the entry changes: s may point into the old value. While
+    // saving is paused nothing is appended: the journal may end in a part of a record, and the
+    // compact copy that resumes saving holds this change too.
+    if (medium_ && !SavingPaused() && !AppendRecord(key, kind, i, f, s, recordSize)) PauseSaving("write to", false);
+    if (!unknown_.empty()) DropUnknown(key);
 
     auto it = entries_.lower_bound(key);
     if (it == entries_.end() || it->first != key) {
@@ -311,36 +402,60 @@ bool SettingsStore::WriteCompactCopy() {
         }
         total += size;
     }
+    // A newer version's records go last: each is newer than the entry of its key.
+    for (const UnknownRecord& r : unknown_) {
+        if (r.bytes.size() > sizeof chunk - used) {
+            if (used > 0 && !medium_->ReplaceWrite(chunk, used)) return false;
+            used = 0;
+        }
+        if (r.bytes.size() <= sizeof chunk) {
+            std::memcpy(chunk + used, r.bytes.data(), r.bytes.size());
+            used += r.bytes.size();
+        } else if (!medium_->ReplaceWrite(r.bytes.data(), r.bytes.size())) {
+            return false;
+        }
+        total += r.bytes.size();
+    }
     if ((used > 0 && !medium_->ReplaceWrite(chunk, used)) || !medium_->CommitReplace()) return false;
     journalBytes_ = total;
     compactBytes_ = total;
     compactRetryBytes_ = 0;
-    writeFailed_ = false;
+    saveState_ = SaveState::Saved;
     return true;
 }
 
-bool SettingsStore::KeepGoodPart(std::size_t badOffset, std::size_t fileSize) {
+bool SettingsStore::KeepGoodPart(std::size_t badOffset, std::size_t damagedBytes, std::size_t stretches,
+                                 std::size_t fileSize) {
     const char* path = path_.c_str();
+    char damage[160];
+    std::snprintf(damage, sizeof damage, "is damaged (%zu bad bytes in %zu %s, the first at byte %zu of %zu)",
+                  damagedBytes, stretches, stretches == 1 ? "place" : "places", badOffset, fileSize);
     std::string copiedTo;
     if (!medium_->CopyAside(copiedTo)) {
         std::string_view error = medium_->LastError();
-        Log::Line("settings: %s is damaged (bad record at byte %zu of %zu) and could not be copied aside "
-                  "(%.*s); kept the %zu settings before it, in memory only this session", path, badOffset,
-                  fileSize, ErrorLength(error), error.data(), entries_.size());
+        Log::Line("settings: %s %s and could not be copied aside (%.*s); kept the %zu good settings, in memory "
+                  "only this session", path, damage, ErrorLength(error), error.data(), entries_.size());
         FallBackToMemory();
         return false;
     }
-    // The good part replaces the file, so nothing is ever appended after a damaged record.
+    // The good records replace the file, so nothing is ever appended after damaged bytes.
+    journalBytes_ = fileSize;
+    compactBytes_ = CompactSize();
     if (!WriteCompactCopy()) {
+        if (PauseSaving("repair", true)) {
+            Log::Line("settings: %s %s; kept the %zu good settings, the damaged file is copied to %s", path, damage,
+                      entries_.size(), copiedTo.c_str());
+            return true;
+        }
         std::string_view error = medium_->LastError();
-        Log::Line("settings: %s is damaged (bad record at byte %zu of %zu) and cannot be repaired (%.*s); "
-                  "kept the %zu settings before it, in memory only this session; a copy is at %s", path,
-                  badOffset, fileSize, ErrorLength(error), error.data(), entries_.size(), copiedTo.c_str());
+        Log::Line("settings: %s %s and cannot be repaired (%.*s); kept the %zu good settings, in memory only this "
+                  "session; a copy is at %s", path, damage, ErrorLength(error), error.data(), entries_.size(),
+                  copiedTo.c_str());
         FallBackToMemory();
         return false;
     }
-    Log::Line("settings: %s is damaged (bad record at byte %zu of %zu); kept the %zu settings before it, "
-              "the damaged file is copied to %s", path, badOffset, fileSize, entries_.size(), copiedTo.c_str());
+    Log::Line("settings: %s %s; kept the %zu good settings, the damaged file is copied to %s", path, damage,
+              entries_.size(), copiedTo.c_str());
     return true;
 }
 
@@ -360,6 +475,7 @@ void SettingsStore::LogNonFinite() const {
 bool SettingsStore::StartFresh(const char* reason) {
     const char* path = path_.c_str();
     entries_.clear();
+    unknown_.clear();
     if (reason) {
         std::string movedTo;
         if (!medium_->MoveAside(movedTo)) {
@@ -373,7 +489,13 @@ bool SettingsStore::StartFresh(const char* reason) {
         Log::Line("settings: %s %s; moved it to %s and started from defaults", path, reason,
                   movedTo.c_str());
     }
+    compactBytes_ = CompactSize();
     if (!WriteCompactCopy()) {
+        // No room for even an empty journal: the folder is ours, the file is made once there is.
+        if (PauseSaving("create", true)) {
+            holdsFile_ = true;
+            return true;
+        }
         std::string_view error = medium_->LastError();
         Log::Line("settings: cannot create %s (%.*s); settings are kept in memory only this session",
                   path, ErrorLength(error), error.data());
@@ -388,7 +510,14 @@ void SettingsStore::FallBackToMemory() {
     if (medium_) medium_->Close();
     medium_.reset();
     journalBytes_ = 0;
-    writeFailed_ = false;
+    saveState_ = SaveState::Saved;
+}
+
+std::size_t SettingsStore::CompactSize() const {
+    std::size_t size = StoreJournal::MagicSize;
+    for (const auto& [key, entry] : entries_) size += EntryRecordSize(key, entry);
+    for (const UnknownRecord& r : unknown_) size += r.bytes.size();
+    return size;
 }
 
 std::size_t SettingsStore::EntryRecordSize(std::string_view key, const Entry& entry) {

@@ -78,41 +78,77 @@ bool StoreJournal::IsAllZero(std::string_view bytes) {
 }
 
 StoreJournal::Check StoreJournal::CheckRecord(std::string_view bytes, std::size_t offset,
-                                              std::size_t& recordSize, Record& record) {
+                                              std::size_t& recordSize, Record& record,
+                                              UnknownRecord& unknown) {
     std::size_t remaining = bytes.size() - offset;
     if (remaining < HeaderSize) return Check::Incomplete;
     const char* p = bytes.data() + offset;
     uint32_t bodySize = ReadU32(p);
     if (ReadU32(p + 4) != ~bodySize) return Check::Bad;
     if (bodySize < BodyFixedSize || bodySize > MaxBodySize) return Check::Bad;
-    recordSize = HeaderSize + bodySize + TrailerSize;
-    if (remaining < recordSize) return Check::Incomplete;
+    std::size_t size = HeaderSize + bodySize + TrailerSize;
+    if (remaining < size) return Check::Incomplete;
     if (Crc32(p, HeaderSize + bodySize) != ReadU32(p + HeaderSize + bodySize)) return Check::Bad;
+    recordSize = size;
 
     const char* body = p + HeaderSize;
     uint32_t keySize = ReadU32(body + 1);
-    if (keySize > bodySize - BodyFixedSize) return Check::Bad;
+    const bool keyFits = keySize <= bodySize - BodyFixedSize;
+    const uint8_t kind = static_cast<uint8_t>(body[0]);
+    if (kind != KindCode(Kind::Int) && kind != KindCode(Kind::Float) && kind != KindCode(Kind::String)) {
+        unknown.bytes = std::string_view(p, size);
+        unknown.hasKey = keyFits;
+        unknown.key = keyFits ? std::string_view(body + BodyFixedSize, keySize) : std::string_view{};
+        return Check::Unknown;
+    }
+    if (!keyFits) return Check::Malformed;
     std::size_t valueSize = bodySize - BodyFixedSize - keySize;
     const char* value = body + BodyFixedSize + keySize;
     record.key = std::string_view(body + BodyFixedSize, keySize);
-    switch (static_cast<uint8_t>(body[0])) {
+    switch (kind) {
         case KindCode(Kind::Int):
-            if (valueSize != 4) return Check::Bad;
+            if (valueSize != 4) return Check::Malformed;
             record.kind = Kind::Int;
             record.i = static_cast<int32_t>(ReadU32(value));
             break;
         case KindCode(Kind::Float):
-            if (valueSize != 4) return Check::Bad;
+            if (valueSize != 4) return Check::Malformed;
             record.kind = Kind::Float;
             record.f = FloatFromBits(ReadU32(value));
             break;
-        case KindCode(Kind::String):
+        default:
             record.kind = Kind::String;
             record.s = std::string_view(value, valueSize);
             break;
-        default: return Check::Bad;
     }
     return Check::Good;
+}
+
+std::size_t StoreJournal::FindNextRecord(std::string_view bytes, std::size_t from) {
+    // Most offsets fail at the size check, so the crc is computed only where size and ~size agree.
+    for (std::size_t offset = from; offset + HeaderSize + BodyFixedSize + TrailerSize <= bytes.size(); ++offset) {
+        std::size_t size = 0;
+        Record record;
+        UnknownRecord unknown;
+        if (IsWhole(CheckRecord(bytes, offset, size, record, unknown))) return offset;
+    }
+    return bytes.size();
+}
+
+bool StoreJournal::IsDamagedMagic(std::string_view bytes) {
+    if (bytes.size() < MagicSize || !IsMagicOneBitOff(bytes)) return false;
+    std::size_t size = 0;
+    Record record;
+    UnknownRecord unknown;
+    return IsWhole(CheckRecord(bytes, MagicSize, size, record, unknown));
+}
+
+bool StoreJournal::IsMagicOneBitOff(std::string_view bytes) {
+    if (bytes.size() < MagicSize) return false;
+    int bits = 0;
+    for (std::size_t i = 0; i < MagicSize; ++i)
+        bits += __builtin_popcount(static_cast<unsigned char>(bytes[i] ^ Magic[i]));
+    return bits == 1;
 }
 
 }  // namespace eng

@@ -56,6 +56,12 @@ public:
     virtual void Close() = 0;
     // The reason the last failed call failed, for the log line.
     virtual std::string_view LastError() const = 0;
+    // What kind of failure the last failed call was. The store pauses saving after a write that
+    // failed and retries it; NoSpace (a full disk, a quota, the browser's storage limit) also
+    // tells the player so. Conflict (another writer changed the journal) is never retried:
+    // writing over it would lose the other writer's changes.
+    enum class Failure : unsigned char { Error, NoSpace, Conflict };
+    virtual Failure LastFailure() const { return Failure::Error; }
 };
 
 }  // namespace eng

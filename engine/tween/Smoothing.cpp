@@ -1,4 +1,4 @@
-// Smoothing and rotation helpers.
+// Critically damped smoothing.
 #include "engine/tween/Smoothing.h"
 
 #include <algorithm>
@@ -46,43 +46,6 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
         velocity = Vec3(0.0f);
     }
     return output;
-}
-
-Quat LookRotation(Vec3 forward, Vec3 up) {
-    if (glm::dot(forward, forward) < 1e-12f) return IdentityQuat();
-    Vec3 f = glm::normalize(forward);
-    Vec3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(1, 0, 0), f);   // up parallel to forward
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(0, 0, 1), f);
-    r = glm::normalize(r);
-    Vec3 u = glm::cross(f, r);
-    glm::mat3 m(r, u, f);   // columns: right, up, forward
-    return glm::normalize(glm::quat_cast(m));
-}
-
-Quat Slerp(Quat from, Quat to, float t) { return glm::slerp(from, to, std::clamp(t, 0.0f, 1.0f)); }
-
-float AngleDegrees(Quat a, Quat b) {
-    float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * Rad2Deg;
-}
-
-Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
-    float angle = AngleDegrees(from, to);
-    if (angle <= 0.0f) return to;
-    return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
-Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
-    Vec3 d = target - current;
-    float length = glm::length(d);
-    if (length <= maxDistance || length == 0.0f) return target;
-    return current + d / length * maxDistance;
-}
-
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
 }
 
 }  // namespace eng

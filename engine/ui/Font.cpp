@@ -4,47 +4,46 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/EmbeddedFont.h"
+#include "engine/ui/FontAtlas.h"
 
 #define STBTT_STATIC   // keep the library's symbols inside this file
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#if defined(PF_BAKED_FONT_ATLASES)
+// The build's atlases of the game's font (engine/ui/CMakeLists.txt).
+namespace eng::embedded {
+extern const uint8_t FontAtlasesData[];
+extern const std::size_t FontAtlasesSize;
+}  // namespace eng::embedded
+#endif
+
 namespace eng {
 
 namespace {
 
+#if defined(PF_BAKED_FONT_ATLASES)
+const uint8_t* const BakedAtlasesBytes = embedded::FontAtlasesData;
+const std::size_t BakedAtlasesSize = embedded::FontAtlasesSize;
+#else
+const uint8_t* const BakedAtlasesBytes = nullptr;
+const std::size_t BakedAtlasesSize = 0;
+#endif
+
+// The font the baked atlases were made from (0 without any): their header's fingerprint.
+uint64_t BakedFont() {
+    uint64_t font = 0;
+    if (BakedAtlasesBytes && BakedAtlasesSize >= 16) std::memcpy(&font, BakedAtlasesBytes + 8, sizeof font);
+    return font;
+}
+
 // Printable ASCII and the few signs the game's texts use.
 constexpr uint32_t ExtraCodepoints[] = {0x00B0, 0x00D7, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2713};
-
-struct AtlasSize {
-    int width;
-    int height;
-    float bakeSize;   // pixels per em
-};
-// ~44 px in 512 x 512 is crisp for counters and buttons; titles use the large one.
-constexpr AtlasSize SmallSpec{512, 512, 44.0f};
-constexpr AtlasSize LargeSpec{1024, 1024, 104.0f};
-constexpr float LargeAtlasFrom = 58.0f;   // screen pixels per em at which the large atlas takes over
-// How far past a glyph's edge its outline distance is kept, atlas pixels: outlines reach at most
-// this far. The gap between glyphs holds two reaches (one per neighbour) and room for filtering.
-constexpr int OutlineReach = 8;
-constexpr int Padding = 2 * OutlineReach + 2;
-
-struct AtlasGlyph {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // box relative to the pen, atlas pixels, y down (stb's convention)
-    Vec2 uvMin{0.0f}, uvMax{0.0f};
-    bool blank = true;
-};
-
-struct Atlas {
-    AtlasSize size{};
-    Image image;
-    std::vector<AtlasGlyph> glyphs;   // parallel to Impl::codepoints
-};
 
 }  // namespace
 
@@ -65,8 +64,10 @@ struct Font::Impl {
             if (codepoints[i] == cp) return static_cast<int>(i);
         return -1;
     }
+    uint64_t fingerprint = 0;         // of the font's bytes, which saved atlases name
     bool Bake(Atlas& atlas, AtlasSize size);
 };
+
 
 bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
     atlas.size = size;
@@ -106,6 +107,14 @@ bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
         if (x < 0 || y < 0 || x >= size.width || y >= size.height) return 0;
         return coverage[static_cast<std::size_t>(y) * size.width + x];
     };
+    // The distance from a pixel to each neighbour within the reach, looked up rather than taken
+    // as a root per pair: the rim's pixels times the reach's square are most of a bake's work.
+    constexpr int Side = 2 * OutlineReach + 1;
+    std::array<float, Side * Side> reach{};
+    for (int dy = -OutlineReach; dy <= OutlineReach; ++dy)
+        for (int dx = -OutlineReach; dx <= OutlineReach; ++dx)
+            reach[static_cast<std::size_t>((dy + OutlineReach) * Side + dx + OutlineReach)] =
+                std::sqrt(static_cast<float>(dx * dx + dy * dy));
     for (const AtlasGlyph& g : atlas.glyphs) {
         if (g.blank) continue;
         // The glyph's box in the atlas (rows top down) and the reach around it.
@@ -125,13 +134,13 @@ bool Font::Impl::Bake(Atlas& atlas, AtlasSize size) {
                 own = std::min(own, std::max(0.0f, -inset));
                 if (c == 255 && cov(x - 1, y) == 255 && cov(x + 1, y) == 255 && cov(x, y - 1) == 255 && cov(x, y + 1) == 255)
                     continue;
-                for (int ny = std::max(y - OutlineReach, ey0); ny < std::min(y + OutlineReach + 1, ey1); ++ny)
-                    for (int nx = std::max(x - OutlineReach, ex0); nx < std::min(x + OutlineReach + 1, ex1); ++nx) {
-                        const float dx = static_cast<float>(nx - x), dy = static_cast<float>(ny - y);
-                        const float d = std::max(0.0f, std::sqrt(dx * dx + dy * dy) - inset);
-                        float& at = distance[static_cast<std::size_t>(ny) * size.width + nx];
-                        at = std::min(at, d);
-                    }
+                const int nx0 = std::max(x - OutlineReach, ex0), nx1 = std::min(x + OutlineReach + 1, ex1);
+                for (int ny = std::max(y - OutlineReach, ey0); ny < std::min(y + OutlineReach + 1, ey1); ++ny) {
+                    const float* row = &reach[static_cast<std::size_t>((ny - y + OutlineReach) * Side)];
+                    float* at = &distance[static_cast<std::size_t>(ny) * size.width];
+                    for (int nx = nx0; nx < nx1; ++nx)
+                        at[nx] = std::min(at[nx], std::max(0.0f, row[nx - x + OutlineReach] - inset));
+                }
             }
     }
     atlas.image.Resize(size.width, size.height, Rgba8{255, 255, 255, 0});
@@ -184,11 +193,21 @@ bool Font::Load(const uint8_t* data, std::size_t size, const char* name) {
         return false;
     }
     for (uint32_t cp : ExtraCodepoints) add(cp);
-    const bool smallFits = f.Bake(f.small, SmallSpec);
-    const bool largeFits = f.Bake(f.large, LargeSpec);
-    if (!smallFits || !largeFits)
-        Log::Line("Font '%s': glyphs overflow the %s atlas; some characters will not show", name,
-                  smallFits ? "large" : "small");
+    f.fingerprint = FontFingerprint(data, size);
+    // The web page carries the game font's atlases baked at build time; any other font, or
+    // atlases that do not read back, are baked here.
+    const bool forThisFont = BakedAtlasesBytes != nullptr && f.fingerprint == BakedFont();
+    const bool baked = forThisFont &&
+                       ReadAtlases(BakedAtlasesBytes, BakedAtlasesSize, f.fingerprint, f.codepoints.size(), f.small, f.large);
+    if (forThisFont && !baked)
+        Log::Line("Font '%s': the atlases baked at build time do not read back; baking them now", name);
+    if (!baked) {
+        const bool smallFits = f.Bake(f.small, SmallSpec);
+        const bool largeFits = f.Bake(f.large, LargeSpec);
+        if (!smallFits || !largeFits)
+            Log::Line("Font '%s': glyphs overflow the %s atlas; some characters will not show", name,
+                      smallFits ? "large" : "small");
+    }
     f.loaded = true;
     return true;
 }
@@ -236,6 +255,11 @@ bool Font::Quad(uint32_t codepoint, float screenSize, GlyphQuad& out) const {
     out.outlineReach = static_cast<float>(OutlineReach);
     out.uvPerPixel = Vec2(1.0f / static_cast<float>(atlas.size.width), 1.0f / static_cast<float>(atlas.size.height));
     return true;
+}
+
+std::vector<uint8_t> Font::SavedAtlases() const {
+    if (!impl_->loaded) return {};
+    return SaveAtlases(impl_->small, impl_->large, impl_->fingerprint);
 }
 
 const Image& Font::SmallAtlas() const { return impl_->small.image; }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"   // Required for: Image, the atlases the renderer uploads
@@ -53,6 +54,11 @@ public:
     // The atlases, for tests and the renderer's warm-up.
     const Image& SmallAtlas() const;
     const Image& LargeAtlas() const;
+
+    // Both atlases as bytes (their glyph boxes and run-length packed pixels, tied to this font's
+    // bytes), which the build bakes ahead for the web page (tools/BakeFontAtlases.cpp): a page
+    // that bakes at first use freezes for a fifth of a second. Empty for a font not loaded.
+    std::vector<uint8_t> SavedAtlases() const;
 
 private:
     struct Impl;

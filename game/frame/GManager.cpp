@@ -21,6 +21,7 @@
 #include "game/runner/MoneySpawner.h"
 #include "game/guidance/Sounds.h"
 #include "game/guidance/TutorialManager.h"
+#include "game/idle/RoomTables.h"
 
 namespace game {
 namespace {
@@ -47,9 +48,8 @@ void ClearRoomPieces(eng::SettingsStore& store) {
     auto clear = [&](const std::string& key) {
         if (store.GetInt(key) != 0) store.SetInt(key, 0);
     };
-    for (const char* panel : SettingsKeys::Room1Panels) clear(SettingsKeys::IsBought(panel));
-    for (const char* panel : SettingsKeys::Room2Panels) clear(SettingsKeys::IsBought2(panel));
-    for (const char* panel : SettingsKeys::Room3Panels) clear(SettingsKeys::IsBought3(panel));
+    for (const RoomTable* room : RoomTables)
+        for (const RoomPiece& piece : room->pieces) clear(piece.key);
 }
 
 }  // namespace

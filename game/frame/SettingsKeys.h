@@ -76,12 +76,7 @@ private:
     std::string long_;
 };
 
-// The furniture panels of the three rooms, by the names that compose their keys.
-constexpr std::array<const char*, 7> Room1Panels = {"TVUI",  "WindowsAndPictureUI", "CarpetUI", "ChairRightUI",
-                                                    "CouchUI", "LampUI",            "PlantUI"};
-constexpr std::array<const char*, 7> Room2Panels = {"BedUI",   "CourtainUI", "LampUI",  "PlantUI",
-                                                    "TableUI", "PictureUI",  "CarpetUI"};
-constexpr std::array<const char*, 9> Room3Panels = {"TableUI", "CourtainUI", "ChairUI",    "WatchUI", "CarpterUI",
-                                                    "ShelfUI", "LampUI",     "ComputerUI", "PlantUI"};
+// The furniture panels of the three rooms, whose names compose their keys, are the rows of
+// game/idle/RoomTables.h.
 
 }  // namespace game::SettingsKeys

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/MotionPreference.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/render/CameraRig.h"
 
@@ -30,6 +31,8 @@ void CameraShake::ShakeCamera(float intensity, float time) {
         SetGain(0.0f);
         return;
     }
+    // A player who asked for less motion gets a quarter of the shake: still felt, never a jolt.
+    if (eng::ReducedMotion()) intensity *= ReducedMotionShare;
     SetGain(intensity);
     startingIntensity = intensity;
     shakeTimerTotal = time;

@@ -14,6 +14,8 @@ class CameraShake : public eng::Cloneable<CameraShake> {
 public:
     // The shake component created last; empty once its object is destroyed.
     static inline eng::Ref<CameraShake> Instance;
+    // The share of a shake's amplitude kept where the player asked for reduced motion.
+    static constexpr float ReducedMotionShare = 0.25f;
 
     eng::Ref<eng::CameraRig> virtualCamera;   // the rig on the same object
     float shakeTimer = 0.0f;                  // seconds left of the current shake

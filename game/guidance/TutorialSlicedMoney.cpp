@@ -6,7 +6,7 @@
 #include "engine/core/SetupError.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Sounds.h"

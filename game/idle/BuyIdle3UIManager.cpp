@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/idle/BuyAreaUIManager.h"
 #include "game/idle/BuyIdle2UIManager.h"
+#include "game/idle/RoomTables.h"
 #include "game/frame/SettingsKeys.h"
 
 namespace game {
@@ -39,14 +40,13 @@ void BuyIdle3UIManager::OnStart() {
 }
 
 void BuyIdle3UIManager::FalseAllIdleArea() {
-    using SettingsKeys::ComposedKey;
     eng::SettingsStore& store = GetEngine().Store();
     if (buyAreaUIManager) buyAreaUIManager->currentBoughtArea = 0;
-    for (const char* panel : SettingsKeys::Room1Panels) store.SetInt(ComposedKey(SettingsKeys::IsBoughtPrefix, panel), 0);
+    for (const RoomPiece& piece : Room1Table.pieces) store.SetInt(piece.key, 0);
     if (buyIdle2UIManager) buyIdle2UIManager->currentBoughtIdle2Area = 0;
-    for (const char* panel : SettingsKeys::Room2Panels) store.SetInt(ComposedKey(SettingsKeys::IsBought2Prefix, panel), 0);
+    for (const RoomPiece& piece : Room2Table.pieces) store.SetInt(piece.key, 0);
     currentBoughtIdle3Area = 0;
-    for (const char* panel : SettingsKeys::Room3Panels) store.SetInt(ComposedKey(SettingsKeys::IsBought3Prefix, panel), 0);
+    for (const RoomPiece& piece : Room3Table.pieces) store.SetInt(piece.key, 0);
 }
 
 }  // namespace game

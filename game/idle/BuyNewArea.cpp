@@ -3,13 +3,11 @@
 
 #include "engine/frame/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/tween/Smoothing.h"
-#include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
 #include "game/guidance/Sounds.h"
-#include "game/guidance/Vibrations.h"
 #include "game/idle/IdleCharacter.h"
+#include "game/idle/ZonePayment.h"
 #include "game/idle/ZoneSign.h"
 
 namespace game {
@@ -38,19 +36,9 @@ void BuyNewArea::Close() {
 void BuyNewArea::UnlockNewArea() {
     if (isOpenProcess) return;
     isOpenProcess = true;
-    MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("the scene has no MoneyManager");
-    if (manager->money >= needMoneyCount) {
-        Vibrations::Succes();
-        Sounds::Purchase();
-        manager->IncreaseMoneyAndWrite(-needMoneyCount);
-        if (!idleMoneyManager) eng::FailSetup("no object \"Player\" with an IdleCharacter: name the player object \"Player\" and give it one");
-        idleMoneyManager->InstantiateMoney();
+    if (ZonePayment::PayOrRefuse(*this, needMoneyCount, idleMoneyManager.Get())) {
         StartRoutine(SetFill());
     } else {
-        Vibrations::Failure();
-        Sounds::Refused();
-        ZoneSign::Show(Owner(), ZoneSign::NotEnoughPath, true);
         StartRoutine(SetFalse());
     }
 }
@@ -65,8 +53,7 @@ eng::Routine BuyNewArea::SetFill() {
     float velocity = 0.0f;
     while (fillImage && fillImage->fillAmount < 1.0f) {
         co_await eng::WaitFrame{};
-        const float dt = GetEngine().Time().deltaTime;
-        fillImage->fillAmount = eng::SmoothDamp(fillImage->fillAmount, 1.0f, velocity, 0.1f * dt, dt, 10.0f);
+        ZonePayment::StepFill(*fillImage, velocity, GetEngine().Time().deltaTime);
     }
     isBought = 1;
     GetEngine().Store().SetInt(key_, 1);

@@ -68,7 +68,7 @@ void BuyPanel::BuyObject() {
     eng::SceneObject* spot = model->Parent();
     if (spot) {
         AfterModelShown(*piece, *spot);
-        if (spot->Name() == RoomNames::TwoButtonSpot) {
+        if (piece->twoButtons) {
             if (eng::SceneObject* s = spot->FindChild(RoomNames::SignLeft)) s->SetActive(false);
             if (eng::SceneObject* s = spot->FindChild(RoomNames::SignRight)) s->SetActive(false);
         } else if (eng::SceneObject* s = spot->FindChild(RoomNames::Sign)) {

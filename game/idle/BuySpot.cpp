@@ -42,7 +42,8 @@ void BuySpot::OnStart() {
         eng::FailSetup("the scene has no manager for this room");
     const RoomTable& table = manager->Table();
     eng::SettingsStore& store = GetEngine().Store();
-    const bool twoButtons = Owner().Name() == RoomNames::TwoButtonSpot;
+    const RoomPiece* own = table.BySpot(Owner().Name());
+    const bool twoButtons = own && own->twoButtons;
     for (const RoomPiece& piece : table.pieces) {
         if (store.GetInt(piece.key) != 1 || Owner().Name() != piece.spot) continue;
         ShownAtStart(piece);

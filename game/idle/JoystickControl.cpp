@@ -6,7 +6,7 @@
 #include "engine/core/SetupError.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/render/Animator.h"
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Joystick.h"
 #include "game/frame/Tags.h"
 #include "game/frame/TutorialTypes.h"

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "game/frame/SettingsKeys.h"
+
 namespace game {
 
 struct RoomPiece {
@@ -17,6 +19,7 @@ struct RoomPiece {
     const char* model;   // the spot's hidden child that carries the piece's model
     const char* panel;   // the purchase panel's object name
     int index;           // in the manager's buyableObjects; the reveal order
+    bool twoButtons = false;   // the spot has two signs ("CanvasLeft", "CanvasRight"), not one "Canvas"
 };
 
 struct RoomTable {
@@ -40,10 +43,9 @@ struct RoomTable {
 
 namespace RoomNames {
 constexpr const char* Sign = "Canvas";              // a spot's sign, holding its "Button"
-constexpr const char* SignLeft = "CanvasLeft";      // the two signs of the two-button spot
+constexpr const char* SignLeft = "CanvasLeft";      // the two signs of a two-button spot
 constexpr const char* SignRight = "CanvasRight";
 constexpr const char* Button = "Button";
-constexpr const char* TwoButtonSpot = "ChairRightParent";
 constexpr const char* PanelBg = "BG";               // the tinted images of a purchase panel
 constexpr const char* PanelPicture = "Picturepng";
 constexpr const char* PanelMoneyBg = "MoneyBg";
@@ -59,7 +61,7 @@ inline constexpr std::array<RoomPiece, 7> Room1Pieces = {{
     {"TVParent", "IsBoughtTVUI", "TV", "TVUI", 6},
     {"WindowsAndPicture", "IsBoughtWindowsAndPictureUI", "WindowAndPictureParent", "WindowsAndPictureUI", 0},
     {"CarpetParent", "IsBoughtCarpetUI", "Carpet", "CarpetUI", 2},
-    {"ChairRightParent", "IsBoughtChairRightUI", "Chairs", "ChairRightUI", 3},
+    {"ChairRightParent", "IsBoughtChairRightUI", "Chairs", "ChairRightUI", 3, true},
     {"CouchParent", "IsBoughtCouchUI", "Couch", "CouchUI", 1},
     {"LampParent", "IsBoughtLampUI", "Lamp", "LampUI", 4},
     {"PlantParent", "IsBoughtPlantUI", "Plant", "PlantUI", 5},
@@ -87,8 +89,10 @@ inline constexpr std::array<RoomPiece, 9> Room3Pieces = {{
     {"PlantParent", "IsBought3PlantUI", "Plant", "PlantUI", 8},
 }};
 
-inline constexpr RoomTable Room1Table{1, "IsBought", Room1Pieces};
-inline constexpr RoomTable Room2Table{2, "IsBought2", Room2Pieces};
-inline constexpr RoomTable Room3Table{3, "IsBought3", Room3Pieces};
+inline constexpr RoomTable Room1Table{1, SettingsKeys::IsBoughtPrefix, Room1Pieces};
+inline constexpr RoomTable Room2Table{2, SettingsKeys::IsBought2Prefix, Room2Pieces};
+inline constexpr RoomTable Room3Table{3, SettingsKeys::IsBought3Prefix, Room3Pieces};
+// The three rooms in order.
+inline constexpr std::array<const RoomTable*, 3> RoomTables = {&Room1Table, &Room2Table, &Room3Table};
 
 }  // namespace game

@@ -2,14 +2,11 @@
 #include "game/idle/UpgradeArea.h"
 
 #include "engine/frame/Engine.h"
-#include "engine/tween/Smoothing.h"
-#include "game/economy/MoneyManager.h"
 #include "game/frame/SettingsKeys.h"
 #include "game/frame/Tags.h"
-#include "game/guidance/Sounds.h"
-#include "game/guidance/HapticManager.h"
 #include "game/idle/IdleCharacter.h"
 #include "game/idle/JoystickControl.h"
+#include "game/idle/ZonePayment.h"
 #include "game/idle/ZoneSign.h"
 
 namespace game {
@@ -35,19 +32,9 @@ void UpgradeArea::OnStart() {
 void UpgradeArea::SetMoneyToUpgradeArea() {
     if (isOpenProcess) return;
     isOpenProcess = true;
-    MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("the scene has no MoneyManager");
-    if (manager->money >= needMoneyCount) {
-        HapticManager::Haptic(HapticType::Success);
-        Sounds::Purchase();
-        manager->IncreaseMoneyAndWrite(-needMoneyCount);
-        if (!idleMoneyManager) eng::FailSetup("no object \"Player\" with an IdleCharacter: name the player object \"Player\" and give it one");
-        idleMoneyManager->InstantiateMoney();
+    if (ZonePayment::PayOrRefuse(*this, needMoneyCount, idleMoneyManager.Get())) {
         StartRoutine(SetFill());
     } else {
-        HapticManager::Haptic(HapticType::Failure);
-        Sounds::Refused();
-        ZoneSign::Show(Owner(), ZoneSign::NotEnoughPath, true);
         StartRoutine(SetFalse());
     }
 }
@@ -62,8 +49,7 @@ eng::Routine UpgradeArea::SetFill() {
     float velocity = 0.0f;
     while (fillImage && fillImage->fillAmount < 1.0f) {
         co_await eng::WaitFrame{};
-        const float dt = GetEngine().Time().deltaTime;
-        fillImage->fillAmount = eng::SmoothDamp(fillImage->fillAmount, 1.0f, velocity, 0.1f * dt, dt, 10.0f);
+        ZonePayment::StepFill(*fillImage, velocity, GetEngine().Time().deltaTime);
     }
     if (fillImage) fillImage->fillAmount = 0.0f;
     needMoneyCount += static_cast<float>(static_cast<long long>(needMoneyCount / 2.0f));

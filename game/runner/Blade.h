@@ -45,8 +45,10 @@ public:
     void UpdateCut();
 
     eng::Routine KnifeTrailSetFalse();
+    // "Sifirla" is Turkish for "reset": the combo falls back to zero 0.6 s after the last cut.
     eng::Routine ComboSifirla();
     eng::Routine ComboUI();
+    // A blur, not a colour: sets blurAnim's "blur" flag for half a second after a tax or a bomb.
     eng::Routine BlueAnim();
 
     // The world point under the pointer, at depth 0 of the main camera.

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/Denominations.h"
 #include "game/frame/Tags.h"

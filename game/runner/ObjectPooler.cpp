@@ -250,6 +250,8 @@ eng::SceneObject* ObjectPooler::SpawnSlicedMoney(const eng::MaterialPtr& mat, en
     eng::Vec3 at = cut.Position();
     cut.SetPosition(eng::Vec3(at.x, at.y, 5.0f));
     eng::Quat current = cut.Rotation();
+    // The quaternions' x and z components are read as Euler degrees on purpose: both are near
+    // zero here, so the effect ends up a quarter turn about up, as it always has in play.
     cut.SetRotation(eng::EulerDegrees(current.x, 90.0f, vfxRot.z));
     parts.burst->Play();
     parts.decal->Play();

@@ -7,7 +7,7 @@
 #include "engine/core/Stats.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "game/economy/MoneyManager.h"
 #include "game/frame/GManager.h"
 #include "game/frame/Tags.h"

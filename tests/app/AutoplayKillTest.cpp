@@ -37,6 +37,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreJournal.h"
 #include "game/frame/SettingsKeys.h"
+#include "game/idle/RoomTables.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/KillRun.h"
 
@@ -58,13 +59,10 @@ int KillsFromEnvironment(int fallback) {
 bool StartsWith(const std::string& key, const char* prefix) { return key.rfind(prefix, 0) == 0; }
 
 bool IsRoomPiece(const std::string& key) {
-    auto in = [&](const char* prefix, const auto& panels) {
-        for (const char* panel : panels)
-            if (key == std::string(prefix) + panel) return true;
-        return false;
-    };
-    return in(keys::IsBoughtPrefix, keys::Room1Panels) || in(keys::IsBought2Prefix, keys::Room2Panels) ||
-           in(keys::IsBought3Prefix, keys::Room3Panels);
+    for (const game::RoomTable* room : game::RoomTables)
+        for (const game::RoomPiece& piece : room->pieces)
+            if (key == piece.key) return true;
+    return false;
 }
 
 // Counts that only grow: the level, the tutorials' steps, the shop's and the zones' upgrade

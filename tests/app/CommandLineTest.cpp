@@ -13,33 +13,16 @@
 
 #include "engine/store/SettingsStore.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/RunCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app::test::AppTestFolder;
 
-struct Ran {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs a shell command line, its stderr with its stdout.
-Ran RunShell(const std::string& line) {
-    Ran ran;
-    std::string command = line + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return ran;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) ran.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
-
-// Runs paperfall with args (a shell command line; the test's own paths need no quoting).
-Ran RunPaperfall(const std::string& args) { return RunShell(std::string(PF_PAPERFALL) + " " + args); }
+using app::test::Ran;
+using app::test::RunPaperfall;
+using app::test::RunShell;
 
 // A player's save: a level, a bank and an upgrade, as the game writes them.
 void MakeSave(const std::string& store) {

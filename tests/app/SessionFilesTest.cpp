@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/RunCommand.h"
 #include "tests/app/KillRun.h"
 
 namespace {
@@ -93,16 +94,9 @@ TEST(SessionFiles, AFileThatIsNoStoreIsRefusedInOneLineAndLeftAsItIs) {
     const std::string store = folder / "passwd";
     const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
     WriteText(store, text);
-    std::string command = std::string(PF_PAPERFALL) + " --headless --frames 5 --settings " + store + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(output, "paperfall: '" + store + "' is not a settings store (it does not begin as one); left it as it "
+    const app::test::Ran ran = app::test::RunPaperfall("--headless --frames 5 --settings " + store);
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_EQ(ran.output, "paperfall: '" + store + "' is not a settings store (it does not begin as one); left it as it "
                       "is, name another file with --settings\n");
     EXPECT_EQ(ReadText(store), text);
     EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"passwd"});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/frame/Engine.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -7,12 +7,17 @@
 //   PF_CHROMIUM  the browser (default /usr/bin/chromium)
 //   PF_ONLY      optional: run only the tests whose name holds this text
 import { chromium } from 'playwright-core';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import url from 'node:url';
 
 import { checkLayout } from './layout.mjs';
+import { serve } from '../../scripts/serve.mjs';
 import { startServer } from './server.mjs';
+
+const scriptsDir = path.join(path.dirname(url.fileURLToPath(import.meta.url)), '..', '..', 'scripts');
 
 const webDir = process.env.PF_WEB_DIR;
 const singlePage = process.env.PF_SINGLE;
@@ -184,6 +189,13 @@ async function touchDrag(page, fingers, steps = 8) {
     await frames(page, 1);
   }
   const held = await input(page);
+  // The later fingers lift first, a frame ahead of the first one: the browser lifts points one
+  // event at a time, and a busy one may deliver those events in different frames, so the first
+  // finger stays the primary touch to the end either way.
+  if (fingers.length > 1) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(1)[0]] });
+    await frames(page, 1);
+  }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(page, 2);
   await cdp.detach();
@@ -219,15 +231,17 @@ const canvasPoint = (x, y) => ({ x: x * 2, y: 1920 - y * 2 });
 // --- the tests
 
 const tests = [];
-const test = (name, fn) => tests.push({ name, fn });
+// alone: the test times the page, so it runs by itself after the others.
+const test = (name, fn, { alone = false } = {}) => tests.push({ name, fn, alone });
 const figures = {};
 
 test('the folder page loads, fills the phone screen and draws', async ({ context, base }) => {
   const page = await openGame(context, `${base}/index.html`);
   const i = await input(page);
   equal([i.width, i.height, i.screenW, i.screenH], [1080, 1920, 1080, 1920], 'canvas and engine screen size');
+  // No zoom lock (it shuts out players who need zoom); the canvas's touch-action keeps every pinch for the game.
   const viewport = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
-  if (!/user-scalable=no/.test(viewport)) throw new Error(`viewport meta allows zooming: ${viewport}`);
+  if (/user-scalable=no|maximum-scale/.test(viewport)) throw new Error(`viewport meta locks the zoom: ${viewport}`);
   equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none',
     'canvas touch-action');
   colour(await pixel(page, 20, 1900), isSky, 'sky at the top corner');
@@ -830,6 +844,317 @@ test('page sizes and the time to the first frame', async ({ context, base }) => 
   figures.singleFirstFrameMs = await firstFrames(`${base}/single/${path.basename(singlePage)}`);
   figures.firstFrameMedianMs = median(figures.firstFrameMs);
   figures.singleFirstFrameMedianMs = median(figures.singleFirstFrameMs);
+  // The longest task after the first frame over the first 120 frames (the browser reports tasks
+  // over 50 ms), and the page's own first-frame mark.
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.pfLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.pfLongTasks.push([e.startTime, e.duration]);
+    }).observe({ type: 'longtask', buffered: true });
+  });
+  await page.goto(`${base}/index.html`);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0 && Module._pf_debug_frame_count() > 120,
+    null, { timeout: 60000 });
+  const tasks = await page.evaluate(() => ({
+    mark: performance.getEntriesByName('first-frame').length,
+    after: window.pfLongTasks.filter(([start]) => start >= Module.firstFrameMs).map(([, d]) => d),
+  }));
+  equal(tasks.mark, 1, "the page's first-frame marks");
+  figures.longTasksAfterFirstFrameMs = tasks.after.map((d) => Math.round(d));
+  figures.longestTaskAfterFirstFrameMs = Math.round(Math.max(0, ...tasks.after));
+}, { alone: true });
+
+// --- the installable page: manifest and icons, the page's own server, the service worker
+// (offline start, a save made offline, a second build), kept storage, the wake lock
+
+// Width and height from a PNG's header.
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  if (b.toString('latin1', 1, 4) !== 'PNG') throw new Error(`${file} is not a PNG`);
+  return [b.readUInt32BE(16), b.readUInt32BE(20)];
+}
+const buildOf = (folder) => /const Build = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
+
+test('the manifest names the game and its icons; Chromium finds the page installable', async ({ context, base }) => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(webDir, 'manifest.webmanifest'), 'utf8'));
+  equal([manifest.name, manifest.short_name, manifest.start_url, manifest.orientation],
+    ['Paperfall', 'Paperfall', './', 'portrait'], 'name, short name, start and orientation');
+  if (!['fullscreen', 'standalone'].includes(manifest.display)) throw new Error(`display: ${manifest.display}`);
+  // The loading screen's colour, so the splash and the page's first frame match.
+  const loading = await (async () => {
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?scene=nowhere`);
+    const colour = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    await page.close();   // one tab owns the save: the game opens below in a tab of its own
+    return colour;
+  })();
+  equal(loading, 'rgb(143, 211, 255)', 'the loading screen colour');
+  equal([manifest.theme_color, manifest.background_color], ['#8FD3FF', '#8FD3FF'], 'theme and background colours');
+  for (const icon of manifest.icons) {
+    const [w, h] = pngSize(path.join(webDir, icon.src));
+    equal(`${w}x${h}`, icon.sizes, `${icon.src} is the size the manifest says`);
+  }
+  const sizes = (purpose) => manifest.icons.filter((i) => i.purpose.split(' ').includes(purpose)).map((i) => i.sizes);
+  for (const size of ['192x192', '512x512'])
+    if (!sizes('any').includes(size)) throw new Error(`no ${size} icon: ${JSON.stringify(manifest.icons)}`);
+  if (!sizes('maskable').length) throw new Error('no maskable icon');
+  const page = await openGame(context, `${base}/index.html`);
+  // What a screen reader finds: the canvas, labelled, inside the page's main landmark, a live
+  // status line and the page's description.
+  equal(await page.evaluate(() => [
+    !!document.querySelector('main > canvas#canvas[aria-label]'),
+    document.getElementById('live').getAttribute('role'),
+    document.querySelector('meta[name=description]').content.length > 20,
+  ]), [true, 'status', true], 'labelled canvas in <main>, live status line, description');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  equal(installabilityErrors, [], 'installability errors');
+  noProblems(page);
+});
+
+test("the page's server sends compressed copies, the wasm type and ETags that answer 304", async () => {
+  const server = await serve(webDir, 0);
+  try {
+    const at = `http://127.0.0.1:${server.port}`;
+    const wasm = await fetch(`${at}/index.wasm`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+    equal([wasm.status, wasm.headers.get('content-type'), wasm.headers.get('content-encoding'), wasm.headers.get('cache-control')],
+      [200, 'application/wasm', 'br', 'no-cache'], 'the module to a browser that takes brotli');
+    equal(Buffer.from(await wasm.arrayBuffer()).equals(fs.readFileSync(path.join(webDir, 'index.wasm'))), true,
+      'the module inflates to the built bytes');
+    const gz = await fetch(`${at}/index.js`, { headers: { 'Accept-Encoding': 'gzip' } });
+    equal(gz.headers.get('content-encoding'), 'gzip', 'the script to a browser that takes only gzip');
+    await gz.arrayBuffer();
+    const page = await fetch(`${at}/`, { headers: { 'Accept-Encoding': 'identity' } });
+    const tag = page.headers.get('etag');
+    equal([page.status, page.headers.get('content-encoding'), page.headers.get('cache-control'), /^"[^"]+"$/.test(tag)],
+      [200, null, 'no-cache', true], 'the page uncompressed, with an ETag');
+    await page.text();
+    const again = await fetch(`${at}/index.html`, { headers: { 'Accept-Encoding': 'identity', 'If-None-Match': tag } });
+    equal(again.status, 304, 'the page asked again with its ETag');
+    for (const name of ['../run.mjs', 'index.wasm.br', 'nothing.js'])
+      equal((await fetch(`${at}/${name}`)).status, 404, `${name} is not served`);
+  } finally {
+    await server.close();
+  }
+});
+
+// Serves folder at port (0: a free one) for one test; the page's origin, and so its storage and
+// service worker, belong to that test alone.
+async function ownServer(folder, port = 0) {
+  const server = await serve(folder, port);
+  return { ...server, base: `http://127.0.0.1:${server.port}` };
+}
+const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+// Waits (30 s at most) until the page's origin holds exactly these caches.
+const untilCachesAre = (page, names) => page.evaluate((wanted) => new Promise((resolve, reject) => {
+  const until = performance.now() + 30000;
+  const check = () => caches.keys().then((k) => {
+    if (JSON.stringify(k) === JSON.stringify(wanted)) resolve();
+    else if (performance.now() > until) reject(new Error(`the caches are ${JSON.stringify(k)}, not ${JSON.stringify(wanted)}`));
+    else setTimeout(check, 50);
+  });
+  check();
+}), names);
+
+test('offline, a reload starts the game from its cache and plays the first cut; the save is there online', async ({ context }) => {
+  let server = await ownServer(webDir);
+  const port = server.port;
+  try {
+    const page = await openGame(context, `${server.base}/index.html`);
+    await controlled(page);
+    equal(await cacheNames(page), [`paperfall-${buildOf(webDir)}`], "the build's cache");
+    await server.close();   // the network is gone: nothing answers at the page's address
+    await page.reload();
+    await waitForGame(page);
+    await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+      null, { timeout: 30000 });
+    await frames(page, 5);
+    await page.touchscreen.tap(270, 600);
+    await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['TutorialMoney/Hand']) === 1,
+      null, { timeout: 30000 });
+    await cutTutorialNote(page);
+    equal(await shownMoney(page), 2, 'run money after the first cut, offline');
+    server = await ownServer(webDir, port);
+    await page.reload();
+    await waitForGame(page);
+    await frames(page, 3);
+    equal(await storedFloat(page, 'CurrentMoney'), 2, 'the run money saved offline, after a reload online');
+    equal(await shownMoney(page), 2, 'and shown');
+    noProblems(page);
+  } finally {
+    await server.close();
+  }
+});
+
+test("a second build at the same address replaces the first one's cache at the next start", async ({ context }) => {
+  // The second build: the same files with another page, packed again (another hash).
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'pf-second-build-'));
+  let server;
+  try {
+    fs.cpSync(webDir, second, { recursive: true });
+    const pageFile = path.join(second, 'index.html');
+    fs.writeFileSync(pageFile, fs.readFileSync(pageFile, 'utf8').replace('</body>', '<!-- the second build -->\n</body>'));
+    await new Promise((resolve, reject) => {
+      const pack = spawn(process.execPath, [path.join(scriptsDir, 'web-pack.mjs'), second], { stdio: 'ignore' });
+      pack.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`web-pack.mjs exited with ${code}`))));
+    });
+    const [first, next] = [buildOf(webDir), buildOf(second)];
+    if (first === next) throw new Error('the second build has the first one\'s hash');
+    server = await ownServer(webDir);
+    const port = server.port;
+    const page = await openGame(context, `${server.base}/index.html`);
+    await controlled(page);
+    equal(await cacheNames(page), [`paperfall-${first}`], "the first build's cache");
+    await server.close();
+    server = await ownServer(second, port);
+    await page.reload();   // the next start: the first build's page, while the second one installs
+    await waitForGame(page);
+    await untilCachesAre(page, [`paperfall-${next}`]);
+    await page.reload();
+    await waitForGame(page);
+    equal(await page.evaluate(() => document.documentElement.outerHTML.includes('<!-- the second build -->')), true,
+      "the second build's page");
+    equal(await cacheNames(page), [`paperfall-${next}`], 'only the second build is kept');
+    noProblems(page);
+  } finally {
+    if (server) await server.close();
+    fs.rmSync(second, { recursive: true, force: true });
+  }
+});
+
+// A server caught half way between two builds (the second one's page and worker, the first
+// one's module): the worker's check of each file fails its install and the first build stays.
+test('a build whose files do not match its worker never replaces the cache', async ({ context }) => {
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'pf-mixed-build-'));
+  let server;
+  try {
+    fs.cpSync(webDir, second, { recursive: true });
+    const pageFile = path.join(second, 'index.html');
+    fs.writeFileSync(pageFile, fs.readFileSync(pageFile, 'utf8').replace('</body>', '<!-- the second build -->\n</body>'));
+    const wasm = path.join(second, 'index.wasm');
+    fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(wasm), Buffer.from([0])]));   // the module of "another" build
+    await new Promise((resolve, reject) => {
+      const pack = spawn(process.execPath, [path.join(scriptsDir, 'web-pack.mjs'), second], { stdio: 'ignore' });
+      pack.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`web-pack.mjs exited with ${code}`))));
+    });
+    fs.copyFileSync(path.join(webDir, 'index.wasm'), wasm);   // the server still has the first one's
+    for (const ext of ['.br', '.gz']) fs.rmSync(wasm + ext);
+    const first = buildOf(webDir);
+    server = await ownServer(webDir);
+    const port = server.port;
+    const page = await openGame(context, `${server.base}/index.html`);
+    await controlled(page);
+    await server.close();
+    server = await ownServer(second, port);
+    const failed = page.evaluate(() => new Promise((resolve) => {
+      navigator.serviceWorker.getRegistration().then((r) => {
+        r.addEventListener('updatefound', () => {
+          const w = r.installing;
+          w.addEventListener('statechange', () => { if (w.state === 'redundant') resolve(true); if (w.state === 'activated') resolve(false); });
+        });
+        r.update().catch(() => {});
+      });
+    }));
+    equal(await failed, true, 'the mixed build failed to install');
+    equal(await cacheNames(page), [`paperfall-${first}`], "the first build's cache is kept");
+    await page.reload();
+    await waitForGame(page);
+    equal(await page.evaluate(() => document.documentElement.outerHTML.includes('<!-- the second build -->')), false,
+      "the first build's page still starts");
+    noProblems(page);
+  } finally {
+    if (server) await server.close();
+    fs.rmSync(second, { recursive: true, force: true });
+  }
+});
+
+test('reduced motion asked for: the game hears it and the turn hint stands still', async ({ context, base }) => {
+  const page = await context.newPage();
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  const heard = [];
+  page.on('console', (m) => { if (/reduced motion/.test(m.text())) heard.push(m.text()); });
+  await page.goto(`${base}/index.html`);
+  await waitForGame(page);
+  equal(heard.length, 1, 'the game logs the setting once');
+  equal(await page.evaluate(() => getComputedStyle(document.querySelector('#turn .phone')).animationName), 'none',
+    "the hint's animation");
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  equal(await page.evaluate(() => getComputedStyle(document.querySelector('#turn .phone')).animationName), 'upright',
+    "the hint's animation without the setting");
+});
+
+// A wake lock that keeps a log, in place of the browser's (a headless one has no screen).
+const FakeWakeLock = () => {
+  window.pfWakeLog = [];
+  window.pfIdleAwakeMs = 5000;
+  window.pfWakeLockApi = {
+    request(kind) {
+      window.pfWakeLog.push(`request ${kind}`);
+      const listeners = [];
+      return Promise.resolve({
+        released: false,
+        addEventListener: (type, fn) => { if (type === 'release') listeners.push(fn); },
+        release() {
+          this.released = true;
+          window.pfWakeLog.push('release');
+          listeners.forEach((fn) => fn());
+          return Promise.resolve();
+        },
+      });
+    },
+  };
+};
+const wakeHeld = (page, held) => page.waitForFunction((h) => window.pfWakeLockHeld() === h, held, { timeout: 15000 });
+
+test('the screen is kept awake while a level plays: let go on the success screen, hidden, idle; storage asked for once', async ({ context, base }) => {
+  await context.addInitScript(FakeWakeLock);
+  let page = await openGame(context, `${base}/index.html`);
+  const asked = [];
+  // Two points short of level 1's goal: the tutorial's cut reaches it.
+  await callWithString(page, 'pf_debug_set_float', ['string', 'number'], ['CurrentMoney', 498]);
+  await frames(page, 3);
+  await page.reload();
+  page.on('console', (m) => { if (/persistent storage|keep the save/.test(m.text())) asked.push(m.text()); });
+  await waitForGame(page);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['FullscreenButton']) === 1,
+    null, { timeout: 30000 });
+  await frames(page, 30);
+  equal(await page.evaluate(() => window.pfWakeLockHeld()), false, 'no wake lock on the start screen');
+  await page.touchscreen.tap(270, 600);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['TutorialMoney/Hand']) === 1,
+    null, { timeout: 30000 });
+  await wakeHeld(page, true);
+  await page.waitForFunction(() => /^Level 1\. Goal 500\. Run money 498\. Bank 0\.$/.test(document.getElementById('live').textContent),
+    null, { timeout: 5000 });
+  await setHidden(page, true);
+  await wakeHeld(page, false);
+  await setHidden(page, false);
+  await wakeHeld(page, true);
+  await cutTutorialNote(page);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleTransition']) === 1,
+    null, { timeout: 30000 });
+  await wakeHeld(page, false);   // the success screen
+  const offer = await uiPoint(page, 'IdleTransition/Panel/IdleTransitionButton');
+  await page.touchscreen.tap(offer.x, offer.y);
+  await page.waitForFunction(() => Module.ccall('pf_debug_object_active', 'number', ['string'], ['IdleInterface']) === 1,
+    null, { timeout: 30000 });
+  await wakeHeld(page, true);    // the idle world, just touched
+  await wakeHeld(page, false);   // and left alone (5 s here, 30 s in play)
+  await page.touchscreen.tap(270, 700);
+  await wakeHeld(page, true);
+  const log = await page.evaluate(() => window.pfWakeLog);
+  equal(log.filter((l) => l === 'request screen').length, log.filter((l) => l === 'release').length + 1, `the lock's log: ${log}`);
+  equal(asked.length, 1, `the storage request logged once: ${asked.join(' | ')}`);
+  noProblems(page);
+});
+
+test('the single page carries no service worker, manifest or icon of the folder', async () => {
+  const html = fs.readFileSync(singlePage, 'utf8');
+  for (const part of ['serviceWorker', 'manifest.webmanifest', 'icon-192.png', 'installable page'])
+    if (html.includes(part)) throw new Error(`paperfall.html holds "${part}"`);
 });
 
 // --- run
@@ -837,24 +1162,33 @@ test('page sizes and the time to the first frame', async ({ context, base }) => 
 let passed = 0;
 let failed = 0;
 let server;
+// Tests run side by side, each in a browser of its own with a fresh profile, PF_WEB_JOBS at a
+// time (default 6); a test that times the page runs alone after them.
+const jobs = Math.max(1, Number.parseInt(process.env.PF_WEB_JOBS, 10) || 6);
+async function runOne(t, base) {
+  let browser;
+  const started = performance.now();
+  try {
+    browser = await launch();
+    await t.fn({ context: browser.context, base });
+    passed++;
+    console.log(`ok   ${t.name} (${((performance.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${t.name}\n     ${String(e && e.stack ? e.stack : e).split('\n').join('\n     ')}`);
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+  }
+}
 try {
   server = await startServer({ '/': webDir, '/single/': path.dirname(singlePage) });
   const base = `http://127.0.0.1:${server.port}`;
-  for (const t of tests) {
-    if (process.env.PF_ONLY && !t.name.includes(process.env.PF_ONLY)) continue;
-    let browser;
-    try {
-      browser = await launch();
-      await t.fn({ context: browser.context, base });
-      passed++;
-      console.log(`ok   ${t.name}`);
-    } catch (e) {
-      failed++;
-      console.log(`FAIL ${t.name}\n     ${String(e && e.stack ? e.stack : e).split('\n').join('\n     ')}`);
-    } finally {
-      if (browser) await browser.close().catch(() => {});
-    }
-  }
+  const chosen = tests.filter((t) => !process.env.PF_ONLY || t.name.includes(process.env.PF_ONLY));
+  const queue = chosen.filter((t) => !t.alone);
+  await Promise.all(Array.from({ length: Math.min(jobs, queue.length) }, async () => {
+    while (queue.length) await runOne(queue.shift(), base);
+  }));
+  for (const t of chosen.filter((c) => c.alone)) await runOne(t, base);
 } catch (e) {
   failed++;
   console.log(`FAIL the test could not run: ${e && e.stack ? e.stack : e}`);
@@ -875,6 +1209,7 @@ const shown = [
   ['paperfall.html budget bytes', PageBudgetBytes],
   ['first frame ms (folder page, median of 5)', figures.firstFrameMedianMs?.toFixed(0)],
   ['first frame ms (single file, median of 5)', figures.singleFirstFrameMedianMs?.toFixed(0)],
+  ['longest task after the first frame ms (folder page)', figures.longestTaskAfterFirstFrameMs],
 ];
 for (const [name, value] of shown) if (value !== undefined) console.log(`${name}: ${value}`);
 console.log(`web: ${passed} passed, ${failed} failed`);

@@ -1,7 +1,7 @@
 // The mouse's left button turned into press, move and release calls on touch 0.
 #include "engine/platform/desktop/MouseTouch.h"
 
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace eng {
 

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/platform/desktop/FramePacer.h"
 #include "engine/platform/desktop/MouseTouch.h"
 #include "engine/render/RenderSystem.h"

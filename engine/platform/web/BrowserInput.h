@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/input/Input.h"
+#include "engine/input/TouchTracker.h"
 
 namespace eng {
 

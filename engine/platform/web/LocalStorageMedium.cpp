@@ -147,6 +147,7 @@ bool LocalStorageMedium::PageOwnsSave() {
 }
 
 bool LocalStorageMedium::Fail(int code) {
+    failure_ = code == Quota ? Failure::NoSpace : code == Changed ? Failure::Conflict : Failure::Error;
     switch (code) {
         case Quota: error_ = "local storage is full"; break;
         case Blocked: error_ = "local storage is not available to this page"; break;

@@ -34,6 +34,7 @@ public:
     bool CopyAside(std::string& copiedTo) override;
     void Close() override;
     std::string_view LastError() const override { return error_; }
+    Failure LastFailure() const override { return failure_; }
 
 private:
     bool Fail(int code);  // keeps the reason for a storage result code; returns false
@@ -44,6 +45,7 @@ private:
     bool open_ = false;
     bool replacing_ = false;
     const char* error_ = "";
+    Failure failure_ = Failure::Error;
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 // The engine's own rounding gives what the C library's does, halves and the edges of float
-// precision included.
+// precision included; the rotation helpers face, and turn by, what they are asked to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +21,29 @@ TEST(RoundToInt, GivesWhatLroundGives) {
         const float x = static_cast<float>(i) * 0.8191f;
         ASSERT_EQ(RoundToInt(x), std::lround(x)) << x;
     }
+}
+
+TEST(Rotation, LookRotationFacesTheDirection) {
+    struct Case {
+        Vec3 dir;
+    } cases[] = {{{1, 0, 0}}, {{0, 0, -1}}, {{0, 1, 0}}, {{1, 1, 1}}};
+    for (const Case& c : cases) {
+        Vec3 f = LookRotation(c.dir) * Vec3(0, 0, 1);
+        EXPECT_NEAR(glm::dot(f, glm::normalize(c.dir)), 1.0f, 1e-4f);
+    }
+    EXPECT_EQ(LookRotation(Vec3(0.0f)), IdentityQuat());
+}
+
+TEST(Rotation, RotateTowardsStepsByAtMostTheAngle) {
+    Quat from = IdentityQuat();
+    Quat to = EulerDegrees(0, 90, 0);
+    Quat half = RotateTowards(from, to, 45.0f);
+    EXPECT_NEAR(AngleDegrees(from, half), 45.0f, 0.05f);
+    EXPECT_NEAR(AngleDegrees(RotateTowards(from, to, 180.0f), to), 0.0f, 0.05f);
+    Vec3 e = ToEulerDegrees(EulerDegrees(10, 20, 30));
+    EXPECT_NEAR(e.x, 10.0f, 0.01f);
+    EXPECT_NEAR(e.y, 20.0f, 0.01f);
+    EXPECT_NEAR(e.z, 30.0f, 0.01f);
 }
 
 }  // namespace

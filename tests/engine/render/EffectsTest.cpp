@@ -6,7 +6,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Trail.h"
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "tests/support/HeapCount.h"
 #include "tests/support/TestWorld.h"
 

@@ -74,5 +74,26 @@ TEST(DeferredImage, PaintPendingPaintsEveryLiveWaitingImageOnce) {
     EXPECT_EQ(paints, 2);
 }
 
+// A renderer paints what waits a few at a time: as many as it has time for, in their order,
+// the rest left waiting for the next frame; one let go is passed over.
+TEST(DeferredImage, PaintSomePendingStopsWhenToldAndLeavesTheRestWaiting) {
+    Image::PaintPending();
+    std::string order;
+    auto a = Image::Deferred(2, 2, Rgba8{}, [&](Image&) { order += "a"; });
+    Image::Deferred(2, 2, Rgba8{}, [&](Image&) { order += "gone"; }).reset();
+    auto b = Image::Deferred(2, 2, Rgba8{}, [&](Image&) { order += "b"; });
+    auto c = Image::Deferred(2, 2, Rgba8{}, [&](Image&) { order += "c"; });
+    int budget = 3;   // three looks: a, the one let go, b
+    Image::PaintSomePending([&] { return budget-- > 0; });
+    EXPECT_EQ(order, "ab");
+    EXPECT_FALSE(c->IsPainted());
+    EXPECT_TRUE(Image::AnyPending());
+    Image::PaintSomePending([] { return false; });
+    EXPECT_EQ(order, "ab") << "no time, no painting";
+    Image::PaintSomePending([] { return true; });
+    EXPECT_EQ(order, "abc");
+    EXPECT_FALSE(Image::AnyPending());
+}
+
 }  // namespace
 }  // namespace eng

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeStoreMedium.h"
 #include "StoreTestFolder.h"
 #include "StoredValue.h"
 #include "engine/core/Log.h"
@@ -363,47 +362,6 @@ TEST(SettingsStoreTest, InMemoryStoreKeepsNothingAndCloseEmptiesIt) {
     store.Close();
     store.Close();
     EXPECT_FALSE(store.HasKey("a"));
-}
-
-// A write that fails (a full disk) keeps the value in memory, says so once, and Close saves
-// everything once the medium works again.
-TEST(SettingsStoreTest, AFailedWriteIsLoggedOnceAndSavedAtClose) {
-    auto journal = std::make_shared<FakeJournal>();
-    LogCapture log;
-    {
-        SettingsStore store;
-        ASSERT_TRUE(store.Open(std::make_unique<FakeStoreMedium>(journal)));
-        store.SetInt("kept", 1);
-        journal->failAppend = true;
-        store.SetInt("a", 2);
-        store.SetInt("b", 3);
-        EXPECT_EQ(store.GetInt("a"), 2);
-        EXPECT_EQ(store.GetInt("b"), 3);
-        EXPECT_FALSE(store.IsPersistent());
-        EXPECT_EQ(log.Count("settings: cannot write to fake/settings.store (fake failure)"), 1u);
-        journal->failAppend = false;
-    }
-    SettingsStore reopened;
-    ASSERT_TRUE(reopened.Open(std::make_unique<FakeStoreMedium>(journal)));
-    EXPECT_EQ(Snapshot(reopened), (StoreSnapshot{{"a", StoredValue::Int(2)}, {"b", StoredValue::Int(3)}, {"kept", StoredValue::Int(1)}}));
-}
-
-TEST(SettingsStoreTest, ASaveThatFailsAtCloseSaysWhatIsLost) {
-    auto journal = std::make_shared<FakeJournal>();
-    LogCapture log;
-    {
-        SettingsStore store;
-        ASSERT_TRUE(store.Open(std::make_unique<FakeStoreMedium>(journal)));
-        store.SetInt("kept", 1);
-        journal->failAppend = true;
-        journal->failReplace = true;
-        store.SetInt("lost", 2);
-    }
-    EXPECT_TRUE(log.Contains("settings: cannot save fake/settings.store at close (fake failure); changes since the first failed write are lost"));
-    journal->failReplace = false;
-    SettingsStore reopened;
-    ASSERT_TRUE(reopened.Open(std::make_unique<FakeStoreMedium>(journal)));
-    EXPECT_EQ(Snapshot(reopened), (StoreSnapshot{{"kept", StoredValue::Int(1)}}));
 }
 
 // Sets one environment variable (or removes it when value is null) for the test's length.

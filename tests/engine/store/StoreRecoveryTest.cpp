@@ -1,8 +1,8 @@
 // What the settings store does with a file it did not leave in good order: a tail cut off by
-// a crash is dropped and everything before it kept; a damaged record keeps the records before
-// it and a copy of the file aside; a medium's content that is no journal at all is moved aside
-// (never deleted) and the store starts from defaults; anything at the path that is not a
-// regular file it may write is left exactly where it is. Each case says so in one log line.
+// a crash is dropped and everything before it kept; damaged bytes cost only the records they
+// fall in, with a copy of the file kept aside; a medium's content that is no journal at all is
+// moved aside (never deleted) and the store starts from defaults; anything at the path that is
+// not a regular file it may write is left exactly where it is. Each case says so in one log line.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -71,22 +71,34 @@ void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { WriteFileBytes(path, bytes); }
 
-const StoreSnapshot FirstOnly = {{"music", StoredValue::Float(0.75f)}};
+const StoreSnapshot FirstAndLast = {{"music", StoredValue::Float(0.75f)}, {"name", StoredValue::String("paper")}};
 const StoreSnapshot FirstTwo = {{"music", StoredValue::Float(0.75f)}, {"level", StoredValue::Int(12)}};
 
 const Damage Damages[] = {
     {"GarbageAfterTheMagic", [](const std::string& p) { WriteBytes(p, Magic() + RandomBytes(4096, 2)); },
-     "is damaged (bad record at byte 8 of 4104); kept the 0 settings before it", Aside::Copied, Defaults},
+     "is damaged (4096 bad bytes in 1 place, the first at byte 8 of 4104); kept the 0 good settings", Aside::Copied,
+     Defaults},
+    // A damaged record costs itself: the replay finds the next whole record after it.
     {"FlippedByteInTheMiddleRecord",
      [](const std::string& p) { WriteBytes(p, Flipped(Good, StoreJournal::MagicSize + First.size() + 10)); },
-     "is damaged (bad record at byte 34 of 86); kept the 1 settings before it", Aside::Copied, FirstOnly},
+     "is damaged (26 bad bytes in 1 place, the first at byte 34 of 86); kept the 2 good settings", Aside::Copied,
+     FirstAndLast},
     // A damaged size must read as damage: taking it for a cut-off end would drop the last record.
     {"FlippedSizeOfTheMiddleRecord",
      [](const std::string& p) { WriteBytes(p, Flipped(Good, StoreJournal::MagicSize + First.size())); },
-     "is damaged (bad record at byte 34 of 86); kept the 1 settings before it", Aside::Copied, FirstOnly},
-    // One flipped bit in the newest record costs that record only.
+     "is damaged (26 bad bytes in 1 place, the first at byte 34 of 86); kept the 2 good settings", Aside::Copied,
+     FirstAndLast},
     {"FlippedByteInTheLastRecord", [](const std::string& p) { WriteBytes(p, Flipped(Good, Good.size() - 6)); },
-     "is damaged (bad record at byte 60 of 86); kept the 2 settings before it", Aside::Copied, FirstTwo},
+     "is damaged (26 bad bytes in 1 place, the first at byte 60 of 86); kept the 2 good settings", Aside::Copied,
+     FirstTwo},
+    {"TwoDamagedRecords",
+     [](const std::string& p) { WriteBytes(p, Flipped(Flipped(Good, StoreJournal::MagicSize + 3), Good.size() - 6)); },
+     "is damaged (52 bad bytes in 2 places, the first at byte 8 of 86); kept the 1 good settings", Aside::Copied,
+     (StoreSnapshot{{"level", StoredValue::Int(12)}})},
+    // One bit off the magic, with whole records after it: a damaged store, not another file.
+    {"FlippedBitInTheMagic", [](const std::string& p) { WriteBytes(p, Flipped(Good, 3)); },
+     "is damaged (8 bad bytes in 1 place, the first at byte 0 of 86); kept the 3 good settings", Aside::Copied,
+     AllThree},
     // A crash mid-append leaves a prefix of the last record: not damage.
     {"TruncatedTail", [](const std::string& p) { WriteBytes(p, Good.substr(0, Good.size() - 3)); },
      "ended in an incomplete write (23 bytes at byte 60,", Aside::None, FirstTwo},
@@ -192,8 +204,9 @@ TEST(StoreRecoveryTest, ADamagedFileThatCannotBeCopiedKeepsItsGoodPartInMemory) 
     LogCapture log;
     SettingsStore store;
     EXPECT_FALSE(store.Open(std::make_unique<FakeStoreMedium>(journal)));
-    EXPECT_TRUE(log.Contains("settings: fake/settings.store is damaged (bad record at byte 60 of 86) and could not "
-                             "be copied aside (fake failure); kept the 2 settings before it, in memory only"));
+    EXPECT_TRUE(log.Contains("settings: fake/settings.store is damaged (26 bad bytes in 1 place, the first at byte 60 "
+                             "of 86) and could not be copied aside (fake failure); kept the 2 good settings, in "
+                             "memory only"));
     EXPECT_EQ(Snapshot(store), FirstTwo);
     EXPECT_EQ(journal->appends + journal->replaces, 0) << "the damaged journal is left untouched";
 }

@@ -1,7 +1,7 @@
 // The run controller: targets by level, the offer, the transition and the stepwise transfer.
 #include <gtest/gtest.h>
 
-#include "content/level/RunControllerContent.h"
+#include "content/scenes/RunControllerContent.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"

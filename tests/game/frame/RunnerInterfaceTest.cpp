@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "content/level/BootObjects.h"
+#include "content/scenes/BootObjects.h"
 #include "content/level/RunnerInterface.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/SceneList.h"
 #include "content/level/Economy.h"
+#include "content/scenes/SceneList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/economy/UpgradeSystemBaseManager.h"
 #include "game/idle/BuyPanel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/frame/GManager.h"

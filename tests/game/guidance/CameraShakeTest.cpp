@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/MotionPreference.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "game/guidance/CameraShake.h"
@@ -55,6 +56,19 @@ TEST_F(Shake, ABombsShakeFallsLinearlyToExactlyZeroAndStays) {
         }
     }
     for (std::size_t i = zeroAt; i < gains.size(); ++i) EXPECT_EQ(gains[i], 0.0f) << "frame " << i + 1;
+}
+
+// A player who asked the system for less motion still feels a bomb, at a quarter of the shake.
+TEST_F(Shake, ReducedMotionSoftensTheShakeAndItStillFallsToZero) {
+    eng::SetReducedMotion(true);
+    shake->ShakeCamera(5.0f, 0.1f);
+    eng::SetReducedMotion(false);
+    EXPECT_FLOAT_EQ(rig->noise.amplitudeGain, 5.0f * CameraShake::ReducedMotionShare);
+    const std::vector<float> gains = Gains(12);
+    EXPECT_LT(gains[0], 5.0f * CameraShake::ReducedMotionShare);
+    EXPECT_EQ(gains.back(), 0.0f);
+    shake->ShakeCamera(5.0f, 0.1f);
+    EXPECT_EQ(rig->noise.amplitudeGain, 5.0f) << "the setting turned off gives the whole shake again";
 }
 
 TEST_F(Shake, ASecondShakeRestartsFromItsOwnIntensity) {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "tests/game/guidance/TutorialScene.h"
 
 namespace game::test {

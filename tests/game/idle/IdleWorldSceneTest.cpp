@@ -2,7 +2,7 @@
 // the blade, keeps the bank's counter, and hands the touches no button takes to the joystick.
 #include <gtest/gtest.h>
 
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "content/idle/FloorSign.h"
 #include "content/idle/RoomSignAnchor.h"
 #include "engine/physics/Collider.h"

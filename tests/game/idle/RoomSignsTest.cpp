@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "content/idle/RoomSignFace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,5 +1,5 @@
 // The room tables and the rooms the content builds from them: every key is the room's prefix
-// and the panel's name, as the clearing of all rooms writes them; every row has its spot with
+// and the panel's name, each panel once; every row has its spot with
 // a hidden model and a sign, its panel under the manager's field, and its model at its index.
 #include <algorithm>
 #include <set>
@@ -12,17 +12,9 @@
 namespace game::test {
 namespace {
 
-template <std::size_t N>
-std::set<std::string> Names(const std::array<const char*, N>& names) {
-    return std::set<std::string>(names.begin(), names.end());
-}
-
-TEST(RoomTables, KeysArePrefixAndPanelAndMatchTheKeysAFinishedCycleClears) {
-    const std::set<std::string> cleared[] = {Names(SettingsKeys::Room1Panels), Names(SettingsKeys::Room2Panels),
-                                             Names(SettingsKeys::Room3Panels)};
-    const RoomTable* tables[] = {&Room1Table, &Room2Table, &Room3Table};
+TEST(RoomTables, KeysArePrefixAndPanelAndEachPanelStandsOnce) {
     for (int r = 0; r < 3; ++r) {
-        const RoomTable& t = *tables[r];
+        const RoomTable& t = *RoomTables[static_cast<std::size_t>(r)];
         EXPECT_EQ(t.room, r + 1);
         std::set<std::string> panels;
         std::vector<int> indices;
@@ -31,7 +23,7 @@ TEST(RoomTables, KeysArePrefixAndPanelAndMatchTheKeysAFinishedCycleClears) {
             panels.insert(p.panel);
             indices.push_back(p.index);
         }
-        EXPECT_EQ(panels, cleared[r]) << "room " << t.room;
+        EXPECT_EQ(panels.size(), t.pieces.size()) << "room " << t.room;
         std::sort(indices.begin(), indices.end());
         for (std::size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], static_cast<int>(i)) << "room " << t.room;
     }
@@ -58,7 +50,7 @@ TEST(RoomTables, TheContentBuildsEveryRowOfEveryRoom) {
             EXPECT_EQ(m.Panel(row)->Name(), p.panel);
             EXPECT_FALSE(m.Panel(row)->IsActiveSelf()) << p.panel;
             EXPECT_GT(m.Panel(row)->GetComponent<BuyPanel>()->needMoney, 0) << p.panel;
-            const bool two = std::string_view(p.spot) == RoomNames::TwoButtonSpot;
+            const bool two = p.twoButtons;
             EXPECT_NE(spot->FindChild(two ? "CanvasLeft/Button" : "Canvas/Button"), nullptr) << p.spot;
             if (two) {
                 EXPECT_NE(spot->FindChild("CanvasRight/Button"), nullptr);

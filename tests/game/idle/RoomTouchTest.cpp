@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "content/SceneList.h"
+#include "content/scenes/SceneList.h"
 #include "engine/ui/UiRect.h"
 #include "game/guidance/TutorialIdle.h"
 #include "tests/game/idle/RoomsScene.h"

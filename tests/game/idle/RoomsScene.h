@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content/idle/RoomBuild.h"
-#include "content/level/RunControllerContent.h"
+#include "content/scenes/RunControllerContent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/frame/Engine.h"
 #include "engine/render/Camera.h"
@@ -85,8 +85,7 @@ public:
     }
     // Taps the spot's sign and then its panel's buy button, as a player does.
     void Buy(int n, const char* spot) {
-        SignButton(n, spot, std::string_view(spot) == RoomNames::TwoButtonSpot ? RoomNames::SignLeft : RoomNames::Sign)
-            .Click();
+        SignButton(n, spot, Manager(n).Table().BySpot(spot)->twoButtons ? RoomNames::SignLeft : RoomNames::Sign).Click();
         world.Tick();   // the panel, shown now, starts
         Panel(n, spot).GetComponent<eng::Button>()->Click();
     }

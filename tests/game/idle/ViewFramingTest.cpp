@@ -8,7 +8,7 @@
 
 #include "content/idle/SignPlacement.h"
 #include "content/idle/ViewFit.h"
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 
 namespace content {
 namespace {

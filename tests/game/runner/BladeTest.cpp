@@ -1,7 +1,7 @@
 // The blade: its collider rule, frozen multi-touch, the upgrade buttons, combos and blur.
 #include <gtest/gtest.h>
 
-#include "engine/tween/Smoothing.h"
+#include "engine/core/Math.h"
 #include "tests/game/runner/BladeScene.h"
 
 namespace game::test {
