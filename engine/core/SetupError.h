@@ -12,7 +12,9 @@ public:
 };
 
 // Throws a SetupError with a printf-style message. The engine's line already names the object
-// and the component whose callback stopped, so the message says only what is wrong.
+// and the component whose callback stopped, so the message says only what is wrong and, where
+// the fix is plain, what to do after a colon: FailSetup("no label on \"%s\": add a label child
+// named \"%s\"", name, name). Another object it speaks of is named by its path.
 [[noreturn]] void FailSetup(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // What a pointer or Ref points at, or a set-up error when it is empty: Require(rb, "no rigid

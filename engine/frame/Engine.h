@@ -113,14 +113,12 @@ public:
     void Tick(float dt);
     const eng::Time& Time() const { return time_; }
     const InputState& Input() const { return input_; }
-    InputState& MutableInput() { return input_; }
     eng::Random& Random() { return random_; }
     RoutineScheduler& Routines() override { return routines_; }
     TweenSystem& Tweens() { return tweens_; }
     SettingsStore& Store() { return *services_.store; }
     eng::Haptics& Haptics() { return *services_.haptics; }
     eng::Analytics& Analytics() { return *services_.analytics; }
-    void SetInputSource(InputSource* input) { services_.input = input; }
 
     // A subsystem takes its turns from AddSubsystem (a second call changes nothing) until
     // RemoveSubsystem; the physics world, the audio and the interface add themselves.
@@ -128,7 +126,8 @@ public:
     void RemoveSubsystem(Subsystem& subsystem);
     // The subsystem of type T this engine runs (the last one added when there are two), or
     // nullptr: Find<PhysicsWorld>(), Find<AudioSystem>(), Find<UiSystem>(), Find<ScreenOverlay>().
-    // A few pointer comparisons, no allocation; a component that asks every frame may keep it.
+    // One dynamic_cast per subsystem (a handful), no allocation; a component that asks every
+    // frame may keep the pointer instead.
     template <class T>
     T* Find() const {
         for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)

@@ -33,11 +33,7 @@ public:
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
     // The gap kept between the capsule and what it touches.
-    float SkinWidth() const { return skinWidth_; }
     void SetSkinWidth(float skin);
-    // Steepest walkable ground, in degrees from horizontal.
-    float SlopeLimit() const { return slopeLimit_; }
-    void SetSlopeLimit(float degrees) { slopeLimit_ = degrees; }
     // The collision layer, 0 to LayerCount - 1 (others are clamped into it): the mover stops at
     // solid colliders and hears triggers only of layers that meet it.
     int Layer() const { return layer_; }

@@ -27,26 +27,8 @@ ConstraintSource ParentConstraint::GetSource(int index) const {
     return sources_[static_cast<std::size_t>(index)].source;
 }
 
-void ParentConstraint::SetSource(int index, const ConstraintSource& source) {
-    if (index >= 0 && index < SourceCount()) sources_[static_cast<std::size_t>(index)].source = source;
-}
-
-Vec3 ParentConstraint::GetTranslationOffset(int index) const {
-    if (index < 0 || index >= SourceCount()) return Vec3(0.0f);
-    return sources_[static_cast<std::size_t>(index)].translationOffset;
-}
-
 void ParentConstraint::SetTranslationOffset(int index, Vec3 offset) {
     if (index >= 0 && index < SourceCount()) sources_[static_cast<std::size_t>(index)].translationOffset = offset;
-}
-
-Vec3 ParentConstraint::GetRotationOffset(int index) const {
-    if (index < 0 || index >= SourceCount()) return Vec3(0.0f);
-    return sources_[static_cast<std::size_t>(index)].rotationOffset;
-}
-
-void ParentConstraint::SetRotationOffset(int index, Vec3 eulerDegrees) {
-    if (index >= 0 && index < SourceCount()) sources_[static_cast<std::size_t>(index)].rotationOffset = eulerDegrees;
 }
 
 void ParentConstraint::OnEnable() {

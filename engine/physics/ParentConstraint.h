@@ -42,12 +42,7 @@ public:
     // re-linked during play) allocate nothing while they stay within it.
     void ReserveSources(int count);
     ConstraintSource GetSource(int index) const;
-    void SetSource(int index, const ConstraintSource& source);
-    Vec3 GetTranslationOffset(int index) const;
     void SetTranslationOffset(int index, Vec3 offset);
-    // Euler angles in degrees (engine order, see EulerDegrees).
-    Vec3 GetRotationOffset(int index) const;
-    void SetRotationOffset(int index, Vec3 eulerDegrees);
 
     // Moves the object to its constrained pose now (what the frame's turn does).
     void Apply();

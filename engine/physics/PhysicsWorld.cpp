@@ -62,13 +62,7 @@ void PhysicsWorld::Uninstall(const Engine& engine) {
 Engine& PhysicsWorld::GetEngine() const { return impl_->engine_; }
 const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings_; }
 
-void PhysicsWorld::SetGravity(Vec3 gravity) {
-    impl_->settings_.gravity = gravity;
-    impl_->world_.setGravity(physics_detail::ToBt(gravity));
-}
-
 Vec3 PhysicsWorld::Gravity() const { return impl_->settings_.gravity; }
-void PhysicsWorld::SetSubSteps(int subSteps) { impl_->settings_.subSteps = std::max(1, subSteps); }
 
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, bool includeTriggers) {
     return impl_->OverlapSphere(center, radius, out, includeTriggers);

@@ -117,9 +117,7 @@ public:
 
     Engine& GetEngine() const;
     const PhysicsSettings& Settings() const;
-    void SetGravity(Vec3 gravity);
     Vec3 Gravity() const;
-    void SetSubSteps(int subSteps);
     // What colliders on layers a and b do about each other (both ways; a may equal b). Layers
     // outside 0..LayerCount-1 are logged and ignored. Takes effect at the next physics step
     // (or query); changing it files every object in the world again, so set it up front.

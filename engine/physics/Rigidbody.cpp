@@ -100,11 +100,6 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
     }
 }
 
-Vec3 Rigidbody::AngularVelocity() const {
-    if (btRigidBody* body = Live(*this, handle_)) return FromBt(body->getAngularVelocity());
-    return kinematic_ ? Vec3(0.0f) : angularVelocity_;
-}
-
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     if (kinematic_) return;
     velocity = Frozen(velocity, constraints_, true);

@@ -1,6 +1,6 @@
 // A rigid body: puts its object under the physics world's control. Dynamic bodies move by
 // gravity, forces and contacts and write their pose back to the object after every physics
-// step; kinematic bodies follow their object (or SetPosition / MovePosition) and push
+// step; kinematic bodies follow their object (or SetPosition) and push
 // dynamic bodies out of their way. The body's shape is made of the colliders on its object
 // and on its children that have no body of their own; a body without a solid collider flies
 // through everything (its trigger colliders still report contacts).
@@ -24,36 +24,30 @@ public:
     float Drag() const { return drag_; }
     void SetDrag(float drag);
     // The same for the angular velocity (default 0.05).
-    float AngularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag);
     bool IsKinematic() const { return kinematic_; }
     // Making a body kinematic stops it (its velocities become 0).
     void SetKinematic(bool kinematic);
-    bool UseGravity() const { return useGravity_; }
     void SetUseGravity(bool useGravity);
     RigidbodyConstraints Constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints constraints);
     void SetFreezeRotation(bool freeze);
     // Kinematic bodies always test their trigger colliders over the whole path of each physics
     // step (see PhysicsWorld.h); continuous makes a dynamic body do the same.
-    bool IsContinuous() const { return continuous_; }
     void SetContinuous(bool continuous);
 
     // World velocity (a kinematic body reports the velocity of its last step's motion).
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);
-    Vec3 AngularVelocity() const;              // radians per second, world axes
-    void SetAngularVelocity(Vec3 velocity);
+    void SetAngularVelocity(Vec3 velocity);   // radians per second, world axes
 
     // The body's pose is its object's world pose. Setting it moves the object at once; a
     // kinematic body travels there during the next physics step (in a straight line, which is
     // what a continuous body sweeps), a dynamic one is teleported and keeps its velocity.
     Vec3 Position() const;
     void SetPosition(Vec3 position);
-    void MovePosition(Vec3 position) { SetPosition(position); }
     Quat Rotation() const;
     void SetRotation(Quat rotation);
-    void MoveRotation(Quat rotation) { SetRotation(rotation); }
 
     // Ignored by kinematic bodies. Impulse and VelocityChange act at once (Velocity() shows
     // them); Force and Acceleration are applied over the next physics step.

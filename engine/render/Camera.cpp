@@ -101,14 +101,4 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return Vec3((nx + 1.0f) * 0.5f * size.x, (ny + 1.0f) * 0.5f * size.y, local.z);
 }
 
-Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
-    Vec2 size = PixelSize();
-    return Vec3(screen.x / size.x, screen.y / size.y, screen.z);
-}
-
-Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
-    Vec2 size = PixelSize();
-    return Vec3(viewport.x * size.x, viewport.y * size.y, viewport.z);
-}
-
 }  // namespace eng

@@ -40,9 +40,6 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     // World point to a screen point (pixels, z = distance along forward; negative behind).
     Vec3 WorldToScreenPoint(Vec3 world) const;
-    // Screen pixels to viewport fractions (0..1 over the screen) and back, z unchanged.
-    Vec3 ScreenToViewportPoint(Vec3 screen) const;
-    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
 
     Vec2 PixelSize() const;            // screen width and height in pixels
     float Aspect() const;              // width / height
@@ -58,7 +55,6 @@ public:
     // A pose offset added to the object's pose while drawing and converting (the rig's noise).
     // Position in the camera's own axes (world units), rotation applied after the object's.
     void SetPoseOffset(Vec3 localPosition, Quat localRotation);
-    Vec3 PoseOffsetPosition() const { return offsetPosition_; }
 
 protected:
     void OnEnable() override;

@@ -35,7 +35,6 @@ public:
     uint32_t version = 0;            // bump (MarkChanged) after editing
 
     void MarkChanged() { ++version; }
-    std::size_t TriangleCount() const { return indices.size() / 3; }
     // Axis-aligned bounds of the vertices in the mesh's own space (zero when empty).
     Vec3 BoundsMin() const;
     Vec3 BoundsMax() const;

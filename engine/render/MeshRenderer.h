@@ -29,7 +29,6 @@ public:
     // Uses material as this renderer's instance without copying it: an object hands its instance
     // to the pieces it breaks into this way, and later edits through any of them show on all.
     void SetMaterial(MaterialPtr material);
-    bool OwnsMaterialInstance() const { return ownsInstance_; }
 
     // A soft dark disc on the ground under the object (see RenderSettings::groundHeight).
     bool castBlobShadow = false;

@@ -35,7 +35,6 @@ public:
     // Draws states into the bound framebuffer until budgetMs have gone (at least one), then
     // clears it (colour and depth). True when every state has been drawn.
     bool Steps(const WarmUpParts& parts, uint64_t frame, double budgetMs);
-    std::size_t StateCount() const { return steps_.size(); }
 
 private:
     enum class Kind : uint8_t { Quads, Instanced, Batched };

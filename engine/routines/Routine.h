@@ -62,7 +62,6 @@ public:
 
     // Hands the frame over to the scheduler.
     Handle Take() { return std::exchange(handle_, {}); }
-    bool IsValid() const { return static_cast<bool>(handle_); }
 
     // co_await Child(): runs the child routine (same owner) and resumes when it has ended.
     struct ChildAwaiter {

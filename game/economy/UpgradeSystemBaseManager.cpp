@@ -282,7 +282,7 @@ bool UpgradeSystemBaseManager::BuyUpgrade(int n) {
         return false;
     }
     if (!MoneyManager::Instance())
-        eng::FailSetup("UpgradeSystemBaseManager on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+        eng::FailSetup("the scene has no MoneyManager");
 
     store.SetInt(LevelKey(n), level);
     const float price = StoredPrice(n);

@@ -101,7 +101,7 @@ void BallDistributorManager::GetBall() {
         }
     if (!ball) return;
     if (!idleMoneyManager || !idleMoneyManager->ballStackPoint)
-        eng::FailSetup("BallDistributorManager on '%s': no character with a \"MoneyStackPoint\"", Owner().Path().c_str());
+        eng::FailSetup("no character with a \"MoneyStackPoint\"");
     eng::Engine& engine = GetEngine();
     eng::SceneObject& anchor = *idleMoneyManager->ballStackPoint;
 

@@ -36,7 +36,7 @@ void BuyNewArea::Close() {
 void BuyNewArea::UnlockNewArea() {
     if (isOpenProcess) return;
     isOpenProcess = true;
-    if (ZonePayment::PayOrRefuse(*this, "BuyNewArea", needMoneyCount, idleMoneyManager.Get())) {
+    if (ZonePayment::PayOrRefuse(*this, needMoneyCount, idleMoneyManager.Get())) {
         StartRoutine(SetFill());
     } else {
         StartRoutine(SetFalse());

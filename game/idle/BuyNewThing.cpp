@@ -52,7 +52,7 @@ void BuyNewThing::OnTriggerStay(const eng::TriggerContact& contact) {
     if (!(now - static_cast<double>(time) > InstalmentGap)) return;
 
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("BuyNewThing on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    if (!manager) eng::FailSetup("the scene has no MoneyManager");
     const float balance = manager->money;
     if (balance <= 0.0f) {
         ZoneSign::Show(Owner(), ZoneSign::NotEnoughPath, true);

@@ -25,18 +25,18 @@ void BuyPanel::OnStart() {
     eng::SceneObject* price = Owner().FindChild(RoomNames::PanelPrice);
     moneyAmount = price ? price->GetComponent<eng::Label>() : nullptr;
     if (!moneyAmount)
-        eng::FailSetup("%s on '%s': no label on \"%s\"", TypeName().c_str(), Owner().Path().c_str(), RoomNames::PanelPrice);
+        eng::FailSetup("no label on \"%s\": add a label child named \"%s\"", RoomNames::PanelPrice, RoomNames::PanelPrice);
     moneyAmount->SetNumber(needMoney);
     if (!FindManager())
-        eng::FailSetup("%s on '%s': the scene has no manager for this room", TypeName().c_str(), Owner().Path().c_str());
+        eng::FailSetup("the scene has no manager for this room");
     button = Owner().GetComponent<eng::Button>();
-    if (!button) eng::FailSetup("%s on '%s': no button on the panel", TypeName().c_str(), Owner().Path().c_str());
+    if (!button) eng::FailSetup("no button on the panel: add one beside the purchase component");
     button->onClick.AddListener(this, [this] { SetMoneyNewArea(); });
 }
 
 void BuyPanel::SetMoneyNewArea() {
     MoneyManager* bank = MoneyManager::Instance();
-    if (!bank) eng::FailSetup("%s on '%s': the scene has no MoneyManager", TypeName().c_str(), Owner().Path().c_str());
+    if (!bank) eng::FailSetup("the scene has no MoneyManager");
     const float price = static_cast<float>(needMoney);
     if (bank->money >= price) {
         bank->IncreaseMoneyAndWrite(-price);
@@ -56,13 +56,13 @@ void BuyPanel::BuyObject() {
     LogPurchase(store.GetInt(key));
 
     RoomManager* manager = Manager();
-    if (!manager) eng::FailSetup("%s on '%s': its room manager is gone", TypeName().c_str(), Owner().Path().c_str());
+    if (!manager) eng::FailSetup("its room manager is gone");
     const RoomPiece* piece = Table().ByPanel(Owner().Name());
     if (!piece) return;   // a panel named after no piece shows and counts nothing
     const auto index = static_cast<std::size_t>(piece->index);
     eng::SceneObject* model = index < manager->buyableObjects.size() ? manager->buyableObjects[index].Get() : nullptr;
     if (!model)
-        eng::FailSetup("%s on '%s': the manager has no model at %zu", TypeName().c_str(), Owner().Path().c_str(), index);
+        eng::FailSetup("the manager has no model at %zu", index);
     manager->ShowModel(*model);
     Sounds::FurniturePlaced();
     eng::SceneObject* spot = model->Parent();

@@ -18,7 +18,8 @@ eng::Button& ButtonUnder(const eng::SceneObject& spot, const char* sign) {
     eng::SceneObject* sceneSign = spot.FindChild(sign);
     eng::SceneObject* o = sceneSign ? sceneSign->FindChild(RoomNames::Button) : nullptr;
     eng::Button* b = o ? o->GetComponent<eng::Button>() : nullptr;
-    if (!b) eng::FailSetup("buy spot '%s': no button on \"%s/%s\"", spot.Path().c_str(), sign, RoomNames::Button);
+    if (!b) eng::FailSetup("no button on \"%s/%s\": give the sign a child \"%s\" with one", sign, RoomNames::Button,
+                           RoomNames::Button);
     return *b;
 }
 
@@ -38,7 +39,7 @@ void Show(eng::SceneObject* o, bool shown) {
 void BuySpot::OnStart() {
     RoomManager* manager = FindManager();
     if (!manager)
-        eng::FailSetup("%s on '%s': the scene has no manager for this room", TypeName().c_str(), Owner().Path().c_str());
+        eng::FailSetup("the scene has no manager for this room");
     const RoomTable& table = manager->Table();
     eng::SettingsStore& store = GetEngine().Store();
     const RoomPiece* own = table.BySpot(Owner().Name());
@@ -69,13 +70,12 @@ void BuySpot::OnStart() {
 
 void BuySpot::OpenButtons() {
     RoomManager* manager = Manager();
-    if (!manager) eng::FailSetup("%s on '%s': its room manager is gone", TypeName().c_str(), Owner().Path().c_str());
+    if (!manager) eng::FailSetup("its room manager is gone");
     const RoomTable& table = manager->Table();
     const RoomPiece* piece = table.BySpot(Owner().Name());
     if (!piece) return;   // a spot named after no piece opens nothing
     eng::SceneObject* panel = manager->Panel(table.RowOf(*piece)).Get();
-    if (!panel) eng::FailSetup("%s on '%s': the manager has no panel \"%s\"", TypeName().c_str(),
-                               Owner().Path().c_str(), piece->panel);
+    if (!panel) eng::FailSetup("the manager has no panel \"%s\"", piece->panel);
     BuyPanel* purchase = panel->GetComponent<BuyPanel>();
     if (!purchase) eng::FailSetup("purchase panel '%s': no purchase component", panel->Path().c_str());
     SetUI(static_cast<float>(purchase->needMoney), *panel);
@@ -89,7 +89,7 @@ void BuySpot::OpenButtons() {
 
 void BuySpot::SetUI(float money, eng::SceneObject& ui) {
     MoneyManager* bank = MoneyManager::Instance();
-    if (!bank) eng::FailSetup("%s on '%s': the scene has no MoneyManager", TypeName().c_str(), Owner().Path().c_str());
+    if (!bank) eng::FailSetup("the scene has no MoneyManager");
     const float a = bank->money >= money ? AffordableAlpha : UnaffordableAlpha;
     Tint(ui, RoomNames::PanelBg, eng::Color{1.0f, 1.0f, 1.0f, a});
     Tint(ui, RoomNames::PanelPicture, eng::Color{1.0f, 1.0f, 1.0f, a});

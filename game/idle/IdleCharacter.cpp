@@ -42,21 +42,21 @@ void IdleCharacter::OnStart() {
             copy.SetActive(false);
             slot = copy.GetComponent<MoneyInstantiateSystem>();
         }
-    if (!playerJoystick) eng::FailSetup("IdleCharacter on '%s': no JoystickControl on the object", Owner().Path().c_str());
-    if (!anchor) eng::FailSetup("IdleCharacter on '%s': no child \"MoneyStackPoint\"", Owner().Path().c_str());
+    if (!playerJoystick) eng::FailSetup("no JoystickControl on its object: add one beside the IdleCharacter");
+    if (!anchor) eng::FailSetup("no child \"MoneyStackPoint\": add an empty child named \"MoneyStackPoint\" where the stack stands");
 }
 
 void IdleCharacter::SetMoney(eng::SceneObject& other) {
     const eng::Vec3 where = other.Position();
     GetEngine().Destroy(other);
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("IdleCharacter on '%s': the scene has no MoneyManager", Owner().Path().c_str());
+    if (!manager) eng::FailSetup("the scene has no MoneyManager");
     manager->CreateMoney(1, true, where);
 }
 
 void IdleCharacter::InstantiateMoney() {
     if (!moneyInstantiateSystem)
-        eng::FailSetup("IdleCharacter on '%s': moneyInstantiateSystem is not set", Owner().Path().c_str());
+        eng::FailSetup("moneyInstantiateSystem is not set: point it at the paying effect's template");
     eng::Engine& engine = GetEngine();
     for (auto& slot : payingEffects_) {
         MoneyInstantiateSystem* effect = slot.Get();
@@ -79,7 +79,7 @@ void IdleCharacter::SetBackgroundAlpha(eng::SceneObject& zone, float alpha) {
     eng::SceneObject* background = zone.FindChild("Canvas/ImageBg");
     eng::UiImage* image = background ? background->GetComponent<eng::UiImage>() : nullptr;
     if (!image)
-        eng::FailSetup("IdleCharacter: pay zone '%s' has no image \"Canvas/ImageBg\"", zone.Path().c_str());
+        eng::FailSetup("pay zone '%s' has no image \"Canvas/ImageBg\"", zone.Path().c_str());
     image->color.a = alpha;
 }
 
@@ -99,13 +99,13 @@ void IdleCharacter::OnTriggerStay(const eng::TriggerContact& contact) {
     if (other.CompareTag(Tags::UpgradeSpeed)) {
         if (onProcess) return;
         UpgradeArea* zone = other.GetComponent<UpgradeArea>();
-        if (!zone) eng::FailSetup("IdleCharacter: zone '%s' tagged \"UpgradeSpeed\" has no UpgradeArea", other.Path().c_str());
+        if (!zone) eng::FailSetup("zone '%s' tagged \"UpgradeSpeed\" has no UpgradeArea", other.Path().c_str());
         zone->SetMoneyToUpgradeArea();
         onProcess = true;
     } else if (other.CompareTag(Tags::NewArea)) {
         if (onProcess) return;
         BuyNewArea* zone = other.GetComponent<BuyNewArea>();
-        if (!zone) eng::FailSetup("IdleCharacter: zone '%s' tagged \"NewArea\" has no BuyNewArea", other.Path().c_str());
+        if (!zone) eng::FailSetup("zone '%s' tagged \"NewArea\" has no BuyNewArea", other.Path().c_str());
         zone->UnlockNewArea();
         onProcess = true;
     } else if (other.CompareTag(Tags::RafBallArea)) {
@@ -124,7 +124,7 @@ void IdleCharacter::TakeBall() {
         return;
     }
     if (!ballDistributorManager)
-        eng::FailSetup("IdleCharacter on '%s': the scene has no BallDistributorManager", Owner().Path().c_str());
+        eng::FailSetup("the scene has no BallDistributorManager");
     ballDistributorManager->GetBall();
     lastCollectionTime = now;
 }

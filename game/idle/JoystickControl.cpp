@@ -33,8 +33,8 @@ void JoystickControl::OnStart() {
     animator = Owner().GetComponent<eng::Animator>();
     characterController = Owner().GetComponent<eng::CharacterMover>();
     lookupWait_ = 0;
-    if (!idleMoneyManager) eng::FailSetup("JoystickControl on '%s': no object \"Player\" with an IdleCharacter", Owner().Path().c_str());
-    if (!characterController) eng::FailSetup("JoystickControl on '%s': no CharacterMover on the object", Owner().Path().c_str());
+    if (!idleMoneyManager) eng::FailSetup("no object \"Player\" with an IdleCharacter: name the player object \"Player\" and give it one");
+    if (!characterController) eng::FailSetup("no CharacterMover on its object: add one beside the JoystickControl");
     FindJoystick();
 }
 
@@ -53,7 +53,7 @@ void JoystickControl::FindJoystick() {
     if (!joystick || tutorialOpened_) return;
     tutorialOpened_ = true;
     TutorialManager* tutorials = TutorialManager::Instance();
-    if (!tutorials) eng::FailSetup("JoystickControl on '%s': the scene has no TutorialManager", Owner().Path().c_str());
+    if (!tutorials) eng::FailSetup("the scene has no TutorialManager");
     tutorials->OpenTutorial(TutorialTypes::DragAndMove, 4.0f, 0.0f);
 }
 
@@ -77,7 +77,7 @@ void JoystickControl::OnFrame(float dt) {
 }
 
 void JoystickControl::SetPosition() {
-    if (!characterController) eng::FailSetup("JoystickControl on '%s': no CharacterMover on the object", Owner().Path().c_str());
+    if (!characterController) eng::FailSetup("no CharacterMover on its object: add one beside the JoystickControl");
     characterController->Move(eng::Vec3(h_, 0.0f, v_) * movSpeed * dt_);
     eng::Vec3 p = Owner().Position();
     p.y = Height;

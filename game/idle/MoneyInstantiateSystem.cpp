@@ -11,9 +11,9 @@ void MoneyInstantiateSystem::OnCreate() {
     noteEnds_.fill(-1.0);
     pathMoney = Owner().FindChild("PathMoney");
     moneySpawnPoint = Owner().FindChild("PathInstantiatePoint");
-    if (!pathMoney) eng::FailSetup("MoneyInstantiateSystem on '%s': no child \"PathMoney\"", Owner().Path().c_str());
+    if (!pathMoney) eng::FailSetup("no child \"PathMoney\": add the empty child the notes fly to");
     if (!moneySpawnPoint)
-        eng::FailSetup("MoneyInstantiateSystem on '%s': no child \"PathInstantiatePoint\"", Owner().Path().c_str());
+        eng::FailSetup("no child \"PathInstantiatePoint\": add the empty child the notes start from");
     // Copies of the hidden template are hidden too, until the burst shows them.
     for (auto& note : notes_)
         if (!note) note = GetEngine().Instantiate(*pathMoney, &Owner());

@@ -78,8 +78,7 @@ eng::Routine RoomManager::FullOpenAnim() {
     }
     co_await eng::WaitSeconds(HoldBeforeSuccess);
     UIBaseManager* ui = UIBaseManager::Instance();
-    if (!ui) eng::FailSetup("%s on '%s': the scene has no UIManager; the finished room wins nothing",
-                            TypeName().c_str(), Owner().Path().c_str());
+    if (!ui) eng::FailSetup("the scene has no UIManager; the finished room wins nothing");
     ui->SuccesGame();
 }
 

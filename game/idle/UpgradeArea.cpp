@@ -21,7 +21,7 @@ void UpgradeArea::OnStart() {
     needMoneyCount = store.GetFloat(priceKey_, needMoneyCount);
     level = store.GetInt(levelKey_, level);
     if (Owner().CompareTag(Tags::UpgradeSpeed)) {
-        if (!jControl) eng::FailSetup("UpgradeArea on '%s': no object \"Player\" with a JoystickControl", Owner().Path().c_str());
+        if (!jControl) eng::FailSetup("no object \"Player\" with a JoystickControl: name the player object \"Player\" and give it one");
         if (level > 1) jControl->movSpeed += static_cast<float>(level - 1);   // 1 per level above 1
     }
     fillImage = &ZoneSign::Find<eng::UiImage>(Owner(), ZoneSign::FillPath, "image");
@@ -32,7 +32,7 @@ void UpgradeArea::OnStart() {
 void UpgradeArea::SetMoneyToUpgradeArea() {
     if (isOpenProcess) return;
     isOpenProcess = true;
-    if (ZonePayment::PayOrRefuse(*this, "UpgradeArea", needMoneyCount, idleMoneyManager.Get())) {
+    if (ZonePayment::PayOrRefuse(*this, needMoneyCount, idleMoneyManager.Get())) {
         StartRoutine(SetFill());
     } else {
         StartRoutine(SetFalse());

@@ -12,10 +12,10 @@
 
 namespace game::ZonePayment {
 
-bool PayOrRefuse(const eng::Component& zone, const char* kind, float price, IdleCharacter* payer) {
+bool PayOrRefuse(const eng::Component& zone, float price, IdleCharacter* payer) {
     const eng::SceneObject& owner = zone.Owner();
     MoneyManager* manager = MoneyManager::Instance();
-    if (!manager) eng::FailSetup("%s on '%s': the scene has no MoneyManager", kind, owner.Path().c_str());
+    if (!manager) eng::FailSetup("the scene has no MoneyManager");
     if (manager->money < price) {
         Vibrations::Failure();
         Sounds::Refused();
@@ -25,7 +25,7 @@ bool PayOrRefuse(const eng::Component& zone, const char* kind, float price, Idle
     Vibrations::Succes();
     Sounds::Purchase();
     manager->IncreaseMoneyAndWrite(-price);
-    if (!payer) eng::FailSetup("%s on '%s': no object \"Player\" with an IdleCharacter", kind, owner.Path().c_str());
+    if (!payer) eng::FailSetup("no object \"Player\" with an IdleCharacter: name the player object \"Player\" and give it one");
     payer->InstantiateMoney();
     return true;
 }

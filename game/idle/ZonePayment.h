@@ -16,8 +16,8 @@ namespace ZonePayment {
 
 // With the bank holding price: a success haptic and the purchase sound, the bank lowers by it,
 // the payer throws notes at the zone, and true. Short of it: a failure haptic, the refused
-// sound, the zone's "NotEnough" message shown, and false. kind names the zone in set-up faults.
-bool PayOrRefuse(const eng::Component& zone, const char* kind, float price, IdleCharacter* payer);
+// sound, the zone's "NotEnough" message shown, and false.
+bool PayOrRefuse(const eng::Component& zone, float price, IdleCharacter* payer);
 
 // One frame of the bar filling towards full in about a second.
 void StepFill(eng::UiImage& fill, float& velocity, float dt);

@@ -23,7 +23,7 @@ template <class T>
 T& Find(const eng::SceneObject& zone, const char* path, const char* component) {
     eng::SceneObject* o = zone.FindChild(path);
     T* found = o ? o->template GetComponent<T>() : nullptr;
-    if (!found) eng::FailSetup("pay zone '%s': no %s on \"%s\"", zone.Path().c_str(), component, path);
+    if (!found) eng::FailSetup("no %s on \"%s\": give the zone a child \"%s\" with one", component, path, path);
     return *found;
 }
 

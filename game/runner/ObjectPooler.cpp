@@ -30,14 +30,14 @@ struct SlicedParts {
 
 eng::SceneObject& Need(eng::SceneObject& root, const char* path) {
     eng::SceneObject* child = root.FindChild(path);
-    if (!child) eng::FailSetup("ObjectPooler: %s has no child \"%s\"", root.Path().c_str(), path);
+    if (!child) eng::FailSetup("%s has no child \"%s\"", root.Path().c_str(), path);
     return *child;
 }
 
 template <class T>
 T& NeedComponent(eng::SceneObject& object, const char* what) {
     T* c = object.GetComponent<T>();
-    if (!c) eng::FailSetup("ObjectPooler: %s has no %s", object.Path().c_str(), what);
+    if (!c) eng::FailSetup("%s has no %s", object.Path().c_str(), what);
     return *c;
 }
 
@@ -125,7 +125,7 @@ void ObjectPooler::BuildPools() {
         if (poolDictionary.contains(pool.tag))
             eng::FailSetup("two pools are tagged \"%s\"; this and later pools are not built", pool.tag.c_str());
         if (pool.size > 0 && !pool.templateObject)
-            eng::FailSetup("pool \"%s\" has no template", pool.tag.c_str());
+            eng::FailSetup("pool \"%s\" has no template: give it the object its copies are made from", pool.tag.c_str());
         PoolQueue queue;
         queue.templateObject = pool.templateObject;
         if (pool.size > 0) queue.Reserve(static_cast<std::size_t>(pool.size));
@@ -146,11 +146,11 @@ void ObjectPooler::BuildPools() {
 PoolQueue& ObjectPooler::QueueFor(std::string_view tag) {
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end())
-        eng::FailSetup("ObjectPooler: no pool tagged \"%.*s\"", static_cast<int>(tag.size()), tag.data());
+        eng::FailSetup("no pool tagged \"%.*s\"", static_cast<int>(tag.size()), tag.data());
     if (it->second.IsEmpty())
-        eng::FailSetup("ObjectPooler: pool \"%.*s\" is empty", static_cast<int>(tag.size()), tag.data());
+        eng::FailSetup("pool \"%.*s\" is empty", static_cast<int>(tag.size()), tag.data());
     if (!it->second.Front())
-        eng::FailSetup("ObjectPooler: the next copy of pool \"%.*s\" was destroyed", static_cast<int>(tag.size()),
+        eng::FailSetup("the next copy of pool \"%.*s\" was destroyed", static_cast<int>(tag.size()),
                        tag.data());
     return it->second;
 }
@@ -188,7 +188,7 @@ eng::SceneObject& ObjectPooler::TakeOneUseCopy(PoolQueue& queue, std::string_vie
     }
     // Here after a whole round, every copy in use: the slot the round began at takes a fresh copy.
     if (!queue.templateObject)
-        eng::FailSetup("ObjectPooler: pool \"%.*s\" lost its template", static_cast<int>(tag.size()), tag.data());
+        eng::FailSetup("pool \"%.*s\" lost its template", static_cast<int>(tag.size()), tag.data());
     eng::Engine& engine = GetEngine();
     if (eng::SceneObject* effect = queue.FrontLeftBehind()) engine.Destroy(*effect);
     if (eng::SceneObject* used = queue.Front(); used && !used->FindDescendant("Banknote"))

@@ -129,7 +129,6 @@ void OffscreenHost::Close() {
     s = Impl{};
 }
 
-bool OffscreenHost::IsOpen() const { return impl_->context != EGL_NO_CONTEXT && impl_->fbo != 0; }
 int OffscreenHost::Width() const { return impl_->width; }
 int OffscreenHost::Height() const { return impl_->height; }
 uint32_t OffscreenHost::Framebuffer() const { return impl_->fbo; }

@@ -23,7 +23,6 @@ public:
     // meanwhile, and Open waits for the driver. A second call does nothing.
     static void LoadDriverAhead();
     void Close();
-    bool IsOpen() const;
     int Width() const;
     int Height() const;
     // The framebuffer to hand to RenderSystem::SetTarget.

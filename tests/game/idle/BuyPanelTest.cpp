@@ -51,6 +51,18 @@ TEST(BuyPanel, APurchaseWithTooLittleMoneyTakesNothing) {
     EXPECT_EQ(w.Sounded(SoundType::FurniturePlaced), 0);
 }
 
+// The line names the panel once (the engine's prefix) and says what to add.
+TEST(BuyPanel, APanelWithoutItsPriceLabelStopsWithOneLineThatNamesTheFix) {
+    RoomsWorld w;
+    eng::SceneObject& panels = w.world.engine().CreateObject("Panels");
+    w.world.engine().CreateObject("TVUI", &panels).AddComponent<BuyAreaUI>();
+    w.world.Tick();
+    EXPECT_EQ(w.world.log().Count("Panels/TVUI/BuyAreaUI: OnStart stopped: no label on \"MoneyAmount\": add a label "
+                                  "child named \"MoneyAmount\""),
+              1u);
+    EXPECT_EQ(w.world.log().Count("'Panels/TVUI'"), 0u);
+}
+
 TEST(BuyPanel, BuyingTheChairsHidesBothTheirSigns) {
     RoomsWorld w(nullptr, 100000.0f);
     w.Buy(1, "ChairRightParent");
