@@ -26,6 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/guidance/MoneyPopups.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/ShapedGame.h"
 
 namespace {
 
@@ -46,41 +47,16 @@ struct Shape {
 const Shape Shapes[] = {{"9x16", 540, 960}, {"9x19.5", 390, 844}, {"9x20", 360, 800}};
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
-// One game on a fresh store at a shape, driven by touches on named interface elements, drawn
-// offscreen on demand.
-class Game {
+// The shared game at a shape, drawn offscreen on demand.
+class Game : public app::test::ShapedGame {
 public:
-    Game(const Shape& shape, const std::string& store, const std::vector<std::string>& fresh) : shape_(shape) {
-        std::vector<std::string> args = {"paperfall", "--headless", "--settings", store, "--width",
-                                         std::to_string(shape.width), "--height", std::to_string(shape.height)};
-        for (const std::string& f : fresh) args.insert(args.end(), {"--fresh-store", f});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options_, error)) << error;
-        session_ = std::make_unique<app::GameSession>(options_);
-        EXPECT_TRUE(session_->Start(error)) << error;
-        host_ = std::make_unique<eng::HeadlessHost>(session_->Engine(), session_->Touches());
-    }
-    void Run(uint64_t frames) { host_->Run(frames); }
-    std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*session_->Engine().Find<eng::UiSystem>()); }
-    bool Tap(const std::string& suffix) {
-        for (const eng::UiElement& e : Elements())
-            if (e.touch && e.path.size() >= suffix.size() &&
-                e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                session_->Touches().Press(0, e.rect.Center());
-                Run(2);
-                session_->Touches().Release(0, e.rect.Center());
-                Run(2);
-                return true;
-            }
-        return false;
-    }
+    Game(const Shape& shape, const std::string& store, const std::vector<std::string>& fresh)
+        : ShapedGame(shape.width, shape.height, store, fresh), shape_(shape) {}
     // This frame drawn offscreen; false (with the reason) when this machine cannot.
     bool Draw(eng::Image& frame, std::string& error) {
         eng::OffscreenHost offscreen;
         if (!offscreen.Open(shape_.width, shape_.height, error)) return false;
-        eng::RenderSystem renderer(session_->Engine());
+        eng::RenderSystem renderer(Engine());
         if (!renderer.Initialize(error)) return false;
         renderer.SetTarget(shape_.width, shape_.height, offscreen.Framebuffer());
         renderer.Render();
@@ -93,7 +69,7 @@ public:
     template <class T>
     const T* Of(const std::string& path) const {
         const std::size_t slash = path.find('/');
-        const eng::Scene& scene = session_->Engine().ActiveScene();
+        const eng::Scene& scene = Engine().ActiveScene();
         for (std::size_t i = 0; i < scene.RootCount(); ++i) {
             eng::SceneObject& root = scene.Root(i);
             if (root.Name() != path.substr(0, slash) || !root.IsActiveInHierarchy()) continue;
@@ -103,13 +79,9 @@ public:
         }
         return nullptr;
     }
-    eng::Engine& Engine() { return session_->Engine(); }
 
 private:
     Shape shape_;
-    app::AppOptions options_;
-    std::unique_ptr<app::GameSession> session_;
-    std::unique_ptr<eng::HeadlessHost> host_;
 };
 
 struct Reading {

@@ -17,6 +17,7 @@
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiRect.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/ShapedGame.h"
 
 namespace {
 
@@ -31,43 +32,12 @@ const Shape Shapes[] = {
     {"3x4", 720, 960, nullptr},       {"9x21", 1080, 2520, nullptr}, {"9x21-notch", 1080, 2520, "0,132,0,0"},
 };
 
-// One game on a fresh store at a shape, driven by touches on named interface elements.
-class Game {
+// One game on a fresh store at a shape (under its notch, if it has one).
+class Game : public app::test::ShapedGame {
 public:
-    Game(const Shape& shape, const std::string& store, std::vector<std::string> fresh) {
-        std::vector<std::string> args = {"paperfall", "--headless", "--settings", store, "--width",
-                                         std::to_string(shape.width), "--height", std::to_string(shape.height)};
-        if (shape.safeArea) args.insert(args.end(), {"--safe-area", shape.safeArea});
-        for (const std::string& f : fresh) args.insert(args.end(), {"--fresh-store", f});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options_, error)) << error;
-        session_ = std::make_unique<app::GameSession>(options_);
-        EXPECT_TRUE(session_->Start(error)) << error;
-        host_ = std::make_unique<eng::HeadlessHost>(session_->Engine(), session_->Touches());
-    }
-
-    void Run(uint64_t frames) { host_->Run(frames); }
-    std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*session_->Engine().Find<eng::UiSystem>()); }
-    // Taps the middle of the first element whose path ends with suffix; false when none is shown.
-    bool Tap(const std::string& suffix) {
-        for (const eng::UiElement& e : Elements())
-            if (e.touch && e.path.size() >= suffix.size() && e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                session_->Touches().Press(0, e.rect.Center());
-                Run(2);
-                session_->Touches().Release(0, e.rect.Center());
-                Run(2);
-                return true;
-            }
-        return false;
-    }
-    eng::Engine& Engine() { return session_->Engine(); }
-
-private:
-    app::AppOptions options_;
-    std::unique_ptr<app::GameSession> session_;
-    std::unique_ptr<eng::HeadlessHost> host_;
+    Game(const Shape& shape, const std::string& store, std::vector<std::string> fresh)
+        : ShapedGame(shape.width, shape.height, store, fresh,
+                     shape.safeArea ? std::vector<std::string>{"--safe-area", shape.safeArea} : std::vector<std::string>{}) {}
 };
 
 bool FillsScreen(const eng::PixelRect& r, eng::Vec2 screen) {
