@@ -77,26 +77,37 @@ void FloorSign::OnAfterFrame(float) {
     const eng::Vec2 half = (extentMax_ - extentMin_) * 0.5f * scale;
     const eng::PixelRect region = SignRegionNow();
     eng::Vec2 center = KeepInside(eng::Vec2(screen.x, screen.y) + middle, half, region);
+    // What shows now, the notes that come and go included ("NOT ENOUGH MONEY"), is what must
+    // stand clear of the other signs: its box, in pixels, from the clamped box's middle.
+    eng::Vec2 lo = extentMin_, hi = extentMax_;
+    for (const Placed& p : children_)
+        if (p.rect && p.rect->Owner().IsActiveSelf()) {
+            const eng::Vec2 h = eng::Vec2(std::fabs(p.rect->size.x), std::fabs(p.rect->size.y)) * 0.5f;
+            lo = eng::Vec2(std::min(lo.x, p.offset.x - h.x), std::min(lo.y, p.offset.y - h.y));
+            hi = eng::Vec2(std::max(hi.x, p.offset.x + h.x), std::max(hi.y, p.offset.y + h.y));
+        }
+    const eng::Vec2 shownShift = (lo + hi) * 0.5f * scale - middle;
+    const eng::Vec2 shownHalf = (hi - lo) * 0.5f * scale;
     // Clear of the signs placed before this one (those earlier in the list keep their places, so
     // nothing see-saws from frame to frame): along the axis that needs the smaller move, toward
     // the side that has room.
     for (std::size_t i = 0; i < signCount && signs[i] != this; ++i) {
         const FloorSign& other = *signs[i];
         if (!other.placed_) continue;
-        const eng::Vec2 apart = half + other.placedHalf_ + eng::Vec2(4.0f);
-        const eng::Vec2 d = center - other.placedCenter_;
+        const eng::Vec2 apart = shownHalf + other.placedHalf_ + eng::Vec2(4.0f);
+        const eng::Vec2 d = center + shownShift - other.placedCenter_;
         const eng::Vec2 overlap = apart - eng::Vec2(std::fabs(d.x), std::fabs(d.y));
         if (overlap.x <= 0.0f || overlap.y <= 0.0f) continue;
         const int axis = overlap.x <= overlap.y ? 0 : 1;
         float side = d[axis] >= 0.0f ? 1.0f : -1.0f;
-        const float room = side > 0.0f ? region.max[axis] - (other.placedCenter_[axis] + apart[axis] + half[axis])
-                                       : (other.placedCenter_[axis] - apart[axis] - half[axis]) - region.min[axis];
+        const float room = side > 0.0f ? region.max[axis] - (other.placedCenter_[axis] + apart[axis] + shownHalf[axis])
+                                       : (other.placedCenter_[axis] - apart[axis] - shownHalf[axis]) - region.min[axis];
         if (room < 0.0f) side = -side;   // no room on that side: the other way
-        center[axis] = other.placedCenter_[axis] + side * apart[axis];
+        center[axis] = other.placedCenter_[axis] + side * apart[axis] - shownShift[axis];
         center = KeepInside(center, half, region);
     }
-    placedCenter_ = center;
-    placedHalf_ = half;
+    placedCenter_ = center + shownShift;
+    placedHalf_ = shownHalf;
     const eng::Vec2 at = (center - middle) / scale;
     for (const Placed& p : children_)
         if (p.rect) p.rect->anchoredPosition = at + p.offset;

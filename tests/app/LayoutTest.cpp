@@ -5,6 +5,7 @@
 // each other. A screen-wide layer (a dimmer, the start screen's catcher, the joystick's area)
 // covers the whole screen by design and is left out of both rules, as is an element over its
 // own ancestor (a button on its panel).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,51 @@ TEST(Layout, TheDumpGivesTheScreenTheSafeAreaAndEachElementFromTheTopLeft) {
     const std::string pill = "{\"path\": \"RunnerInterface/LevelBar/Pill\", \"kind\": \"image\", \"text\": \"\", \"rect\": [410, 132, 260, 124], \"touch\": false, \"order\": ";
     EXPECT_NE(json.find(pill), std::string::npos) << json;
     EXPECT_NE(json.find("\"kind\": \"button\", \"text\": \"LVL 1\""), std::string::npos);
+}
+
+// While the character walks the flat the camera follows it, and the zones' signs it leaves
+// behind are kept at the screen's edge: there two of them once stood on one another (SPEED under
+// NEW AREA). The first run's idle half, scripted at 9:16, is looked at every 50 frames.
+TEST(Layout, ZoneSignsKeptAtTheScreensEdgeNeverLieOverOneAnother) {
+    app::test::AppTestFolder folder("layout-zone-signs");
+    const Shape shape{"9x16", 540, 960, nullptr};
+    Game game(shape, folder / "settings.store", {});
+    eng::InputScript script;
+    std::string error;
+    const std::string inputs = std::string(PF_TEST_INPUTS) + "/";
+    ASSERT_TRUE(script.Parse(app::test::ReadText(inputs + "level1-first-run.input") +
+                                 app::test::ReadText(inputs + "level1-idle.input"), error))
+        << error;
+    game.Play(script);
+    game.Run(2200);   // the offer is taken near frame 2122
+    int looks = 0;
+    for (int step = 0; step < 30; ++step, game.Run(50)) {
+        // Each zone's sign: the box around the shown parts of "<zone>/Canvas".
+        std::vector<std::pair<std::string, eng::PixelRect>> signs;
+        for (const eng::UiElement& e : game.Elements()) {
+            const std::size_t canvas = e.path.find("/Canvas/");
+            if (e.path.rfind("IdleWorld/", 0) != 0 || canvas == std::string::npos) continue;
+            const std::string zone = e.path.substr(0, canvas);
+            auto it = std::find_if(signs.begin(), signs.end(), [&](const auto& s) { return s.first == zone; });
+            if (it == signs.end()) signs.emplace_back(zone, e.rect);
+            else {
+                eng::PixelRect& box = it->second;
+                box.min = eng::Vec2(std::min(box.min.x, e.rect.min.x), std::min(box.min.y, e.rect.min.y));
+                box.max = eng::Vec2(std::max(box.max.x, e.rect.max.x), std::max(box.max.y, e.rect.max.y));
+            }
+        }
+        looks += signs.size() >= 2;
+        for (std::size_t i = 0; i < signs.size(); ++i)
+            for (std::size_t j = i + 1; j < signs.size(); ++j) {
+                const eng::PixelRect& a = signs[i].second;
+                const eng::PixelRect& b = signs[j].second;
+                const bool apart = a.max.x <= b.min.x + 0.5f || b.max.x <= a.min.x + 0.5f || a.max.y <= b.min.y + 0.5f ||
+                                   b.max.y <= a.min.y + 0.5f;
+                EXPECT_TRUE(apart) << signs[i].first << " lies over " << signs[j].first << " at frame "
+                                   << game.Engine().Time().frameCount;
+            }
+    }
+    EXPECT_GT(looks, 10) << "the zones' signs were seldom shown";
 }
 
 }  // namespace

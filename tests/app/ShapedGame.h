@@ -12,6 +12,7 @@
 #include "app/common/AppOptions.h"
 #include "app/common/GameSession.h"
 #include "engine/frame/Engine.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiSystem.h"
@@ -37,6 +38,8 @@ public:
     }
 
     void Run(uint64_t frames) { host_->Run(frames); }
+    // The timed touches of a script, fed as the frames come (the script must outlive the runs).
+    void Play(eng::InputScript& script) { host_->SetScript(&script); }
     std::vector<eng::UiElement> Elements() const { return eng::ListUiElements(*session_->Engine().Find<eng::UiSystem>()); }
     // Taps the middle of the first element that takes touches whose path ends with suffix;
     // false when none is shown.

@@ -301,13 +301,16 @@ TEST(FileStoreMediumTest, TheLockFollowsTheJournalThroughAReplace) {
     SettingsStore first;
     ASSERT_TRUE(first.Open(path));
     const ino_t before = StatOf(path).st_ino;
-    for (int n = 0; n < 5000; ++n) first.SetInt("level", n);
+    // Written until the first compaction moves the journal into a new file (later ones could
+    // take the freed inode back, so the writes stop there).
+    int last = -1;
+    for (int n = 0; n < 5000 && StatOf(path).st_ino == before; ++n) first.SetInt("level", last = n);
     ASSERT_NE(StatOf(path).st_ino, before) << "compacted into a new file";
     LogCapture log;
     SettingsStore second;
     EXPECT_FALSE(second.Open(path));
     EXPECT_TRUE(log.Contains("(another process holds it)"));
-    EXPECT_EQ(second.GetInt("level"), 4999);
+    EXPECT_EQ(second.GetInt("level"), last);
 }
 
 // A lock file an earlier version left (root's, after one sudo run) once made every later run
